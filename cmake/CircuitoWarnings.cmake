@@ -1,0 +1,42 @@
+# One place for compiler flags every target of the project gets.
+add_library(circuito_options INTERFACE)
+target_compile_options(circuito_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(CIRCUITO_WERROR)
+  target_compile_options(circuito_options INTERFACE -Werror)
+endif()
+if(CIRCUITO_SANITIZE)
+  target_compile_options(circuito_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                    -fno-sanitize-recover=undefined)
+  target_link_options(circuito_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# A module library made of every .cpp below its folder (new files are picked up on the next build).
+function(circuito_module name dir)
+  file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(_sources)
+    add_library(${name} STATIC ${_sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC circuito_options ${ARGN})
+  else()
+    # Headers only, for now.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE circuito_options ${ARGN})
+  endif()
+endfunction()
+
+# A test executable made of every .cpp below a tests/ folder, registered with CTest.
+function(circuito_test name dir)
+  file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT _sources)
+    return()
+  endif()
+  add_executable(${name} ${_sources})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE circuito_options GTest::gtest GTest::gmock GTest::gtest_main ${ARGN})
+  target_compile_definitions(${name} PRIVATE
+    CIRCUITO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    CIRCUITO_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/../shared/samples"
+    CIRCUITO_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+endfunction()

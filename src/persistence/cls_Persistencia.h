@@ -1,0 +1,55 @@
+#pragma once
+// The save file "infodata.ovr": the whole profile as one MS-NRBF message under Triple DES.
+// Callers make a fresh cls_Persistencia for every load or save; it keeps nothing between uses.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/profile_records.h"
+
+class cls_Persistencia {
+public:
+    enum class enum_Cmd_DataModel : std::int32_t { cls_Jugador_InfoUsuario = 0 };
+
+    // The game's own pass phrase; a setting may replace it.
+    static const std::string& mtd_FraseClavePredeterminada();
+
+    class cls_ServicioEncriptacion {
+    public:
+        explicit cls_ServicioEncriptacion(std::string pass_phrase = mtd_FraseClavePredeterminada());
+        const std::string& str_gLlaveEncriptacion_MD5() const { return pass_phrase_; }
+        std::vector<std::uint8_t> mtd_Encriptar(const std::vector<std::uint8_t>& byte_pArregloCifrar) const;
+        // Throws on a length that is not a positive multiple of 8 or on invalid pad bytes.
+        std::vector<std::uint8_t> mtd_Desencriptar(const std::vector<std::uint8_t>& byte_pvArrayDescifrar) const;
+
+    private:
+        std::string pass_phrase_;
+    };
+
+    // data_folder: the persistent data folder; pass_phrase: the cipher's phrase.
+    explicit cls_Persistencia(std::filesystem::path data_folder,
+                              std::string pass_phrase = mtd_FraseClavePredeterminada());
+
+    // Constructed profile when the file is missing or empty; nullopt when the stored value is null.
+    // Read and parse failures throw (std::runtime_error with a message saying what failed).
+    std::optional<cls_GeneralDataModel::cls_Jugador_InfoUsuario> mtd_Obtener_InfoUsuario();
+    // Never throws.
+    void mtd_Actualizar_InfoUsuario(const cls_GeneralDataModel::cls_Jugador_InfoUsuario& obj_pDatos) noexcept;
+
+    std::optional<std::vector<std::uint8_t>> mtd_Obtener_DatosArchivo(const std::string& str_pNombreArchivo,
+                                                                      bool& bol_pTodoBien,
+                                                                      std::string& str_pMsgErr);
+    void mtd_Actualizar_DatosArchivo(const std::vector<std::uint8_t>& byte_pDatos,
+                                     const std::string& str_pNombreArchivo, bool& bol_pTodoBien,
+                                     std::string& str_pMsgErr);
+
+    static constexpr const char* kNombreArchivo = "infodata.ovr";
+
+private:
+    std::filesystem::path data_folder_;
+    std::string pass_phrase_;
+};
