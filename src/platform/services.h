@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/settings/settings.h"
+
 namespace platform {
 
 struct LocalDate {
@@ -119,6 +121,8 @@ public:
     Screen& screen() { return screen_; }
     Random& random() { return random_; }
     AudioSettings& audio() { return audio_; }
+    Settings& settings() { return settings_; }
+    const Settings& settings() const { return settings_; }
     Culture& culture() { return *culture_; }
     const Culture& culture() const { return *culture_; }
 
@@ -127,6 +131,7 @@ private:
     Screen screen_;
     Random random_;
     AudioSettings audio_;
+    Settings settings_;
     std::unique_ptr<Culture> culture_;
 };
 
