@@ -1,0 +1,62 @@
+#include "platform/backend/sdl/gl_mesh.h"
+
+#include <vector>
+
+namespace platform::sdl {
+
+namespace {
+constexpr int floats_per_vertex = 8;
+}
+
+GlMesh::GlMesh(const Mesh& mesh) {
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ebo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+    const GLsizei stride = floats_per_vertex * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    update(mesh);
+    glBindVertexArray(0);
+}
+
+GlMesh::~GlMesh() {
+    glDeleteBuffers(1, &ebo_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &vao_);
+}
+
+void GlMesh::update(const Mesh& mesh) {
+    mesh.validate();
+    std::vector<float> data;
+    data.reserve(mesh.vertex_count() * floats_per_vertex);
+    for (std::size_t i = 0; i < mesh.vertex_count(); ++i) {
+        const auto& p = mesh.positions[i];
+        const auto& n = mesh.normals[i];
+        const auto& t = mesh.uvs[i];
+        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y});
+    }
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
+                 GL_STATIC_DRAW);
+    index_count_ = static_cast<GLsizei>(mesh.indices.size());
+}
+
+void GlMesh::draw() const {
+    if (index_count_ == 0)
+        return;
+    glBindVertexArray(vao_);
+    glDrawElements(GL_TRIANGLES, index_count_, GL_UNSIGNED_INT, nullptr);
+}
+
+}  // namespace platform::sdl

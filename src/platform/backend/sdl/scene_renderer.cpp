@@ -1,0 +1,186 @@
+#include "platform/backend/sdl/scene_renderer.h"
+
+#include <algorithm>
+#include <cassert>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/backend/sdl/scene_shaders.h"
+#include "platform/render/mesh_builders.h"
+
+namespace platform::sdl {
+
+SceneRenderer::SceneRenderer(GlFlavour flavour, PictureSource pictures)
+    : flavour_(flavour),
+      pictures_(std::move(pictures)),
+      lit_(flavour, "world", shaders::lit_vertex, shaders::lit_fragment),
+      blob_quad_(std::make_unique<GlMesh>(make_quad({1.0f, 1.0f}))) {}
+
+SceneRenderer::~SceneRenderer() = default;
+
+const GlTexture& SceneRenderer::texture(const std::string& path) {
+    auto it = textures_.find(path);
+    if (it == textures_.end()) {
+        const Picture& picture = pictures_(path);
+        it = textures_
+                 .emplace(path, std::make_unique<GlTexture>(picture.width, picture.height,
+                                                            picture.rgba.data(), true, true))
+                 .first;
+    }
+    return *it->second;
+}
+
+const GlTexture* SceneRenderer::panel_texture(const std::string& panel) const {
+    const auto drawn = panels_drawn_.find(panel);
+    if (drawn == panels_drawn_.end() || !drawn->second)
+        return nullptr;
+    return &panels_.find(panel)->second->texture();
+}
+
+const GlMesh& SceneRenderer::gpu_mesh(const DrawItem& item) {
+    auto& entry = meshes_[item.mesh.get()];
+    // The same address may come back for a new mesh after the old one died; the weak
+    // pointer tells the two apart.
+    if (!entry.gpu || entry.source.expired() || entry.source.lock() != item.mesh) {
+        entry.source = item.mesh;
+        entry.revision = item.mesh_revision;
+        entry.gpu = std::make_unique<GlMesh>(*item.mesh);
+    } else if (entry.revision != item.mesh_revision) {
+        entry.gpu->update(*item.mesh);
+        entry.revision = item.mesh_revision;
+    }
+    return *entry.gpu;
+}
+
+void SceneRenderer::sweep_meshes() {
+    std::erase_if(meshes_, [](const auto& kv) { return kv.second.source.expired(); });
+}
+
+void SceneRenderer::draw(const RenderFrame& frame, int screen_width, int screen_height) {
+    draw_calls_ = 0;
+    ++frame_number_;
+    for (auto& kv : panels_drawn_) kv.second = false;
+    std::vector<const CameraView*> order;
+    for (const auto& c : frame.cameras) order.push_back(&c);
+    std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
+    for (const CameraView* camera : order) {
+        if (camera->target.empty()) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            const PixelRect r = viewport_pixels(camera->rect, screen_width, screen_height);
+            if (r.width == 0 || r.height == 0)
+                continue;
+            draw_camera(frame, *camera, r.width, r.height, r.x, r.y);
+        } else {
+            auto& target = panels_[camera->target];
+            if (!target || target->width() != panel_size_.x || target->height() != panel_size_.y) {
+                target = std::make_unique<GlRenderTarget>(panel_size_.x, panel_size_.y);
+            }
+            target->bind();
+            draw_camera(frame, *camera, target->width(), target->height(), 0, 0);
+            panels_drawn_[camera->target] = true;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindVertexArray(0);
+    if (frame_number_ % 120 == 0)
+        sweep_meshes();
+}
+
+void SceneRenderer::draw_item(const DrawItem& item) {
+    assert(item.material != nullptr && "a draw item needs a material");
+    const Material& m = *item.material;
+    lit_.set("u_model", item.model);
+    lit_.set("u_colour", m.colour);
+    lit_.set("u_emission", m.emission);
+    lit_.set("u_mode", m.kind == MaterialKind::emissive ? 1 : 0);
+    lit_.set("u_specular", m.specular);
+    lit_.set("u_shininess", std::max(m.shininess, 1.0f));
+    lit_.set("u_uv_scale", m.uv_scale);
+    if (!m.texture.empty()) {
+        texture(m.texture).bind(0);
+        lit_.set("u_textured", 1);
+    } else {
+        lit_.set("u_textured", 0);
+    }
+    gpu_mesh(item).draw();
+    ++draw_calls_;
+}
+
+void SceneRenderer::draw_camera(const RenderFrame& frame, const CameraView& camera, int width, int height,
+                                int x, int y) {
+    glViewport(x, y, width, height);
+    if (camera.clear) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x, y, width, height);
+        glClearColor(camera.clear_colour.r, camera.clear_colour.g, camera.clear_colour.b,
+                     camera.clear_colour.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const glm::mat4 view_projection =
+        projection_matrix(camera.fov_degrees, aspect, camera.near_plane, camera.far_plane) *
+        view_matrix(camera.position, camera.rotation);
+
+    lit_.use();
+    lit_.set("u_view_projection", view_projection);
+    lit_.set("u_camera_position", camera.position);
+    lit_.set("u_light_direction", frame.sun.direction);
+    lit_.set("u_light_colour", frame.sun.colour * frame.sun.intensity);
+    lit_.set("u_ambient", frame.sun.ambient);
+    lit_.set("u_texture", 0);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+
+    std::vector<const DrawItem*> glass;
+    for (const auto& item : frame.items) {
+        if (!item.mesh || item.mesh->empty() || item.material == nullptr)
+            continue;
+        if (item.material->kind == MaterialKind::glass) {
+            glass.push_back(&item);
+            continue;
+        }
+        draw_item(item);
+    }
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    if (!frame.shadows.empty()) {
+        // Lifted a little and pulled towards the camera in depth so the road does not swallow it.
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -4.0f);
+        lit_.set("u_mode", 2);
+        lit_.set("u_textured", 0);
+        lit_.set("u_emission", glm::vec3(0.0f));
+        for (const auto& s : frame.shadows) {
+            glm::mat4 model = glm::translate(glm::mat4(1.0f), s.position + glm::vec3(0.0f, 0.02f, 0.0f));
+            model = glm::rotate(model, s.yaw_radians, up_axis);
+            model = glm::scale(model, glm::vec3(s.size.x, 1.0f, s.size.y));
+            lit_.set("u_model", model);
+            lit_.set("u_colour", glm::vec4(0.0f, 0.0f, 0.0f, s.strength));
+            blob_quad_->draw();
+            ++draw_calls_;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    // Glass farthest first, judged by the distance of each item's origin.
+    std::sort(glass.begin(), glass.end(), [&](const DrawItem* a, const DrawItem* b) {
+        return glm::distance(glm::vec3(a->model[3]), camera.position) >
+               glm::distance(glm::vec3(b->model[3]), camera.position);
+    });
+    glDisable(GL_CULL_FACE);
+    for (const DrawItem* item : glass) draw_item(*item);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,66 @@
+#pragma once
+// Draws a RenderFrame: opaque surfaces, then blob shadows, then glass back to front, once per
+// camera, onto the screen or into the named panel targets the UI later shows.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/backend/sdl/gl_mesh.h"
+#include "platform/backend/sdl/gl_program.h"
+#include "platform/backend/sdl/gl_render_target.h"
+#include "platform/backend/sdl/gl_texture.h"
+#include "platform/render/picture.h"
+#include "platform/render/render_frame.h"
+
+namespace platform::sdl {
+
+// Finds a picture by resource path; throws for an unknown path.
+using PictureSource = std::function<const Picture&(std::string_view path)>;
+
+class SceneRenderer {
+  public:
+    SceneRenderer(GlFlavour flavour, PictureSource pictures);
+    ~SceneRenderer();
+
+    // Draws every camera of the frame; screen cameras into a `screen_width` x `screen_height` buffer.
+    void draw(const RenderFrame& frame, int screen_width, int screen_height);
+
+    // The picture a panel camera drew this frame, or null when no camera targets `panel`.
+    const GlTexture* panel_texture(const std::string& panel) const;
+    // Size of the texture a panel camera draws into.
+    void set_panel_size(int width, int height) { panel_size_ = {width, height}; }
+
+    // Textures the UI also uses, cached by resource path.
+    const GlTexture& texture(const std::string& path);
+
+    std::size_t cached_meshes() const { return meshes_.size(); }
+    std::size_t draw_calls_last_frame() const { return draw_calls_; }
+
+  private:
+    struct CachedMesh {
+        std::weak_ptr<const Mesh> source;
+        std::uint64_t revision = 0;
+        std::unique_ptr<GlMesh> gpu;
+    };
+    const GlMesh& gpu_mesh(const DrawItem& item);
+    void draw_camera(const RenderFrame& frame, const CameraView& camera, int width, int height, int x, int y);
+    void draw_item(const DrawItem& item);
+    void sweep_meshes();
+
+    GlFlavour flavour_;
+    PictureSource pictures_;
+    GlProgram lit_;
+    std::unique_ptr<GlMesh> blob_quad_;
+    std::map<const Mesh*, CachedMesh> meshes_;
+    std::map<std::string, std::unique_ptr<GlTexture>, std::less<>> textures_;
+    std::map<std::string, std::unique_ptr<GlRenderTarget>, std::less<>> panels_;
+    std::map<std::string, bool, std::less<>> panels_drawn_;
+    glm::ivec2 panel_size_{256, 256};
+    std::size_t draw_calls_ = 0;
+    std::uint64_t frame_number_ = 0;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,108 @@
+#include "platform/backend/sdl/sdl_window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <stdexcept>
+
+namespace platform::sdl {
+
+namespace {
+
+void request_context(GlFlavour flavour) {
+    SDL_GL_ResetAttributes();
+    if (flavour == GlFlavour::desktop_330) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    } else {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    }
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+}
+
+}  // namespace
+
+SdlWindow::SdlWindow(const WindowOptions& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        throw std::runtime_error(std::string("SDL video could not start: ") + SDL_GetError());
+    }
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (options.hidden)
+        flags |= SDL_WINDOW_HIDDEN;
+    if (options.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    std::string failure;
+    for (GlFlavour flavour : {GlFlavour::desktop_330, GlFlavour::es_300}) {
+        request_context(flavour);
+        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options.width, options.height, flags);
+        if (window_ == nullptr) {
+            failure = SDL_GetError();
+            continue;
+        }
+        context_ = SDL_GL_CreateContext(window_);
+        if (context_ != nullptr) {
+            flavour_ = flavour;
+            break;
+        }
+        failure = SDL_GetError();
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (context_ == nullptr) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("no OpenGL 3.3 or OpenGL ES 3.0 context: " + failure);
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    set_vsync(options.vsync);
+    SDL_GetWindowSize(window_, &width_, &height_);
+    fullscreen_ = options.fullscreen;
+}
+
+SdlWindow::~SdlWindow() {
+    if (context_ != nullptr)
+        SDL_GL_DeleteContext(context_);
+    if (window_ != nullptr)
+        SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindow::set_mode(int width, int height, bool fullscreen) {
+    SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!fullscreen)
+        SDL_SetWindowSize(window_, width, height);
+    SDL_GetWindowSize(window_, &width_, &height_);
+    fullscreen_ = fullscreen;
+}
+
+bool SdlWindow::set_vsync(bool on) {
+    return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
+}
+
+void SdlWindow::swap() {
+    SDL_GL_SwapWindow(window_);
+}
+
+int SdlWindow::drawable_width() const {
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return w;
+}
+
+int SdlWindow::drawable_height() const {
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return h;
+}
+
+}  // namespace platform::sdl

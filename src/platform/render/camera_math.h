@@ -1,0 +1,63 @@
+#pragma once
+// Camera and canvas maths shared by the backends. World axes: +Y up; an object's forward is its
+// local +Z, so a camera looks along its rotation applied to +Z.
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+namespace platform {
+
+inline constexpr glm::vec3 forward_axis{0.0f, 0.0f, 1.0f};
+inline constexpr glm::vec3 up_axis{0.0f, 1.0f, 0.0f};
+
+// Part of the target a camera draws into, in 0..1 with (0,0) the bottom left, as camera rects are given.
+struct ViewportRect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 1.0f;
+    float height = 1.0f;
+};
+
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
+glm::mat4 view_matrix(glm::vec3 position, glm::quat rotation);
+// Vertical field of view in degrees; `aspect` is width / height.
+glm::mat4 projection_matrix(float fov_degrees, float aspect, float near_plane, float far_plane);
+// Rounded to whole pixels; an empty or inverted rect gives a zero-size result.
+PixelRect viewport_pixels(const ViewportRect& rect, int target_width, int target_height);
+
+// Chase camera behind a target: `height` above it and `distance` behind it along the target's
+// heading (its forward flattened onto the ground), looking at the target.
+struct FollowPose {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+FollowPose follow_goal(glm::vec3 target_position, glm::quat target_rotation, float height, float distance);
+// Moves `current` towards the goal; `stiffness` per second (0 stays, large snaps). Frame-rate
+// independent: two half steps land where one whole step does.
+FollowPose follow_step(const FollowPose& current, const FollowPose& goal, float stiffness, float dt);
+
+// The UI is laid out on a 1280 x 720 reference canvas. The canvas is scaled uniformly to fit the
+// window and centred; the bars left over on wider or taller windows stay outside the canvas.
+inline constexpr float canvas_width = 1280.0f;
+inline constexpr float canvas_height = 720.0f;
+
+struct CanvasScale {
+    float scale = 1.0f;
+    glm::vec2 offset{0.0f};  // window pixels of the canvas's top-left corner
+
+    static CanvasScale fit(int window_width, int window_height);
+    // Canvas units (top-left origin, y down) to window pixels (same orientation) and back.
+    glm::vec2 to_window(glm::vec2 canvas_point) const { return offset + canvas_point * scale; }
+    glm::vec2 to_canvas(glm::vec2 window_point) const { return (window_point - offset) / scale; }
+};
+
+}  // namespace platform

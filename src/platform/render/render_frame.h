@@ -1,0 +1,65 @@
+#pragma once
+// One frame of the world as the backends draw it: flat lists gathered from the scene's render
+// components. Pointers in here are borrowed for the frame; the scene owns what they point to.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/render/camera_math.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+
+namespace platform {
+
+struct DrawItem {
+    std::shared_ptr<const Mesh> mesh;
+    // Bumped by the owner whenever the mesh's contents change (tyre marks grow); the GPU copy follows.
+    std::uint64_t mesh_revision = 0;
+    glm::mat4 model{1.0f};
+    const Material* material = nullptr;
+};
+
+struct CameraView {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float fov_degrees = 60.0f;
+    float near_plane = 0.3f;
+    float far_plane = 1000.0f;
+    ViewportRect rect;
+    glm::vec4 clear_colour{0.45f, 0.62f, 0.85f, 1.0f};
+    bool clear = true;
+    // Name of the UI panel this camera draws into (the minimap); empty draws onto the screen.
+    std::string target;
+    // Higher draws later (and over) lower.
+    float depth = 0.0f;
+};
+
+struct SunLight {
+    glm::vec3 direction{-0.3f, -1.0f, 0.4f};  // the way the light travels
+    glm::vec3 colour{1.0f, 0.97f, 0.9f};
+    float intensity = 1.0f;
+    glm::vec3 ambient{0.35f, 0.38f, 0.45f};
+};
+
+// A soft dark patch on the ground under a car.
+struct BlobShadow {
+    glm::vec3 position{0.0f};    // on the ground
+    glm::vec2 size{2.0f, 4.0f};  // across and along the heading
+    float yaw_radians = 0.0f;
+    float strength = 0.6f;
+};
+
+struct RenderFrame {
+    std::vector<CameraView> cameras;
+    std::vector<DrawItem> items;
+    std::vector<BlobShadow> shadows;
+    SunLight sun;
+};
+
+}  // namespace platform

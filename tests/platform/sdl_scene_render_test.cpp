@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/backend/sdl/scene_renderer.h"
+#include "platform/backend/sdl/screenshot.h"
+#include "platform/render/mesh_builders.h"
+#include "sdl_test_window.h"
+
+using namespace platform;
+using namespace platform::sdl;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb pixel(const Picture& p, int x, int y) {
+    const auto* px = p.rgba.data() + (static_cast<std::size_t>(y) * p.width + x) * 4;
+    return {px[0], px[1], px[2]};
+}
+
+class SceneRender : public ::testing::Test {
+  protected:
+    static constexpr int width = 320;
+    static constexpr int height = 180;
+
+    void SetUp() override {
+        window = test_support::make_offscreen_window(width, height);
+        checker.width = 2;
+        checker.height = 2;
+        checker.rgba = {255, 255, 255, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 255};
+        renderer = std::make_unique<SceneRenderer>(
+            window->flavour(), [this](std::string_view path) -> const Picture& {
+                if (path == "Texturas/Cuadros")
+                    return checker;
+                throw std::runtime_error("unknown picture " + std::string(path));
+            });
+    }
+
+    // A camera at the origin looking along +Z at whatever the test puts there.
+    RenderFrame frame_looking_ahead() {
+        RenderFrame frame;
+        CameraView camera;
+        camera.clear_colour = {0.0f, 0.0f, 1.0f, 1.0f};
+        frame.cameras.push_back(camera);
+        frame.sun.direction = {0.0f, 0.0f, 1.0f};  // shining from behind the camera
+        frame.sun.ambient = glm::vec3(0.2f);
+        return frame;
+    }
+
+    Picture draw(const RenderFrame& frame) {
+        renderer->draw(frame, width, height);
+        return read_framebuffer(width, height);
+    }
+
+    std::unique_ptr<SdlWindow> window;
+    Picture checker;
+    std::unique_ptr<SceneRenderer> renderer;
+};
+
+}  // namespace
+
+TEST_F(SceneRender, LitBoxInFrontOfTheCameraOverClearColour) {
+    auto box = std::make_shared<const Mesh>(make_box({1, 1, 1}));
+    Material red;
+    red.colour = {1, 0, 0, 1};
+    red.specular = 0.0f;
+    RenderFrame frame = frame_looking_ahead();
+    frame.items.push_back({box, 0, glm::translate(glm::mat4(1), {0, 0, 5}), &red});
+    const Picture p = draw(frame);
+    const Rgb centre = pixel(p, width / 2, height / 2);
+    // The face turned to the sun gets ambient + full light: 0.2 + 1.0 of red, clamped.
+    EXPECT_GT(centre.r, 240);
+    EXPECT_LT(centre.g, 10);
+    EXPECT_LT(centre.b, 10);
+    const Rgb corner = pixel(p, 2, 2);
+    EXPECT_EQ(corner.r, 0);
+    EXPECT_EQ(corner.b, 255);
+}
+
+TEST_F(SceneRender, FacesAwayFromTheSunGetOnlyAmbient) {
+    auto box = std::make_shared<const Mesh>(make_box({1, 1, 1}));
+    Material grey;
+    grey.colour = {0.5f, 0.5f, 0.5f, 1};
+    grey.specular = 0.0f;
+    RenderFrame frame = frame_looking_ahead();
+    frame.sun.direction = {0.0f, 0.0f, -1.0f};  // from beyond the box: its visible face is in shade
+    frame.items.push_back({box, 0, glm::translate(glm::mat4(1), {0, 0, 5}), &grey});
+    const Rgb shaded = pixel(draw(frame), width / 2, height / 2);
+    EXPECT_NEAR(shaded.r, 0.5 * 0.2 * 255, 3);
+
+    frame.sun.direction = {0.0f, 0.0f, 1.0f};
+    const Rgb lit = pixel(draw(frame), width / 2, height / 2);
+    EXPECT_NEAR(lit.r, 0.5 * 1.2 * 255, 3);
+}
+
+TEST_F(SceneRender, MaterialKindsAndTexture) {
+    auto quad_mesh = std::make_shared<const Mesh>(make_box({2, 2, 0.1f}));
+    struct Case {
+        const char* name;
+        Material material;
+        Rgb expected;
+    };
+    Material lamp;
+    lamp.kind = MaterialKind::emissive;
+    lamp.colour = {0.6f, 0.0f, 0.0f, 1};
+    lamp.emission = {0.4f, 0.0f, 0.0f};
+    Material glass;
+    glass.kind = MaterialKind::glass;
+    glass.colour = {1, 1, 1, 0.5f};
+    glass.specular = 0.0f;
+    Material textured;
+    textured.texture = "Texturas/Cuadros";
+    textured.specular = 0.0f;
+    const Case cases[] = {
+        // Lamps ignore the light: colour + emission.
+        {"lamp", lamp, {255, 0, 0}},
+        // Glass is two-sided: the back and the front face each lay half of white over what is behind.
+        {"glass", glass, {191, 191, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderFrame frame = frame_looking_ahead();
+        frame.sun.direction = {0.0f, 0.0f, -1.0f};  // lamp must not depend on it
+        if (c.material.kind == MaterialKind::glass)
+            frame.sun.direction = {0, 0, 1};
+        frame.items.push_back({quad_mesh, 0, glm::translate(glm::mat4(1), {0, 0, 5}), &c.material});
+        const Rgb got = pixel(draw(frame), width / 2, height / 2);
+        EXPECT_NEAR(got.r, c.expected.r, 3);
+        EXPECT_NEAR(got.g, c.expected.g, 3);
+        EXPECT_NEAR(got.b, c.expected.b, 3);
+    }
+    // The 2x2 checker stretched over the face: dark and light quarters.
+    RenderFrame frame = frame_looking_ahead();
+    frame.items.push_back({quad_mesh, 0, glm::translate(glm::mat4(1), {0, 0, 5}), &textured});
+    const Picture p = draw(frame);
+    const Rgb a = pixel(p, width / 2 - 15, height / 2 - 15);
+    const Rgb b = pixel(p, width / 2 + 15, height / 2 - 15);
+    EXPECT_GT(std::abs(a.r - b.r), 150) << a.r << " vs " << b.r;
+    EXPECT_THROW(
+        {
+            Material missing;
+            missing.texture = "Texturas/NoExiste";
+            RenderFrame f = frame_looking_ahead();
+            f.items.push_back({quad_mesh, 0, glm::mat4(1), &missing});
+            renderer->draw(f, width, height);
+        },
+        std::runtime_error);
+}
