@@ -25,13 +25,14 @@ Rgb pixel(const Picture& p, int x, int y) {
     return {px[0], px[1], px[2]};
 }
 
-class SceneRender : public ::testing::Test {
+class SceneRender : public ::testing::TestWithParam<GlFlavour> {
   protected:
     static constexpr int width = 320;
     static constexpr int height = 180;
 
     void SetUp() override {
-        window = test_support::make_offscreen_window(width, height);
+        window = test_support::make_offscreen_window(width, height, GetParam());
+        ASSERT_EQ(window->flavour(), GetParam());
         checker.width = 2;
         checker.height = 2;
         checker.rgba = {255, 255, 255, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 255};
@@ -66,7 +67,7 @@ class SceneRender : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(SceneRender, LitBoxInFrontOfTheCameraOverClearColour) {
+TEST_P(SceneRender, LitBoxInFrontOfTheCameraOverClearColour) {
     auto box = std::make_shared<const Mesh>(make_box({1, 1, 1}));
     Material red;
     red.colour = {1, 0, 0, 1};
@@ -84,7 +85,7 @@ TEST_F(SceneRender, LitBoxInFrontOfTheCameraOverClearColour) {
     EXPECT_EQ(corner.b, 255);
 }
 
-TEST_F(SceneRender, FacesAwayFromTheSunGetOnlyAmbient) {
+TEST_P(SceneRender, FacesAwayFromTheSunGetOnlyAmbient) {
     auto box = std::make_shared<const Mesh>(make_box({1, 1, 1}));
     Material grey;
     grey.colour = {0.5f, 0.5f, 0.5f, 1};
@@ -100,7 +101,7 @@ TEST_F(SceneRender, FacesAwayFromTheSunGetOnlyAmbient) {
     EXPECT_NEAR(lit.r, 0.5 * 1.2 * 255, 3);
 }
 
-TEST_F(SceneRender, MaterialKindsAndTexture) {
+TEST_P(SceneRender, MaterialKindsAndTexture) {
     auto quad_mesh = std::make_shared<const Mesh>(make_box({2, 2, 0.1f}));
     struct Case {
         const char* name;
@@ -153,3 +154,9 @@ TEST_F(SceneRender, MaterialKindsAndTexture) {
         },
         std::runtime_error);
 }
+
+// Every shader has to build and draw alike on desktop GL and on GLES (the Android path).
+INSTANTIATE_TEST_SUITE_P(BothGlFlavours, SceneRender,
+                         ::testing::Values(GlFlavour::desktop_330, GlFlavour::es_300), [](const auto& info) {
+                             return std::string(test_support::flavour_name(info.param));
+                         });

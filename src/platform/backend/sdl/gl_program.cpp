@@ -79,6 +79,9 @@ void GlProgram::set(const char* name, const glm::vec4& v) const {
 void GlProgram::set(const char* name, const glm::vec3& v) const {
     glUniform3fv(uniform(name), 1, glm::value_ptr(v));
 }
+void GlProgram::set(const char* name, const glm::vec2& v) const {
+    glUniform2fv(uniform(name), 1, glm::value_ptr(v));
+}
 void GlProgram::set(const char* name, float f) const {
     glUniform1f(uniform(name), f);
 }

@@ -6,6 +6,7 @@
 
 #include <epoxy/gl.h>
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -29,6 +30,7 @@ class GlProgram {
     void set(const char* name, const glm::mat4& m) const;
     void set(const char* name, const glm::vec4& v) const;
     void set(const char* name, const glm::vec3& v) const;
+    void set(const char* name, const glm::vec2& v) const;
     void set(const char* name, float f) const;
     void set(const char* name, int i) const;
     GLuint id() const { return id_; }

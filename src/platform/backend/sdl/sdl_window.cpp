@@ -41,6 +41,8 @@ SdlWindow::SdlWindow(const WindowOptions& options) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     std::string failure;
     for (GlFlavour flavour : {GlFlavour::desktop_330, GlFlavour::es_300}) {
+        if (options.only_flavour && *options.only_flavour != flavour)
+            continue;
         request_context(flavour);
         window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    options.width, options.height, flags);

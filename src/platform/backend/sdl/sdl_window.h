@@ -2,6 +2,7 @@
 // The game's one window and its OpenGL context. Asks for OpenGL 3.3 core and falls back to
 // OpenGL ES 3.0, so the same shaders serve desktop and Android.
 #include <memory>
+#include <optional>
 #include <string>
 
 struct SDL_Window;
@@ -18,6 +19,8 @@ struct WindowOptions {
     bool vsync = true;
     // Offscreen and test windows stay hidden.
     bool hidden = false;
+    // Tests pin one flavour to check that the shaders build under it; unset tries desktop first.
+    std::optional<GlFlavour> only_flavour;
 };
 
 class SdlWindow {

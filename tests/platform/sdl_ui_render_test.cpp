@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "platform/backend/sdl/scene_renderer.h"
+#include "platform/backend/sdl/screenshot.h"
+#include "platform/backend/sdl/text_rasteriser.h"
+#include "platform/backend/sdl/ui_renderer.h"
+#include "sdl_test_window.h"
+
+using namespace platform;
+using namespace platform::sdl;
+
+namespace {
+
+// Bounding box of the pixels that differ from the black background.
+struct Box {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    bool empty() const { return right < 0; }
+};
+
+Box ink(const Picture& p, int threshold = 60) {
+    Box b;
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const auto* px = p.rgba.data() + (static_cast<std::size_t>(y) * p.width + x) * 4;
+            if (px[0] + px[1] + px[2] > threshold) {
+                b.left = std::min(b.left, x);
+                b.right = std::max(b.right, x);
+                b.top = std::min(b.top, y);
+                b.bottom = std::max(b.bottom, y);
+            }
+        }
+    }
+    return b;
+}
+
+const std::uint8_t* at(const Picture& p, int x, int y) {
+    return p.rgba.data() + (static_cast<std::size_t>(y) * p.width + x) * 4;
+}
+
+class UiRender : public ::testing::Test {
+  protected:
+    void open(int width, int height) {
+        // GL objects die before the context they belong to.
+        ui.reset();
+        scene.reset();
+        window.reset();
+        w = width;
+        h = height;
+        window = test_support::make_offscreen_window(w, h);
+        pictures["Fondos/Blanco"] = Picture{1, 1, {255, 255, 255, 255}};
+        scene = std::make_unique<SceneRenderer>(
+            window->flavour(), [this](std::string_view path) -> const Picture& {
+                auto it = pictures.find(std::string(path));
+                if (it == pictures.end())
+                    throw std::runtime_error("unknown picture " + std::string(path));
+                return it->second;
+            });
+        ui = std::make_unique<UiRenderer>(window->flavour(), *scene, text);
+    }
+
+    Picture draw(const UiDrawList& list, const RenderFrame& world = {}) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        scene->draw(world, w, h);
+        ui->draw(list, w, h);
+        return read_framebuffer(w, h);
+    }
+
+    void TearDown() override {
+        ui.reset();
+        scene.reset();
+        window.reset();
+    }
+
+    int w = 0, h = 0;
+    std::unique_ptr<SdlWindow> window;
+    std::map<std::string, Picture> pictures;
+    TextRasteriser text;
+    std::unique_ptr<SceneRenderer> scene;
+    std::unique_ptr<UiRenderer> ui;
+};
+
+}  // namespace
+
+// 640 x 360 is half the reference canvas, so canvas units map to half pixels.
+TEST_F(UiRender, TextSitsWhereItsAlignmentSays) {
+    open(640, 360);
+    struct Case {
+        TextAlignH h;
+        TextAlignV v;
+        // Expected third of the rect (0, 1, 2) the ink's centre falls into, across and down.
+        int column, row;
+    };
+    const Case cases[] = {
+        {TextAlignH::left, TextAlignV::top, 0, 0},     {TextAlignH::centre, TextAlignV::middle, 1, 1},
+        {TextAlignH::right, TextAlignV::bottom, 2, 2}, {TextAlignH::right, TextAlignV::top, 2, 0},
+        {TextAlignH::left, TextAlignV::bottom, 0, 2},
+    };
+    const CanvasRect rect{200, 100, 900, 540};  // window pixels 100..550 across, 50..320 down
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "h " << int(c.h) << " v " << int(c.v));
+        UiDrawList list;
+        list.text({rect, "Ready!", 60, {1, 1, 1, 1}, c.h, c.v, true, false});
+        const Box b = ink(draw(list));
+        ASSERT_FALSE(b.empty());
+        const float cx = ((b.left + b.right) / 2.0f - 100) / 450.0f;
+        const float cy = ((b.top + b.bottom) / 2.0f - 50) / 270.0f;
+        EXPECT_EQ(static_cast<int>(cx * 3), c.column) << cx;
+        EXPECT_EQ(static_cast<int>(cy * 3), c.row) << cy;
+        EXPECT_GE(b.left, 100);
+        EXPECT_LE(b.right, 550);
+    }
+}
+
+TEST_F(UiRender, TextColourSizeAndLineBreaks) {
+    open(640, 360);
+    UiDrawList small, big, broken, wrapped;
+    small.text({{0, 0, 1280, 720}, "GO!", 40, {1, 0, 0, 1}});
+    big.text({{0, 0, 1280, 720}, "GO!", 80, {1, 0, 0, 1}});
+    broken.text({{0, 0, 1280, 720}, "GO!\nGO!", 40, {1, 0, 0, 1}});
+    wrapped.text({{0, 0, 300, 720}, "uno dos tres cuatro cinco seis", 40, {1, 0, 0, 1}});
+    const Picture small_p = draw(small);
+    const Box s = ink(small_p);
+    const Box b = ink(draw(big));
+    const Box two = ink(draw(broken));
+    const Box wr = ink(draw(wrapped));
+    ASSERT_FALSE(s.empty());
+    EXPECT_NEAR(static_cast<double>(b.bottom - b.top) / (s.bottom - s.top), 2.0, 0.25);
+    EXPECT_GT(two.bottom - two.top, 2 * (s.bottom - s.top));
+    EXPECT_NEAR(two.right - two.left, s.right - s.left, 2);
+    EXPECT_LE(wr.right, 150) << "wrapped text stays inside its 300-unit rect";
+    EXPECT_GT(wr.bottom - wr.top, 3 * (s.bottom - s.top));
+    // Red text draws red ink only.
+    for (int y = s.top; y <= s.bottom; ++y) {
+        for (int x = s.left; x <= s.right; ++x) {
+            ASSERT_EQ(at(small_p, x, y)[1], 0);
+            ASSERT_EQ(at(small_p, x, y)[2], 0);
+        }
+    }
+    // An unchanged text is rasterised once and kept.
+    draw(small);
+    draw(small);
+    EXPECT_LE(ui->cached_texts(), 4u);
+}
+
+TEST_F(UiRender, ImagesScaleToTheWindowAndTintPictures) {
+    struct Case {
+        int width, height;
+        // The canvas rect (640, 360, 320, 180) in window pixels.
+        int left, top, right, bottom;
+    };
+    const Case cases[] = {
+        {640, 360, 320, 180, 480, 270},
+        // 5:3 window: scale 0.625 by width, 15 pixels of bar above and below the canvas.
+        {800, 480, 400, 240, 600, 352},
+        {1280, 720, 640, 360, 960, 540},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        open(c.width, c.height);
+        UiDrawList list;
+        list.image({{640, 360, 320, 180}, {0, 1, 0, 0.5f}, "Fondos/Blanco"});
+        const Picture p = draw(list);
+        const Box b = ink(p, 30);
+        EXPECT_NEAR(b.left, c.left, 1);
+        EXPECT_NEAR(b.top, c.top, 1);
+        EXPECT_NEAR(b.right, c.right - 1, 1);
+        EXPECT_NEAR(b.bottom, c.bottom - 1, 1);
+        const auto* centre = at(p, (c.left + c.right) / 2, (c.top + c.bottom) / 2);
+        EXPECT_EQ(centre[0], 0);
+        EXPECT_NEAR(centre[1], 128, 2);  // half-transparent green over black
+    }
+}
+
+TEST_F(UiRender, PanelShowsWhatItsCameraDrew) {
+    open(640, 360);
+    RenderFrame world;
+    CameraView minimap;
+    minimap.target = "MiniMapa";
+    minimap.clear_colour = {1, 0, 1, 1};
+    world.cameras.push_back(minimap);
+    UiDrawList list;
+    list.image({{0, 0, 200, 200}, {1, 1, 1, 1}, "", "MiniMapa"});
+    list.image({{400, 0, 200, 200}, {1, 1, 1, 1}, "", "SinCamara"});
+    const Picture p = draw(list, world);
+    const auto* inside = at(p, 50, 50);
+    EXPECT_EQ(inside[0], 255);
+    EXPECT_EQ(inside[1], 0);
+    EXPECT_EQ(inside[2], 255);
+    // A panel no camera drew into shows nothing, and the screen was not cleared by the panel camera.
+    const auto* other = at(p, 250, 50);
+    EXPECT_EQ(other[0] + other[1] + other[2], 0);
+    EXPECT_EQ(at(p, 500, 300)[0], 0);
+    UiDrawList missing;
+    missing.image({{0, 0, 10, 10}, {1, 1, 1, 1}, "Fondos/NoExiste"});
+    EXPECT_THROW(draw(missing), std::runtime_error);
+}
+
+TEST(TextRasteriser, MissingFontFolderIsNamed) {
+    try {
+        TextRasteriser r("/nonexistent/fonts");
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("/nonexistent/fonts/DejaVuSans.ttf"), std::string::npos);
+    }
+    TextRasteriser r;
+    EXPECT_TRUE(r.render("", 20, false, 0, TextAlignH::left).empty());
+    const Picture p = r.render("Hola", 20, false, 0, TextAlignH::left);
+    EXPECT_GT(p.width, 20);
+    EXPECT_EQ(p.rgba.size(), static_cast<std::size_t>(p.width) * p.height * 4);
+}
