@@ -10,20 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/device/local_date.h"
 #include "platform/settings/settings.h"
 
 namespace platform {
 
-struct LocalDate {
-    int year = 2000;
-    int month = 1;  // 1..12
-    int day = 1;    // 1..31
-    bool operator==(const LocalDate&) const = default;
-};
-
 // Persistent folder, identity, URL opening, quitting and the local date.
 class Device {
-public:
+  public:
     Device();
     // Per-user folder by default ($XDG_DATA_HOME/circuito or ~/.local/share/circuito).
     const std::filesystem::path& persistent_data_path() const { return data_path_; }
@@ -46,7 +40,7 @@ public:
     // Tests pin the date; a default LocalDate{} with year 0 clears the pin.
     void set_today(LocalDate date) { pinned_date_ = date; }
 
-private:
+  private:
     std::filesystem::path data_path_;
     std::string unique_id_;
     std::string package_id_ = "com.circuito.game";
@@ -57,7 +51,7 @@ private:
 
 // Screen settings the game asks for; a windowed backend applies them, headless keeps them.
 class Screen {
-public:
+  public:
     void set_resolution(int width, int height, bool fullscreen, int preferred_refresh_rate) {
         width_ = width;
         height_ = height;
@@ -76,7 +70,7 @@ public:
     int vsync_count() const { return vsync_count_; }
     int resolution_changes() const { return resolution_changes_; }
 
-private:
+  private:
     int width_ = 1280;
     int height_ = 720;
     bool fullscreen_ = false;
@@ -88,7 +82,7 @@ private:
 
 // Uniform random numbers from a seedable source, so draws are reproducible in tests.
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 5489u) : engine_(seed) {}
     void seed(std::uint64_t seed) { engine_.seed(seed); }
     // Integer in [min, max_exclusive); min when the range is empty.
@@ -96,17 +90,17 @@ public:
     // Float in [min, max].
     float range(float min, float max);
 
-private:
+  private:
     std::mt19937_64 engine_;
 };
 
 // Master audio volume, 0..1; the mixer multiplies every source by it.
 class AudioSettings {
-public:
+  public:
     void set_master_volume(float v) { master_volume_ = v < 0 ? 0 : (v > 1 ? 1 : v); }
     float master_volume() const { return master_volume_; }
 
-private:
+  private:
     float master_volume_ = 1.0f;
 };
 
@@ -114,7 +108,7 @@ class Culture;  // platform/format/culture.h
 
 // Everything above, bundled; one per engine (or per test).
 class Services {
-public:
+  public:
     Services();
     ~Services();
     Device& device() { return device_; }
@@ -126,7 +120,7 @@ public:
     Culture& culture() { return *culture_; }
     const Culture& culture() const { return *culture_; }
 
-private:
+  private:
     Device device_;
     Screen screen_;
     Random random_;
