@@ -17,6 +17,22 @@ struct Settings {
     std::string culture = "en-US";
     std::string backend = "auto";  // "auto", "headless", "sdl"
     int frame_rate = 30;
+    // The application's package identifier, as the store link shows it.
+    std::string package_identifier = "com.circuito.game";
+    // Off by default so that tests and scripted runs never start a browser.
+    bool open_urls_externally = false;
+    // The desktop's URL opener, run without a shell with the URL as its only argument.
+    std::string url_opener = "xdg-open";
 };
+
+// Reads a settings file: a JSON object whose keys are the field names above; keys left out keep
+// their defaults. Throws SettingsError naming the file and the key at fault.
+Settings load_settings(const std::filesystem::path& path);
+
+// Throws SettingsError when a value is out of its range (frame rate, backend, culture).
+void validate_settings(const Settings& settings);
+
+// One line for logs; the pass phrase never appears, only whether one is set.
+std::string describe(const Settings& settings);
 
 }  // namespace platform

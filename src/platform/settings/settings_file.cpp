@@ -1,0 +1,129 @@
+#include <fstream>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/format/culture.h"
+#include "platform/settings/settings.h"
+#include "platform/settings/settings_error.h"
+
+namespace platform {
+
+namespace {
+using Json = nlohmann::json;
+using Reader = std::function<void(const Json&, Settings&)>;
+
+template <typename T>
+Reader field(T Settings::*member) {
+    return [member](const Json& value, Settings& settings) { settings.*member = value.get<T>(); };
+}
+
+Reader path_field(std::filesystem::path Settings::*member) {
+    return [member](const Json& value, Settings& settings) {
+        settings.*member = std::filesystem::path(value.get<std::string>());
+    };
+}
+
+const std::map<std::string, Reader>& readers() {
+    static const std::map<std::string, Reader> table = {
+        {"ads_application_id", field(&Settings::ads_application_id)},
+        {"ads_rewarded_unit_id", field(&Settings::ads_rewarded_unit_id)},
+        {"service_host", field(&Settings::service_host)},
+        {"service_ca_file", path_field(&Settings::service_ca_file)},
+        {"save_pass_phrase", field(&Settings::save_pass_phrase)},
+        {"data_folder", path_field(&Settings::data_folder)},
+        {"culture", field(&Settings::culture)},
+        {"backend", field(&Settings::backend)},
+        {"frame_rate", field(&Settings::frame_rate)},
+        {"package_identifier", field(&Settings::package_identifier)},
+        {"open_urls_externally", field(&Settings::open_urls_externally)},
+        {"url_opener", field(&Settings::url_opener)},
+    };
+    return table;
+}
+
+const char* json_type(const Json& value) {
+    return value.type_name();
+}
+
+bool type_fits(const std::string& key, const Json& value) {
+    if (key == "frame_rate") {
+        return value.is_number_integer();
+    }
+    if (key == "open_urls_externally") {
+        return value.is_boolean();
+    }
+    return value.is_string();
+}
+}  // namespace
+
+Settings load_settings(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw SettingsError("cannot open settings file " + path.string());
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    Json root;
+    try {
+        root = Json::parse(text.str());
+    } catch (const Json::parse_error& e) {
+        throw SettingsError("settings file " + path.string() + " is not valid JSON: " + e.what());
+    }
+    if (!root.is_object()) {
+        throw SettingsError("settings file " + path.string() + " must hold a JSON object");
+    }
+    Settings settings;
+    for (const auto& [key, value] : root.items()) {
+        const auto reader = readers().find(key);
+        if (reader == readers().end()) {
+            throw SettingsError("settings file " + path.string() + ": unknown key \"" + key + "\"");
+        }
+        // Checked here rather than through the library's conversion so that the message never
+        // quotes a value (one of them is a secret).
+        if (!type_fits(key, value)) {
+            throw SettingsError("settings file " + path.string() + ": key \"" + key +
+                                "\" has the wrong type (" + json_type(value) + ")");
+        }
+        reader->second(value, settings);
+    }
+    try {
+        validate_settings(settings);
+    } catch (const SettingsError& e) {
+        throw SettingsError("settings file " + path.string() + ": " + e.what());
+    }
+    return settings;
+}
+
+void validate_settings(const Settings& settings) {
+    if (settings.frame_rate < 1 || settings.frame_rate > 1000) {
+        throw SettingsError("frame_rate must be between 1 and 1000, not " +
+                            std::to_string(settings.frame_rate));
+    }
+    if (settings.backend != "auto" && settings.backend != "headless" && settings.backend != "sdl") {
+        throw SettingsError("backend must be \"auto\", \"headless\" or \"sdl\", not \"" + settings.backend +
+                            "\"");
+    }
+    if (!Culture::is_supported(settings.culture)) {
+        throw SettingsError("culture must be \"en-US\" or \"es-ES\", not \"" + settings.culture + "\"");
+    }
+}
+
+std::string describe(const Settings& settings) {
+    std::ostringstream out;
+    out << "ads_application_id=" << settings.ads_application_id
+        << " ads_rewarded_unit_id=" << settings.ads_rewarded_unit_id
+        << " service_host=" << settings.service_host << " service_ca_file="
+        << (settings.service_ca_file.empty() ? "(system)" : settings.service_ca_file.string())
+        << " save_pass_phrase=" << (settings.save_pass_phrase.empty() ? "(game default)" : "(set)")
+        << " data_folder="
+        << (settings.data_folder.empty() ? "(per-user default)" : settings.data_folder.string())
+        << " culture=" << settings.culture << " backend=" << settings.backend
+        << " frame_rate=" << settings.frame_rate << " package_identifier=" << settings.package_identifier
+        << " open_urls_externally=" << (settings.open_urls_externally ? "yes" : "no")
+        << " url_opener=" << settings.url_opener;
+    return out.str();
+}
+
+}  // namespace platform
