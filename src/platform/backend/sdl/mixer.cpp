@@ -1,0 +1,89 @@
+#include "platform/backend/sdl/mixer.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace platform::sdl {
+
+Mixer::Mixer(int sample_rate) : sample_rate_(sample_rate) {
+    assert(sample_rate > 0 && "the mixer needs a positive sample rate");
+}
+
+VoiceId Mixer::play(ClipSamples clip, bool loop, float volume) {
+    assert(clip && "play needs a clip");
+    const VoiceId id = next_id_++;
+    clips_[id] = ClipVoice{std::move(clip), 0, loop, false, std::clamp(volume, 0.0f, 1.0f)};
+    return id;
+}
+
+void Mixer::stop(VoiceId id) {
+    clips_.erase(id);
+}
+
+bool Mixer::playing(VoiceId id) const {
+    return clips_.contains(id);
+}
+
+void Mixer::set_volume(VoiceId id, float volume) {
+    if (auto it = clips_.find(id); it != clips_.end())
+        it->second.volume = std::clamp(volume, 0.0f, 1.0f);
+}
+
+void Mixer::set_muted(VoiceId id, bool muted) {
+    if (auto it = clips_.find(id); it != clips_.end())
+        it->second.muted = muted;
+}
+
+VoiceId Mixer::add_engine() {
+    const VoiceId id = next_id_++;
+    engines_[id] = std::make_unique<EngineSynth>(sample_rate_, static_cast<std::uint32_t>(0x9E3779B9u * id));
+    return id;
+}
+
+EngineSynth* Mixer::engine(VoiceId id) {
+    auto it = engines_.find(id);
+    return it == engines_.end() ? nullptr : it->second.get();
+}
+
+void Mixer::remove_engine(VoiceId id) {
+    engines_.erase(id);
+}
+
+void Mixer::set_master_volume(float volume) {
+    master_volume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
+void Mixer::mix(std::span<float> out) {
+    std::fill(out.begin(), out.end(), 0.0f);
+    for (auto it = clips_.begin(); it != clips_.end();) {
+        ClipVoice& v = it->second;
+        const auto& samples = *v.clip;
+        const float gain = v.muted ? 0.0f : v.volume;
+        for (float& o : out) {
+            if (v.position >= samples.size()) {
+                if (!v.loop || samples.empty())
+                    break;
+                v.position = 0;
+            }
+            o += samples[v.position++] * gain;
+        }
+        if (!v.loop && v.position >= samples.size()) {
+            it = clips_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& [id, engine] : engines_) engine->render_add(out);
+    for (float& o : out) o = std::clamp(o * master_volume_, -1.0f, 1.0f);
+}
+
+void Mixer::mix_s16(std::span<std::int16_t> out) {
+    scratch_.resize(out.size());
+    mix(scratch_);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i] = static_cast<std::int16_t>(std::lround(scratch_[i] * 32767.0f));
+    }
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,153 @@
+#include "platform/backend/sdl/sound_clips.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+namespace platform::sdl {
+
+namespace {
+
+constexpr double two_pi = 2.0 * std::numbers::pi;
+
+// Deterministic noise: the same clip every run.
+class Noise {
+  public:
+    explicit Noise(std::uint32_t seed) : state_(seed) {}
+    float next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return static_cast<float>(state_) / 4294967296.0f * 2.0f - 1.0f;
+    }
+
+  private:
+    std::uint32_t state_;
+};
+
+std::size_t samples_for(double seconds, int rate) {
+    return static_cast<std::size_t>(seconds * rate);
+}
+
+// Short fades at both ends so clips start and stop without a click.
+void fade_edges(std::vector<float>& s, int rate, double seconds = 0.005) {
+    const std::size_t n = std::min(samples_for(seconds, rate), s.size() / 2);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float g = static_cast<float>(i) / static_cast<float>(n);
+        s[i] *= g;
+        s[s.size() - 1 - i] *= g;
+    }
+}
+
+std::vector<float> tone(double frequency, double seconds, double level, int rate) {
+    std::vector<float> s(samples_for(seconds, rate));
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        s[i] = static_cast<float>(
+            level * (std::sin(two_pi * frequency * t) + 0.25 * std::sin(two_pi * 2 * frequency * t)));
+    }
+    fade_edges(s, rate);
+    return s;
+}
+
+}  // namespace
+
+std::vector<float> make_countdown_beep(int sample_rate) {
+    return tone(880.0, 0.18, 0.5, sample_rate);
+}
+
+std::vector<float> make_start_sound(int sample_rate) {
+    auto s = tone(1320.0, 0.6, 0.5, sample_rate);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        s[i] *= static_cast<float>(std::exp(-1.5 * static_cast<double>(i) / sample_rate));
+    }
+    return s;
+}
+
+std::vector<float> make_tyre_screech(int sample_rate) {
+    // Whole cycles of the 1.6 kHz squeal over the clip's length so the loop has no seam.
+    const double seconds = 0.5;
+    std::vector<float> s(samples_for(seconds, sample_rate));
+    Noise noise(0x9E3779B9u);
+    float band = 0.0f;
+    float low = 0.0f;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i) / sample_rate;
+        const float n = noise.next();
+        low += (n - low) * 0.3f;
+        band = n - low;
+        const double wobble = 1.0 + 0.03 * std::sin(two_pi * 6.0 * t);
+        s[i] = static_cast<float>(0.3 * std::sin(two_pi * 1600.0 * t * wobble) + 0.2 * band);
+    }
+    return s;
+}
+
+std::vector<float> make_crash(int sample_rate) {
+    std::vector<float> s(samples_for(0.7, sample_rate));
+    Noise noise(0x85EBCA6Bu);
+    float low = 0.0f;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i) / sample_rate;
+        low += (noise.next() - low) * 0.15f;
+        const double thump = std::sin(two_pi * 70.0 * t) * std::exp(-12.0 * t);
+        s[i] = static_cast<float>((0.9 * low + 0.6 * thump) * std::exp(-5.0 * t));
+    }
+    fade_edges(s, sample_rate);
+    return s;
+}
+
+std::vector<float> make_boost(int sample_rate) {
+    std::vector<float> s(samples_for(0.8, sample_rate));
+    Noise noise(0xC2B2AE35u);
+    float low = 0.0f;
+    double phase = 0.0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i) / sample_rate;
+        // A whoosh whose brightness and pitch rise.
+        const float cut = static_cast<float>(0.05 + 0.4 * t / 0.8);
+        low += (noise.next() - low) * cut;
+        phase += (200.0 + 600.0 * t / 0.8) / sample_rate;
+        const double envelope = std::min(1.0, t / 0.1) * std::exp(-1.2 * t);
+        s[i] = static_cast<float>(envelope * (0.6 * low + 0.2 * std::sin(two_pi * phase)));
+    }
+    fade_edges(s, sample_rate);
+    return s;
+}
+
+std::vector<float> make_menu_music(int sample_rate) {
+    // Four bars of broken chords at 112 beats per minute: A minor, F, C, G.
+    const double beat = 60.0 / 112.0;
+    const double chords[4][3] = {
+        {220.0, 261.63, 329.63}, {174.61, 220.0, 261.63}, {261.63, 329.63, 392.0}, {196.0, 246.94, 293.66}};
+    const double bass[4] = {110.0, 87.31, 130.81, 98.0};
+    const std::size_t per_note = samples_for(beat / 2, sample_rate);
+    std::vector<float> s(per_note * 8 * 4, 0.0f);
+    for (int bar = 0; bar < 4; ++bar) {
+        for (int step = 0; step < 8; ++step) {
+            const double f = chords[bar][step % 3] * (step >= 6 ? 2.0 : 1.0);
+            const std::size_t start = per_note * static_cast<std::size_t>(bar * 8 + step);
+            for (std::size_t i = 0; i < per_note; ++i) {
+                const double t = static_cast<double>(i) / sample_rate;
+                const double env = std::exp(-6.0 * t) * std::min(1.0, t / 0.004);
+                const double global_t = static_cast<double>(start + i) / sample_rate;
+                const double b = 0.18 * std::sin(two_pi * bass[bar] * global_t);
+                s[start + i] = static_cast<float>(
+                    0.3 * env * (std::sin(two_pi * f * t) + 0.3 * std::sin(two_pi * 3 * f * t)) + b);
+            }
+        }
+    }
+    // The bass keeps running across bar lines; fade its phase jumps at each bar over a few ms.
+    const std::size_t bar_len = per_note * 8;
+    const std::size_t edge = samples_for(0.004, sample_rate);
+    for (std::size_t bar = 0; bar < 4; ++bar) {
+        for (std::size_t i = 0; i < edge; ++i) {
+            const float g = static_cast<float>(i) / static_cast<float>(edge);
+            s[bar * bar_len + i] *= g;
+            s[bar * bar_len + bar_len - 1 - i] *= g;
+        }
+    }
+    return s;
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,19 @@
+#pragma once
+// The game's short sounds and menu music, generated at start instead of shipped as files.
+// Mono samples in -1..1.
+#include <vector>
+
+namespace platform::sdl {
+
+inline constexpr int clip_sample_rate = 44100;
+
+std::vector<float> make_countdown_beep(int sample_rate = clip_sample_rate);
+std::vector<float> make_start_sound(int sample_rate = clip_sample_rate);
+// Meant to loop while the tyres slip.
+std::vector<float> make_tyre_screech(int sample_rate = clip_sample_rate);
+std::vector<float> make_crash(int sample_rate = clip_sample_rate);
+std::vector<float> make_boost(int sample_rate = clip_sample_rate);
+// A few bars that loop without a seam.
+std::vector<float> make_menu_music(int sample_rate = clip_sample_rate);
+
+}  // namespace platform::sdl
