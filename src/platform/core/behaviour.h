@@ -1,0 +1,66 @@
+#pragma once
+// The base of the game's components. The engine calls the hooks in the order written down in
+// Engine::run_frame(); a behaviour acts only while enabled, on an object active in the hierarchy,
+// and never in the frame it was added.
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/routine.h"
+
+namespace platform {
+
+class Behaviour : public Component {
+  public:
+    ~Behaviour() override;
+
+    // Runs once, when the object is first active in the hierarchy: for a scene's objects after the
+    // builder has made all of them, in creation order; for objects made later, at once.
+    virtual void on_create() {}
+    // Runs once, in the first frame the behaviour acts, before its first on_update. No other hook
+    // (physics step, trigger, GUI) runs before it.
+    virtual void on_start() {}
+    virtual void on_update() {}
+    // Every fixed physics step (Clock::delta() is the fixed step here).
+    virtual void on_fixed_update() {}
+    // Every immediate-mode GUI pass: a layout pass, then a draw pass, each frame
+    // (engine().gui().pass() tells which).
+    virtual void on_gui() {}
+    // A trigger volume and another collider: called on the behaviours of both objects, each with
+    // the other object.
+    virtual void on_trigger_enter(SceneObject& other) { (void)other; }
+    virtual void on_trigger_stay(SceneObject& other) { (void)other; }
+    // The object or this component is being destroyed (only when on_create ran).
+    virtual void on_destroy() {}
+
+    // Starts a routine and runs it up to its first co_await.
+    RoutineId start_routine(Routine routine);
+    void stop_routine(RoutineId id);
+    void stop_all_routines();
+    // Routines started and not ended.
+    std::size_t running_routines() const;
+
+    bool created() const { return created_; }
+    bool started() const { return started_; }
+
+  private:
+    friend class Engine;
+    friend class SceneObject;
+
+    struct RoutineSlot {
+        RoutineId id = 0;
+        Routine routine;
+        bool stopped = false;
+    };
+    // Resumes the routines whose wait is over; returns the first error a routine raised.
+    std::exception_ptr resume_routines(std::uint64_t frame, double time, double unscaled_time);
+    void sweep_routines();
+
+    std::vector<RoutineSlot> routines_;
+    RoutineId next_routine_id_ = 1;
+    int resuming_ = 0;
+    bool created_ = false;
+    bool started_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,175 @@
+#pragma once
+// A node of the scene tree: a name, an active flag, a local transform, components and children.
+// Parents own their children; the scene owns its root objects.
+#include <cassert>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/core/component.h"
+#include "platform/core/object_handle.h"
+
+namespace platform {
+
+class Scene;
+
+class SceneObject {
+  public:
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+    ~SceneObject();
+
+    Engine& engine() const { return *engine_; }
+    Scene& scene() const;
+    ObjectHandle handle() const { return handle_; }
+
+    const std::string& name() const { return name_; }
+    void rename(std::string name) { name_ = std::move(name); }
+    std::string tag;
+    // "Canvas/PanelMenu/btn_Play": names from the root down.
+    std::string path() const;
+
+    bool active_self() const { return active_self_; }
+    bool active_in_hierarchy() const;
+    // Activating runs the create hooks of behaviours that have not had them; deactivating ends the
+    // routines of the subtree's behaviours.
+    void set_active(bool active);
+
+    // Destroys the object and its subtree at the end of the frame; until then it is still in the
+    // tree but its behaviours no longer act.
+    void destroy();
+    bool is_destroyed() const { return destroyed_; }
+
+    // Marks the object (with its subtree) to stay when another scene is loaded. A marked child is
+    // moved to the root of the new scene.
+    void set_survives_scene_load(bool survives) { survives_scene_load_ = survives; }
+    bool survives_scene_load() const { return survives_scene_load_; }
+
+    // Tree.
+    SceneObject* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+    std::size_t child_count() const { return children_.size(); }
+    SceneObject& child(std::size_t index) const;
+    SceneObject& create_child(std::string name);
+    // Among direct children only; nullptr when none has the name.
+    SceneObject* find_child(std::string_view name) const;
+    // Path relative to this object ("body/Vidrios"); nullptr when any step is missing.
+    SceneObject* find(std::string_view path) const;
+    // Moves the object under another parent (nullptr: a root of the scene). Keeps the world pose
+    // when asked, otherwise the local one.
+    void set_parent(SceneObject* new_parent, bool keep_world_pose = false);
+    bool is_descendant_of(const SceneObject& ancestor) const;
+
+    // Local transform.
+    const glm::vec3& local_position() const { return position_; }
+    const glm::quat& local_rotation() const { return rotation_; }
+    const glm::vec3& local_scale() const { return scale_; }
+    void set_local_position(const glm::vec3& p) { position_ = p; }
+    void set_local_rotation(const glm::quat& r) { rotation_ = r; }
+    void set_local_scale(const glm::vec3& s) { scale_ = s; }
+    glm::mat4 local_matrix() const;
+
+    // World transform (through the parents).
+    glm::mat4 world_matrix() const;
+    glm::vec3 world_position() const;
+    glm::quat world_rotation() const;
+    void set_world_position(const glm::vec3& p);
+    void set_world_rotation(const glm::quat& r);
+    // Turns the object about a world-space axis through a world-space point.
+    void rotate_around(const glm::vec3& point, const glm::vec3& axis, float degrees);
+    glm::vec3 forward() const;  // world +Z
+    glm::vec3 up() const;       // world +Y
+    glm::vec3 right() const;    // world +X
+
+    // Components.
+    template <class T, class... Args>
+    T& add(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        attach_component(std::move(component));
+        return ref;
+    }
+    // The first component of type T (or derived), skipping destroyed ones.
+    template <class T>
+    T* get() const {
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->is_destroyed()) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> get_all() const {
+        std::vector<T*> out;
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->is_destroyed()) {
+                out.push_back(t);
+            }
+        }
+        return out;
+    }
+    // This object first, then its subtree depth-first; inactive objects only when asked.
+    template <class T>
+    T* find_in_children(bool include_inactive = false) const {
+        if (!include_inactive && !active_in_hierarchy()) {
+            return nullptr;
+        }
+        if (T* t = get<T>()) {
+            return t;
+        }
+        for (const auto& c : children_) {
+            if (T* t = c->find_in_children<T>(include_inactive)) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> find_all_in_children(bool include_inactive = false) const {
+        std::vector<T*> out;
+        collect_in_children<T>(out, include_inactive);
+        return out;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  private:
+    friend class Engine;
+    friend class Scene;
+
+    SceneObject(Engine& engine, std::string name);
+    void attach_component(std::unique_ptr<Component> component);
+
+    template <class T>
+    void collect_in_children(std::vector<T*>& out, bool include_inactive) const {
+        if (!include_inactive && !active_in_hierarchy()) {
+            return;
+        }
+        for (T* t : get_all<T>()) {
+            out.push_back(t);
+        }
+        for (const auto& c : children_) {
+            c->collect_in_children<T>(out, include_inactive);
+        }
+    }
+
+    Engine* engine_;  // not owning: the engine outlives every object
+    ObjectHandle handle_;
+    std::string name_;
+    SceneObject* parent_ = nullptr;  // not owning: the parent holds this object
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    glm::vec3 position_{0.0f};
+    glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale_{1.0f};
+    bool active_self_ = true;
+    bool destroyed_ = false;
+    bool survives_scene_load_ = false;
+};
+
+}  // namespace platform

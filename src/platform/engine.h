@@ -1,0 +1,173 @@
+#pragma once
+// The engine: the one context object that holds the services, clock, input, audio, scenes,
+// resources, GUI and backend. No globals: two engines can run side by side.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/audio/audio_mixer.h"
+#include "platform/core/backend.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/clock.h"
+#include "platform/core/object_handle.h"
+#include "platform/core/object_template.h"
+#include "platform/core/resources.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/scene_registry.h"
+#include "platform/input/input.h"
+#include "platform/services.h"
+#include "platform/ui/gui.h"
+
+namespace platform {
+
+class Engine {
+  public:
+    // Without a backend the engine runs headless.
+    explicit Engine(std::unique_ptr<Backend> backend = nullptr);
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    Services& services() { return *services_; }
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    Input& input() { return input_; }
+    AudioMixer& audio() { return *mixer_; }
+    SceneRegistry& scenes() { return scenes_; }
+    Resources& resources() { return resources_; }
+    Gui& gui() { return gui_; }
+    Backend& backend() { return *backend_; }
+    template <class B>
+    B* backend_as() {
+        return dynamic_cast<B*>(backend_.get());
+    }
+
+    Scene& scene() { return *scene_; }
+    const Scene& scene() const { return *scene_; }
+
+    // One frame, in the order documented at its definition.
+    void run_frame();
+    void run_frames(int count);
+    // Frames until this much unscaled time has passed.
+    void run_for(double seconds);
+    bool in_frame() const { return in_frame_; }
+
+    // Asks for a scene; the load happens at the end of the frame (the last request wins). Throws
+    // UnknownSceneError at once when no scene has the name.
+    void load_scene(std::string_view name);
+    // Loads between frames, as the end of the previous frame would have.
+    void load_scene_now(std::string_view name);
+    const std::string& pending_scene() const { return pending_scene_; }
+
+    // Objects.
+    SceneObject* resolve(ObjectHandle handle) const;
+    SceneObject& create_object(std::string name, SceneObject* parent = nullptr);
+    // A new object filled by the template, placed at a world position and rotation; its create
+    // hooks run before this returns.
+    SceneObject& instantiate(const ObjectTemplate& object_template, const glm::vec3& position,
+                             const glm::quat& rotation, SceneObject* parent = nullptr, std::string name = {});
+    // From the resources; the object is named after the last part of the path.
+    SceneObject& instantiate(std::string_view template_path, const glm::vec3& position,
+                             const glm::quat& rotation, SceneObject* parent = nullptr);
+    // Live objects in the engine.
+    std::size_t object_count() const { return live_objects_; }
+
+  private:
+    friend class SceneObject;
+    friend class Scene;
+    friend class Component;
+    friend class Behaviour;
+
+    struct Slot {
+        SceneObject* object = nullptr;  // not owning: the tree owns objects
+        std::uint32_t generation = 0;
+    };
+
+    // Object table.
+    ObjectHandle register_object(SceneObject& object);
+    void unregister_object(SceneObject& object);
+    // Components and hooks.
+    void component_attached(Component& component);
+    void component_detaching(Component& component);
+    void run_create_hooks_for(SceneObject& root);
+    void create_behaviour(Behaviour& behaviour);
+    void request_sweep() { sweep_needed_ = true; }
+
+    // Creation batches: while one is open (a scene builder, a template) create hooks wait.
+    void begin_batch() { ++batch_depth_; }
+    void end_batch();
+
+    // Frame steps.
+    void run_physics_steps(int steps);
+    void deliver_trigger_events();
+    void run_updates();
+    void resume_routines();
+    void run_draw();
+    void run_gui_pass(GuiPass pass);
+    void deliver_pointer_to_ui();
+    void sweep_destroyed();
+    void replace_scene(const std::string& name);
+    void destroy_object_now(std::unique_ptr<SceneObject> object);
+    bool acts(const Behaviour& behaviour) const;
+
+    std::unique_ptr<Services> services_;
+    std::unique_ptr<Backend> backend_;
+    std::unique_ptr<AudioMixer> mixer_;
+    Clock clock_;
+    Input input_;
+    SceneRegistry scenes_;
+    Resources resources_;
+    Gui gui_;
+
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> free_slots_;
+    std::size_t live_objects_ = 0;
+    std::uint64_t next_serial_ = 1;
+
+    // Behaviours in creation order; entries are nulled when they go and compacted in the sweep.
+    std::vector<Behaviour*> behaviours_;
+    std::vector<Behaviour*> pending_create_;
+    std::vector<TriggerEvent> trigger_events_;
+    std::unique_ptr<Scene> scene_;
+    std::string pending_scene_;
+    ObjectHandle pointer_press_target_;
+    int batch_depth_ = 0;
+    bool in_frame_ = false;
+    bool sweep_needed_ = false;
+    bool tearing_down_ = false;
+};
+
+// ComponentRef needs the engine's object table.
+template <class T>
+ComponentRef<T>::ComponentRef(T* component) {
+    if (component != nullptr) {
+        engine_ = &component->engine();
+        object_ = component->owner().handle();
+        serial_ = component->serial();
+    }
+}
+
+template <class T>
+T* ComponentRef<T>::get() const {
+    if (engine_ == nullptr) {
+        return nullptr;
+    }
+    SceneObject* object = engine_->resolve(object_);
+    if (object == nullptr) {
+        return nullptr;
+    }
+    for (const auto& c : object->components()) {
+        if (c->serial() == serial_) {
+            return c->is_destroyed() ? nullptr : static_cast<T*>(c.get());
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace platform

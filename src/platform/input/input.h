@@ -1,0 +1,94 @@
+#pragma once
+// Input as plain state. Backends write it in step 1 of the frame (and the automation driver
+// between frames); behaviours read it. "Went down/up" flags describe the current frame.
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/input/key.h"
+
+namespace platform {
+
+enum class TouchPhase { began, moved, stationary, ended, cancelled };
+
+struct Touch {
+    int id = 0;
+    glm::vec2 position{0.0f};  // screen pixels, origin top left
+    glm::vec2 delta{0.0f};     // movement since the last frame
+    TouchPhase phase = TouchPhase::began;
+};
+
+struct Gamepad {
+    static constexpr int axis_count = 6;     // left x/y, right x/y, left/right trigger
+    static constexpr int button_count = 16;  // SDL's game-controller order
+    bool connected = false;
+    std::array<float, axis_count> axes{};  // sticks -1..1, triggers 0..1
+    std::bitset<button_count> buttons;
+};
+
+// Driving values set from outside (the automation driver); the vehicle's input component adds
+// them to what keyboard, gamepad and touch give.
+struct DriveInput {
+    float throttle = 0.0f;   // 0..1
+    float brake = 0.0f;      // 0..1
+    float steer = 0.0f;      // -1..1
+    float handbrake = 0.0f;  // 0..1
+    float boost = 0.0f;      // 0..1
+};
+
+class Input {
+  public:
+    static constexpr int pointer_button_count = 3;  // left, right, middle
+
+    // Keys.
+    void set_key(Key key, bool down);
+    bool key(Key key) const { return held_[index(key)]; }
+    bool key_went_down(Key key) const { return went_down_[index(key)]; }
+    bool key_went_up(Key key) const { return went_up_[index(key)]; }
+    // The device Back key pressed in this frame.
+    bool back_pressed() const { return key_went_down(back_key); }
+
+    // Pointer (the mouse on desktop).
+    glm::vec2 pointer_position() const { return pointer_position_; }
+    void set_pointer_position(glm::vec2 position) { pointer_position_ = position; }
+    void set_pointer_button(int button, bool down);
+    bool pointer_button(int button) const;
+    bool pointer_went_down(int button) const;
+    bool pointer_went_up(int button) const;
+
+    // Touches of this frame.
+    std::vector<Touch>& touches() { return touches_; }
+    const std::vector<Touch>& touches() const { return touches_; }
+    int touch_count() const { return static_cast<int>(touches_.size()); }
+
+    // Acceleration of the device in g, device axes; lying flat face up it is (0, 0, -1).
+    glm::vec3 tilt() const { return tilt_; }
+    void set_tilt(glm::vec3 tilt) { tilt_ = tilt; }
+
+    std::vector<Gamepad>& gamepads() { return gamepads_; }
+    const std::vector<Gamepad>& gamepads() const { return gamepads_; }
+
+    DriveInput& drive() { return drive_; }
+    const DriveInput& drive() const { return drive_; }
+
+    // Engine side, after the backend polled: works out what went down and up since the last frame.
+    void end_poll();
+
+  private:
+    static std::size_t index(Key key) { return static_cast<std::size_t>(key); }
+    static constexpr std::size_t key_count = static_cast<std::size_t>(Key::count);
+
+    std::bitset<key_count> held_, held_before_, went_down_, went_up_;
+    std::bitset<pointer_button_count> buttons_, buttons_before_, buttons_down_, buttons_up_;
+    glm::vec2 pointer_position_{0.0f};
+    std::vector<Touch> touches_;
+    glm::vec3 tilt_{0.0f, 0.0f, -1.0f};
+    std::vector<Gamepad> gamepads_;
+    DriveInput drive_;
+};
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+// From a canvas point to the widget that takes the click: the top-most click target under the
+// point (later canvases and later objects draw on top) decides, and the click goes to the first
+// selectable on it or above it. A window's backdrop thus keeps clicks from the buttons behind.
+#include <glm/vec2.hpp>
+
+namespace platform {
+
+class Scene;
+class SceneObject;
+class Selectable;
+
+struct HitResult {
+    SceneObject* target = nullptr;     // the top-most click target, if any
+    Selectable* selectable = nullptr;  // what takes the click; null when nothing interactable
+};
+
+HitResult hit_test(const Scene& scene, glm::vec2 canvas_point);
+// Clicks what hit_test finds; false when nothing took the click.
+bool click_at(const Scene& scene, glm::vec2 canvas_point);
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+#pragma once
+// Opacity and interactivity for a whole subtree of widgets (fades, modal windows).
+#include "platform/core/component.h"
+
+namespace platform {
+
+class SceneObject;
+
+class PanelGroup : public Component {
+  public:
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocks_raycasts = true;
+    // Stops the groups above from counting for this subtree.
+    bool ignore_parent_groups = false;
+};
+
+// What the groups from an object up to its canvas amount to.
+struct PanelGroupEffect {
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocks_raycasts = true;
+};
+PanelGroupEffect panel_group_effect(const SceneObject& object);
+
+}  // namespace platform
