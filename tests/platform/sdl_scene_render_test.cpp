@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -153,6 +154,62 @@ TEST_P(SceneRender, MaterialKindsAndTexture) {
             renderer->draw(f, width, height);
         },
         std::runtime_error);
+}
+
+TEST_P(SceneRender, BlobShadowsAndTyreMarksDarkenTheRoad) {
+    auto road = std::make_shared<const Mesh>(make_quad({40, 40}));
+    Material tarmac;
+    tarmac.colour = {0.5f, 0.5f, 0.5f, 1};
+    tarmac.specular = 0.0f;
+    Material mark;
+    mark.kind = MaterialKind::mark;
+    mark.colour = {0, 0, 0, 1};
+    mark.specular = 0.0f;
+    // Looking straight down from 10 m; the sun straight down too.
+    RenderFrame frame;
+    CameraView camera;
+    camera.position = {0, 10, 0};
+    camera.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+    frame.cameras.push_back(camera);
+    frame.sun.direction = {0, -1, 0};
+    frame.sun.ambient = glm::vec3(0.0f);
+    frame.items.push_back({road, 0, glm::mat4(1), &tarmac});
+    const Rgb bare = pixel(draw(frame), width / 2, height / 2);
+    EXPECT_NEAR(bare.r, 128, 3);
+
+    frame.shadows.push_back({{0, 0, 0}, {2, 4}, 0.0f, 0.5f});
+    const Picture shaded = draw(frame);
+    EXPECT_NEAR(pixel(shaded, width / 2, height / 2).r, 64, 4) << "half strength at the blob's centre";
+    EXPECT_NEAR(pixel(shaded, 10, 10).r, 128, 3) << "untouched away from the blob";
+    frame.shadows.clear();
+
+    // Two marks side by side, the left one at a quarter and the right at full intensity.
+    auto left = std::make_shared<Mesh>();
+    auto right = std::make_shared<Mesh>();
+    for (auto [m, x, v] : {std::tuple{left.get(), -2.0f, 0.25f}, std::tuple{right.get(), 2.0f, 1.0f}}) {
+        const auto a = m->add_vertex({x - 0.5f, 0.02f, -3}, {0, 1, 0}, {0, v});
+        const auto b = m->add_vertex({x + 0.5f, 0.02f, -3}, {0, 1, 0}, {1, v});
+        const auto c = m->add_vertex({x - 0.5f, 0.02f, 3}, {0, 1, 0}, {0, v});
+        const auto d = m->add_vertex({x + 0.5f, 0.02f, 3}, {0, 1, 0}, {1, v});
+        m->add_triangle(a, c, b);
+        m->add_triangle(b, c, d);
+    }
+    frame.items.push_back({left, 0, glm::mat4(1), &mark});
+    frame.items.push_back({right, 0, glm::mat4(1), &mark});
+    const Picture marked = draw(frame);
+    // Screen right is world -X when looking down with +Z up the screen.
+    // 10 m up with a 60-degree view: about 15.6 pixels per metre.
+    const int quarter_px = width / 2 + 31;
+    const int full_px = width / 2 - 31;
+    EXPECT_NEAR(pixel(marked, quarter_px, height / 2).r, 96, 4);
+    EXPECT_NEAR(pixel(marked, full_px, height / 2).r, 0, 3);
+    EXPECT_NEAR(pixel(marked, width / 2, height / 2).r, 128, 3);
+
+    // A mark that grows: a new revision is uploaded again.
+    left->positions[1].x = 0.5f;
+    left->positions[3].x = 0.5f;
+    frame.items[1].mesh_revision = 1;
+    EXPECT_LT(pixel(draw(frame), width / 2, height / 2).r, 110);
 }
 
 // Every shader has to build and draw alike on desktop GL and on GLES (the Android path).

@@ -12,6 +12,7 @@ enum class MaterialKind {
     opaque,    // lit by the sun and the ambient light
     glass,     // lit, blended by colour alpha, drawn after every opaque surface
     emissive,  // lamps: colour shown at full strength whatever the light
+    mark,      // tyre marks: blended like glass, each point as dark as its trail intensity
 };
 
 struct Material {

@@ -94,7 +94,7 @@ void SceneRenderer::draw_item(const DrawItem& item) {
     lit_.set("u_model", item.model);
     lit_.set("u_colour", m.colour);
     lit_.set("u_emission", m.emission);
-    lit_.set("u_mode", m.kind == MaterialKind::emissive ? 1 : 0);
+    lit_.set("u_mode", m.kind == MaterialKind::emissive ? 1 : (m.kind == MaterialKind::mark ? 3 : 0));
     lit_.set("u_specular", m.specular);
     lit_.set("u_shininess", std::max(m.shininess, 1.0f));
     lit_.set("u_uv_scale", m.uv_scale);
@@ -140,14 +140,18 @@ void SceneRenderer::draw_camera(const RenderFrame& frame, const CameraView& came
     glDisable(GL_BLEND);
 
     std::vector<const DrawItem*> glass;
+    std::vector<const DrawItem*> marks;
     for (const auto& item : frame.items) {
-        if (!item.mesh || item.mesh->empty() || item.material == nullptr)
-            continue;
-        if (item.material->kind == MaterialKind::glass) {
-            glass.push_back(&item);
+        if (!item.mesh || item.mesh->empty() || item.material == nullptr) {
             continue;
         }
-        draw_item(item);
+        if (item.material->kind == MaterialKind::glass) {
+            glass.push_back(&item);
+        } else if (item.material->kind == MaterialKind::mark) {
+            marks.push_back(&item);
+        } else {
+            draw_item(item);
+        }
     }
 
     glEnable(GL_BLEND);
@@ -171,6 +175,7 @@ void SceneRenderer::draw_camera(const RenderFrame& frame, const CameraView& came
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
+    for (const DrawItem* item : marks) draw_item(*item);
 
     // Glass farthest first, judged by the distance of each item's origin.
     std::sort(glass.begin(), glass.end(), [&](const DrawItem* a, const DrawItem* b) {

@@ -22,7 +22,8 @@ void main() {
 }
 )";
 
-// u_mode: 0 lit surface, 1 lamp (unlit colour), 2 blob shadow (radial fade of the colour's alpha).
+// u_mode: 0 lit surface, 1 lamp (unlit colour), 2 blob shadow (radial fade of the colour's alpha),
+// 3 tyre mark (lit, alpha times the trail intensity carried in v).
 inline constexpr const char* lit_fragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
@@ -42,7 +43,7 @@ uniform float u_shininess;
 out vec4 out_colour;
 void main() {
     vec4 base = u_colour;
-    if (u_textured == 1) {
+    if (u_textured == 1 && u_mode != 3) {
         base *= texture(u_texture, v_uv * u_uv_scale);
     }
     if (u_mode == 2) {
@@ -64,7 +65,8 @@ void main() {
     vec3 halfway = normalize(to_light + to_eye);
     float highlight = diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), u_shininess) * u_specular : 0.0;
     vec3 lit = base.rgb * (u_ambient + u_light_colour * diffuse) + u_light_colour * highlight + u_emission;
-    out_colour = vec4(lit, base.a);
+    float alpha = u_mode == 3 ? base.a * clamp(v_uv.y, 0.0, 1.0) : base.a;
+    out_colour = vec4(lit, alpha);
 }
 )";
 
