@@ -19,32 +19,50 @@ namespace platform {
 class Device {
   public:
     Device();
-    // Per-user folder by default ($XDG_DATA_HOME/circuito or ~/.local/share/circuito).
-    const std::filesystem::path& persistent_data_path() const { return data_path_; }
-    void set_persistent_data_path(std::filesystem::path path) { data_path_ = std::move(path); }
+    ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    // Per-user folder by default ($XDG_DATA_HOME/circuito or ~/.local/share/circuito), created
+    // the first time it is asked for. A folder that cannot be created is still returned: the
+    // save code reports its own failure.
+    const std::filesystem::path& persistent_data_path() const;
+    void set_persistent_data_path(std::filesystem::path path) {
+        data_path_ = std::move(path);
+        data_path_ready_ = false;
+    }
 
     // The platform's unique identifier; "n/a" when it cannot tell.
     const std::string& unique_identifier() const { return unique_id_; }
     void set_unique_identifier(std::string id) { unique_id_ = std::move(id); }
 
     const std::string& package_identifier() const { return package_id_; }
+    void set_package_identifier(std::string id) { package_id_ = std::move(id); }
 
-    // Recorded, and handed to the desktop's opener when one is configured.
-    void open_url(std::string_view url);
+    // Every URL is recorded. It is also handed to the opener program when one is set and the URL
+    // is a web or store link; returns whether the opener was started.
+    bool open_url(std::string_view url);
     const std::vector<std::string>& opened_urls() const { return opened_urls_; }
+    // Empty (the default) keeps URLs in the record only.
+    void set_url_opener(std::string program) { url_opener_ = std::move(program); }
 
     void quit() { quit_requested_ = true; }
     bool quit_requested() const { return quit_requested_; }
 
     LocalDate today() const;
-    // Tests pin the date; a default LocalDate{} with year 0 clears the pin.
+    // Tests pin the date; a LocalDate with year 0 clears the pin.
     void set_today(LocalDate date) { pinned_date_ = date; }
 
   private:
+    void reap_openers();
+
     std::filesystem::path data_path_;
+    mutable bool data_path_ready_ = false;
     std::string unique_id_;
     std::string package_id_ = "com.circuito.game";
     std::vector<std::string> opened_urls_;
+    std::string url_opener_;
+    std::vector<int> opener_children_;
     bool quit_requested_ = false;
     LocalDate pinned_date_{0, 0, 0};
 };
@@ -87,8 +105,13 @@ class Random {
     void seed(std::uint64_t seed) { engine_.seed(seed); }
     // Integer in [min, max_exclusive); min when the range is empty.
     int range(int min, int max_exclusive);
-    // Float in [min, max].
+    // Float in [min, max], both ends included; the ends may come in either order.
     float range(float min, float max);
+
+    // Steps of an inclusive float draw: a draw is min + (max - min) * k / kFloatSteps for a
+    // uniform k in [0, kFloatSteps], so both ends can come out exactly.
+    static constexpr std::uint32_t kFloatSteps = 1u << 24;
+    static float scale_step(float min, float max, std::uint32_t k);
 
   private:
     std::mt19937_64 engine_;
@@ -104,13 +127,27 @@ class AudioSettings {
     float master_volume_ = 1.0f;
 };
 
-class Culture;  // platform/format/culture.h
+class Culture;     // platform/format/culture.h
+class AdsSdk;      // platform/ads/ads_sdk.h
+class HttpClient;  // platform/net/http_client.h
 
 // Everything above, bundled; one per engine (or per test).
 class Services {
   public:
     Services();
+    explicit Services(const Settings& settings);
     ~Services();
+    Services(const Services&) = delete;
+    Services& operator=(const Services&) = delete;
+
+    // Takes the settings over: culture, data folder, package identifier, URL opener, frame
+    // rate, and the CA file of the HTTP client made afterwards.
+    void apply(const Settings& settings);
+
+    // Once per frame, first thing: delivers finished HTTP requests, then advances the adverts
+    // by the unscaled frame time (an advert plays on while the game is paused).
+    void begin_frame(float unscaled_dt);
+
     Device& device() { return device_; }
     Screen& screen() { return screen_; }
     Random& random() { return random_; }
@@ -119,6 +156,9 @@ class Services {
     const Settings& settings() const { return settings_; }
     Culture& culture() { return *culture_; }
     const Culture& culture() const { return *culture_; }
+    AdsSdk& ads() { return *ads_; }
+    // Made on first use, so that runs without network work start no worker thread.
+    HttpClient& http();
 
   private:
     Device device_;
@@ -127,6 +167,8 @@ class Services {
     AudioSettings audio_;
     Settings settings_;
     std::unique_ptr<Culture> culture_;
+    std::unique_ptr<AdsSdk> ads_;
+    std::unique_ptr<HttpClient> http_;
 };
 
 }  // namespace platform
