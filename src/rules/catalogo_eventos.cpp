@@ -1,0 +1,81 @@
+#include "rules/cls_LogicaNegocio.h"
+#include "rules/tablas_catalogo.h"
+
+using cls_GeneralDataModel::cls_Circuito;
+using cls_GeneralDataModel::cls_Evento;
+using cls_GeneralDataModel::cls_Temporada;
+
+namespace {
+
+// A search by code that finds nothing answers with this row.
+template <typename Fila>
+Fila fila_no_disponible() {
+    Fila f{};
+    f.prd_cod = "-";
+    f.prd_nombre = "N/A";
+    return f;
+}
+
+template <typename Fila>
+std::vector<Fila> buscar_por_codigo(const std::vector<Fila>& filas, std::string_view codigo,
+                                    cls_LogicaNegocio::enum_CmdBusqueda comando) {
+    if (comando != cls_LogicaNegocio::enum_CmdBusqueda::ID) {
+        return filas;
+    }
+    std::vector<Fila> lista;
+    for (const Fila& f : filas) {
+        if (f.prd_cod == codigo) {
+            lista.push_back(f);
+        }
+    }
+    if (lista.empty()) {
+        lista.push_back(fila_no_disponible<Fila>());
+    }
+    return lista;
+}
+
+}  // namespace
+
+std::vector<cls_Temporada> cls_LogicaNegocio::mtd_Obtener_Temporadas(std::string_view str_pCod,
+                                                                     enum_CmdBusqueda enum_pCmdBusqueda) {
+    return buscar_por_codigo(tablas_catalogo::filas_temporadas(), str_pCod, enum_pCmdBusqueda);
+}
+
+std::vector<cls_Circuito> cls_LogicaNegocio::mtd_Obtener_Circuitos(std::string_view str_pCod,
+                                                                   enum_CmdBusqueda enum_pCmdBusqueda) {
+    return buscar_por_codigo(tablas_catalogo::filas_circuitos(), str_pCod, enum_pCmdBusqueda);
+}
+
+std::vector<cls_Evento> cls_LogicaNegocio::mtd_Obtener_Eventos(std::string_view str_pCod,
+                                                               enum_CmdBusqueda enum_pCmdBusqueda) {
+    std::vector<cls_Evento> lista;
+    const auto& filas = tablas_catalogo::filas_eventos();
+    lista.reserve(enum_pCmdBusqueda == enum_CmdBusqueda::ID ? 1 : filas.size());
+    // Every row's robot colours are drawn, in list order, before filtering: a query of one event
+    // advances the random source exactly as a query of the whole list.
+    for (const auto& fila : filas) {
+        std::vector<std::string> robots;
+        robots.reserve(fila.entradas_robot_sin_digito.size());
+        for (const std::string& entrada : fila.entradas_robot_sin_digito) {
+            robots.push_back(mtd_Obtener_ValorColorAleatorio(entrada));
+        }
+        const cls_Evento& e = fila.evento;
+        bool incluir = true;
+        if (enum_pCmdBusqueda == enum_CmdBusqueda::ID) {
+            incluir = e.prd_cod == str_pCod;
+        } else if (enum_pCmdBusqueda == enum_CmdBusqueda::ID_BASE) {
+            incluir = e.prd_cod_temporada == str_pCod;
+        }
+        if (!incluir) {
+            continue;
+        }
+        cls_Evento& copia = lista.emplace_back(e);
+        if (!fila.entradas_robot_sin_digito.empty()) {
+            copia.prd_CarrosRobotsImplicados = std::move(robots);
+        }
+    }
+    if (lista.empty() && enum_pCmdBusqueda == enum_CmdBusqueda::ID) {
+        lista.push_back(fila_no_disponible<cls_Evento>());
+    }
+    return lista;
+}

@@ -1,0 +1,19 @@
+#include "rules/cls_LogicaNegocio.h"
+#include "rules/tablas_catalogo.h"
+
+using cls_GeneralDataModel::cls_CarroRobot;
+
+std::vector<cls_CarroRobot> cls_LogicaNegocio::mtd_ObtenerCarrosRobots(std::string_view str_pCod,
+                                                                       enum_CmdBusqueda enum_pCmdBusqueda) {
+    const auto& filas = tablas_catalogo::filas_robots();
+    if (enum_pCmdBusqueda != enum_CmdBusqueda::ID) {
+        return filas;
+    }
+    std::vector<cls_CarroRobot> lista;
+    for (const cls_CarroRobot& r : filas) {
+        if (tablas_catalogo::recortar(r.prd_cod) == str_pCod) {
+            lista.push_back(r);
+        }
+    }
+    return lista;
+}

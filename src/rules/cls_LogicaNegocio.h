@@ -1,0 +1,190 @@
+#pragma once
+// The game's services: run-wide profile state and start-up, the fixed catalogues and the rules
+// that read and change the current profile. All members are static; the profile is saved whole
+// by the operation that changed it.
+//
+// Sections (and the file that implements each):
+//   1. Enumerations and run-wide globals ........ logica_estado.cpp
+//   2. Platform binding and start-up ............ logica_estado.cpp, logica_inicio.cpp
+//   3. Money .................................... logica_dinero.cpp
+//   4. Cars ..................................... catalogo_carros.cpp
+//   5. Performance stages ....................... afinacion.cpp (rows in tabla_afinacion.cpp)
+//   6. Seasons, events and circuits ............. catalogo_eventos.cpp (rows in tabla_eventos.cpp)
+//   7. Robot cars ............................... catalogo_robots.cpp
+//   8. Paints, rims and body kits ............... catalogo_pinturas.cpp
+//   9. Garage ................................... garaje.cpp
+//  10. Race earnings and experience ............. ganancias.cpp
+//
+// Catalogue queries return new lists the caller owns; the rows behind them are built once.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/cls_GeneralDataModel.h"
+#include "data/setting_enums.h"
+
+namespace platform {
+class Services;
+}
+
+class cls_LogicaNegocio {
+  public:
+    // ---- 1. Enumerations and run-wide globals ------------------------------------------------
+    using enum_ResolucionPantalla = circuito_settings::enum_ResolucionPantalla;
+    using enum_TipoControl = circuito_settings::enum_TipoControl;
+    using enum_Idioma = circuito_settings::enum_Idioma;
+    using enum_TipoVelocidad = circuito_settings::enum_TipoVelocidad;
+
+    enum class enum_CmdBusqueda : std::int32_t { ID = 0, ID_BASE = 1, TODOS = 2 };
+    enum class enum_CmdBusquedaTipoProducto : std::int32_t { COLOR = 0, RINES = 1, KITCARROCERIA = 2 };
+    enum class enum_TipoMarcaNeumatico : std::int32_t {
+        Tire_Mark = 0,
+        Tire_Mud = 1,
+        Tire_Dirt = 2,
+        Tire_Ice = 3
+    };
+
+    static cls_GeneralDataModel::cls_Jugador_InfoUsuario g_obj_InfoUsuarioActual;
+    static std::int32_t g_intUltima_TotalMonedasGanadas;
+    static bool g_intUltima_EntregarRecompensa;
+    static std::map<enum_TipoMarcaNeumatico, std::string> g_TipoMarcaNeumatico;
+
+    // Puts the globals of this class back to their start-of-run values.
+    static void mtd_RestablecerValoresIniciales();
+
+    // ---- 2. Platform binding and start-up ------------------------------------------------------
+    // The engine binds its services once; tests bind their own. Unbound use is a programming error.
+    static void mtd_EnlazarPlataforma(platform::Services& obj_pServicios);
+    static void mtd_DesenlazarPlataforma();
+    static bool mtd_PlataformaEnlazada();
+    static platform::Services& mtd_Plataforma();
+
+    // The rewarded-advert unit id: a build setting of the platform.
+    static const std::string& mtd_IdAnuncioRecompensa();
+
+    // Loads the profile or makes and saves a new one, fills the tyre-mark table, applies the volume.
+    // A save file that cannot be read is kept aside under a dated name, never overwritten; see
+    // cls_ControlGeneral::g_bol_PerfilIlegibleRecuperado.
+    static void mtd_Inicio_CargaInfoUsuario();
+    static cls_GeneralDataModel::cls_Jugador_InfoUsuario& mtd_UsuarioActual();
+    // Saves the current profile; never fails towards the caller.
+    static void mtd_Actualizar_InfoUsuario();
+
+    struct cls_TextosInfoUsuario {
+        std::string txt_pBolivares;    // "$ {0:n}"
+        std::string txt_pExperiencia;  // plain integer
+    };
+    static cls_TextosInfoUsuario mtd_MostrarInfoUsuario();
+    static void mtd_EstablecerResolucionPantalla(enum_ResolucionPantalla enum_xResolucionPantalla);
+
+    // ---- 3. Money ------------------------------------------------------------------------------
+    // Every change of money goes through here: the balance saturates at the 32-bit limits.
+    static std::int32_t mtd_SumaSaturada(std::int32_t int_pSaldo, std::int64_t int_pCambio);
+    // Changes the current profile's money; does not save.
+    static void mtd_CambiarBolivares(std::int64_t int_pCambio);
+
+    // ---- 4. Cars -------------------------------------------------------------------------------
+    static std::vector<cls_GeneralDataModel::cls_Carro> mtd_ObtenerCarros(std::string_view str_pCod,
+                                                                          enum_CmdBusqueda enum_pCmdBusqueda);
+    static std::vector<cls_GeneralDataModel::cls_Carro> mtd_Obtener_CarrosParaVender(
+        std::string_view str_pCod, enum_CmdBusqueda enum_pCmdBusqueda);
+
+    // ---- 5. Performance stages -----------------------------------------------------------------
+    static cls_GeneralDataModel::cls_CodGrafPotenciaAceleracion mtd_Obtener_PotenciaAceleracion(
+        const std::vector<cls_GeneralDataModel::cls_PotenciaAceleracion>& lst_pPotenciaAceleracionCarroBase,
+        std::string_view str_pPotencia, std::string_view str_pAceleracion);
+    // Throws std::invalid_argument for a car or power stage without tuning rows.
+    static std::int32_t mtd_Obtener_PotenciaAceleracion_Kms(std::string_view str_pCodCarro,
+                                                            std::string_view str_pCodPower);
+    static float mtd_Obtener_PotenciaAceleracion_PorcentajePotencia(std::string_view str_pCodCarro,
+                                                                    std::string_view str_pCodPower);
+    static float mtd_Obtener_PotenciaAceleracion_PorcentajeAceleracion(std::string_view str_pCodCarro,
+                                                                       std::string_view str_pCodAceleration);
+    static float mtd_Obtener_TopSpeed_Porcentual(float flt_pPorcentajeAceleracion,
+                                                 float flt_pPorcentajePotencia);
+    // Stage number of a stage word: "uno" 1, "dos" 2, "tres" 3, anything else (absent too) 0.
+    static int mtd_NumeroEtapa(const std::optional<std::string>& str_pEtapa);
+
+    // ---- 6. Seasons, events and circuits -------------------------------------------------------
+    static std::vector<cls_GeneralDataModel::cls_Temporada> mtd_Obtener_Temporadas(
+        std::string_view str_pCod, enum_CmdBusqueda enum_pCmdBusqueda);
+    // Draws the robot colours anew on every call (through the platform's random source).
+    static std::vector<cls_GeneralDataModel::cls_Evento> mtd_Obtener_Eventos(
+        std::string_view str_pCod, enum_CmdBusqueda enum_pCmdBusqueda);
+    static std::vector<cls_GeneralDataModel::cls_Circuito> mtd_Obtener_Circuitos(
+        std::string_view str_pCod, enum_CmdBusqueda enum_pCmdBusqueda);
+
+    // ---- 7. Robot cars -------------------------------------------------------------------------
+    static std::vector<cls_GeneralDataModel::cls_CarroRobot> mtd_ObtenerCarrosRobots(
+        std::string_view str_pCod, enum_CmdBusqueda enum_pCmdBusqueda);
+
+    // ---- 8. Paints, rims and body kits ---------------------------------------------------------
+    static std::vector<cls_GeneralDataModel::cls_Carros_Colores> mtd_Obtener_ColoresCarro(
+        std::string_view str_pCod, enum_CmdBusqueda enum_pCmdBusqueda);
+    static std::vector<cls_GeneralDataModel::cls_Carros_Rines> mtd_Obtener_RinesCarro(
+        std::string_view str_pCod, enum_CmdBusqueda enum_pCmdBusqueda);
+    static std::vector<cls_GeneralDataModel::cls_Carro> mtd_Obtener_KitCarroceria(
+        std::string_view str_pCod, enum_CmdBusqueda enum_pCmdBusqueda);
+    // A random paint of a family: the prefix and a digit from a draw in [0.1, 0.6].
+    static std::string mtd_Obtener_ValorColorAleatorio(std::string_view str_pPrefijo);
+    // The digit for a draw r: the integer part of 10 x r in single precision.
+    static int mtd_DigitoColor(float flt_pSorteo);
+
+    // ---- 9. Garage -----------------------------------------------------------------------------
+    using lst_RefVehiculos =
+        std::vector<std::reference_wrapper<cls_GeneralDataModel::cls_Jugador_VehiculosObtenidos>>;
+    // ID: the owned records of that car; other commands: every owned record. The entries refer to
+    // the profile's own records (changes through them change the profile) and dangle once a car
+    // is added to or removed from the garage.
+    static lst_RefVehiculos mtd_Obtener_VehiculosJugadorActual(std::string_view str_pCod,
+                                                               enum_CmdBusqueda enum_pCmdBusqueda);
+    // The profile's own list of owned cars.
+    static std::vector<cls_GeneralDataModel::cls_Jugador_VehiculosObtenidos>& mtd_VehiculosJugadorActual();
+    static void mtd_Actualizar_VehiculosJugadorActual(
+        const cls_GeneralDataModel::cls_Jugador_VehiculosObtenidos& obj_pCarro);
+    static bool mtd_Verificar_SiProductoComprado(std::string_view str_pCodCarro,
+                                                 std::string_view str_pCodProducto,
+                                                 enum_CmdBusquedaTipoProducto enum_pCmdBusquedaTipoProducto);
+    static void mtd_Guardar_ProductoComprado(std::string_view str_pCodCarro,
+                                             std::string_view str_pCodProducto,
+                                             enum_CmdBusquedaTipoProducto enum_pCmdBusquedaTipoProducto);
+    static std::int32_t mtd_Obtener_CostoMantenimiento(std::string_view str_pCodigoCarro);
+    static void mtd_AplicarMantenimiento(
+        cls_GeneralDataModel::cls_Jugador_VehiculosObtenidos& obj_pCarroActual);
+    static void mtd_Obtener_PrecioVentaCarroSeleccionado(std::string_view str_pCodigoCarro,
+                                                         std::int32_t& int_pBaseCarro,
+                                                         std::int32_t& int_pGananciaCarro,
+                                                         std::int32_t& int_pPorcentajeGanancia,
+                                                         std::int32_t& int_pTotalMonto);
+    static void mtd_EjecutarVenta_VehiculosJugadorActual(std::string_view str_pCodigoCarro);
+    static void mtd_Actualizar_EventosJugados(cls_GeneralDataModel::cls_Jugador_EventosJugados obj_pDatos);
+    static std::optional<cls_GeneralDataModel::cls_Jugador_EventosJugados> mtd_Obtener_EventoJugado(
+        std::string_view str_pTemporada, std::string_view str_pEvento);
+
+    // ---- 10. Race earnings and experience ------------------------------------------------------
+    struct cls_TextosGanancias {
+        std::string txt_pPagoSegunLugar;
+        std::string txt_pValor_PagoSegunLugar;
+        std::string txt_pValor_RecompensaBase;
+        std::string txt_pValor_Desempenio;
+        std::string txt_pValor_BonoSorpresa;
+        std::string txt_pTotalGanancias;
+    };
+    struct cls_TextosExperiencia {
+        std::string txt_pXPGanado;
+        std::string txt_pUltMejorTiempo;
+    };
+    // Computes, pays and saves the earnings of the last race; returns the texts of its labels.
+    static cls_TextosGanancias mtd_Calcular_GananciasCarreras();
+    // Applies the experience rule and the event record of the last race; returns its label texts.
+    static cls_TextosExperiencia mtd_Calcular_ExperienciaCarreras();
+    // Seconds of a race-clock text "m:s"; 0 when absent or empty. Throws std::invalid_argument
+    // for a text that is not two decimal numbers joined by ":".
+    static std::int64_t mtd_SegundosRestantes(const std::optional<std::string>& str_pTiempo);
+    // The surprise bonus for a draw r in [0.1, 0.9]: r x 1000 in single precision, truncated.
+    static std::int32_t mtd_BonoSorpresa(float flt_pSorteo);
+};

@@ -1,0 +1,15 @@
+#include "rules/tablas_catalogo.h"
+
+namespace tablas_catalogo {
+
+std::string_view recortar(std::string_view texto) {
+    constexpr std::string_view kBlancos = " \t\n\r\f\v";
+    const auto inicio = texto.find_first_not_of(kBlancos);
+    if (inicio == std::string_view::npos) {
+        return {};
+    }
+    const auto fin = texto.find_last_not_of(kBlancos);
+    return texto.substr(inicio, fin - inicio + 1);
+}
+
+}  // namespace tablas_catalogo
