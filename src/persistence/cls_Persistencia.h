@@ -6,27 +6,42 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "data/profile_records.h"
 
 class cls_Persistencia {
-public:
+  public:
     enum class enum_Cmd_DataModel : std::int32_t { cls_Jugador_InfoUsuario = 0 };
+    // The root object of the stored message; a null profile is nullopt.
+    using tdic_EstructuraArchivo =
+        std::map<enum_Cmd_DataModel, std::optional<cls_GeneralDataModel::cls_Jugador_InfoUsuario>>;
+
+    // A read or write of the save file failed; what() says which file and why.
+    class cls_ErrorArchivo : public std::runtime_error {
+      public:
+        using std::runtime_error::runtime_error;
+    };
+
+    static constexpr const char* kMsgErrLectura = "ERROR: #991001";
+    static constexpr const char* kMsgErrEscritura = "ERROR: #991002";
 
     // The game's own pass phrase; a setting may replace it.
     static const std::string& mtd_FraseClavePredeterminada();
 
     class cls_ServicioEncriptacion {
-    public:
+      public:
         explicit cls_ServicioEncriptacion(std::string pass_phrase = mtd_FraseClavePredeterminada());
         const std::string& str_gLlaveEncriptacion_MD5() const { return pass_phrase_; }
         std::vector<std::uint8_t> mtd_Encriptar(const std::vector<std::uint8_t>& byte_pArregloCifrar) const;
         // Throws on a length that is not a positive multiple of 8 or on invalid pad bytes.
-        std::vector<std::uint8_t> mtd_Desencriptar(const std::vector<std::uint8_t>& byte_pvArrayDescifrar) const;
+        std::vector<std::uint8_t> mtd_Desencriptar(
+            const std::vector<std::uint8_t>& byte_pvArrayDescifrar) const;
 
-    private:
+      private:
         std::string pass_phrase_;
     };
 
@@ -47,9 +62,19 @@ public:
                                      const std::string& str_pNombreArchivo, bool& bol_pTodoBien,
                                      std::string& str_pMsgErr);
 
+    // The root map as an MS-NRBF message, and back. The second throws (nrbf::NrbfError, a
+    // std::runtime_error) when the message is malformed or its root is not such a map.
+    static std::vector<std::uint8_t> mtd_BinarizarObejeto(const tdic_EstructuraArchivo& obj_pDatos);
+    static tdic_EstructuraArchivo mtd_DesBinarizarObejeto(std::span<const std::uint8_t> byte_pDatos);
+
     static constexpr const char* kNombreArchivo = "infodata.ovr";
 
-private:
+    // Created empty with the service; after a load it is the file's map, after a save the saved one.
+    tdic_EstructuraArchivo g_dic_EstructuraArchivo;
+
+  private:
+    std::filesystem::path mtd_Ruta(const std::string& str_pNombreArchivo) const;
+
     std::filesystem::path data_folder_;
     std::string pass_phrase_;
 };

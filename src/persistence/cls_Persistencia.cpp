@@ -1,0 +1,186 @@
+#include "persistence/cls_Persistencia.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "persistence/archivo_atomico.h"
+#include "persistence/nrbf_perfil.h"
+#include "platform/crypto/crypto.h"
+
+namespace {
+
+using cls_GeneralDataModel::cls_Jugador_InfoUsuario;
+
+[[noreturn]] void falla_sistema(const std::string& que) {
+    throw std::system_error(errno, std::generic_category(), que);
+}
+
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+// Opened for reading and writing and created when missing, as the game does on its first run; a
+// save that is only readable (a read-only folder or file) still loads.
+Descriptor abrir_o_crear(const std::filesystem::path& ruta) {
+    int fd = ::open(ruta.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+        fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        falla_sistema("cannot open " + ruta.string());
+    return Descriptor(fd);
+}
+
+std::vector<std::uint8_t> leer_todo(const Descriptor& fd, const std::filesystem::path& ruta) {
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        falla_sistema("cannot stat " + ruta.string());
+    if (!S_ISREG(st.st_mode))
+        throw std::runtime_error(ruta.string() + " is not a regular file");
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
+    std::size_t leido = 0;
+    while (leido < bytes.size()) {
+        const ssize_t n = ::read(fd.get(), bytes.data() + leido, bytes.size() - leido);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            falla_sistema("cannot read " + ruta.string());
+        }
+        if (n == 0)
+            break;
+        leido += static_cast<std::size_t>(n);
+    }
+    bytes.resize(leido);
+    return bytes;
+}
+
+}  // namespace
+
+const std::string& cls_Persistencia::mtd_FraseClavePredeterminada() {
+    static const std::string frase =
+        "~~++#PINARES-ARBOLEDA-SOLANOS-SANTA_ROSALIND-TIERRALTA-PEDREGALITOS-ROJIZO#1963#K7Z4#58#36#Q2X#++~~";
+    return frase;
+}
+
+cls_Persistencia::cls_ServicioEncriptacion::cls_ServicioEncriptacion(std::string pass_phrase)
+    : pass_phrase_(std::move(pass_phrase)) {}
+
+std::vector<std::uint8_t> cls_Persistencia::cls_ServicioEncriptacion::mtd_Encriptar(
+    const std::vector<std::uint8_t>& byte_pArregloCifrar) const {
+    return platform::des_ede2_ecb_encrypt(platform::md5(pass_phrase_), byte_pArregloCifrar);
+}
+
+std::vector<std::uint8_t> cls_Persistencia::cls_ServicioEncriptacion::mtd_Desencriptar(
+    const std::vector<std::uint8_t>& byte_pvArrayDescifrar) const {
+    return platform::des_ede2_ecb_decrypt(platform::md5(pass_phrase_), byte_pvArrayDescifrar);
+}
+
+cls_Persistencia::cls_Persistencia(std::filesystem::path data_folder, std::string pass_phrase)
+    : data_folder_(std::move(data_folder)), pass_phrase_(std::move(pass_phrase)) {}
+
+std::filesystem::path cls_Persistencia::mtd_Ruta(const std::string& str_pNombreArchivo) const {
+    return data_folder_ / str_pNombreArchivo;
+}
+
+std::vector<std::uint8_t> cls_Persistencia::mtd_BinarizarObejeto(const tdic_EstructuraArchivo& obj_pDatos) {
+    return nrbf_perfil::escribir(obj_pDatos);
+}
+
+cls_Persistencia::tdic_EstructuraArchivo cls_Persistencia::mtd_DesBinarizarObejeto(
+    std::span<const std::uint8_t> byte_pDatos) {
+    return nrbf_perfil::leer(byte_pDatos);
+}
+
+std::optional<std::vector<std::uint8_t>> cls_Persistencia::mtd_Obtener_DatosArchivo(
+    const std::string& str_pNombreArchivo, bool& bol_pTodoBien, std::string& str_pMsgErr) {
+    bol_pTodoBien = true;
+    str_pMsgErr.clear();
+    const std::filesystem::path ruta = mtd_Ruta(str_pNombreArchivo);
+    try {
+        std::error_code ignorado;
+        std::filesystem::create_directories(data_folder_, ignorado);
+        const Descriptor fd = abrir_o_crear(ruta);
+        std::vector<std::uint8_t> cifrado = leer_todo(fd, ruta);
+        if (cifrado.empty())
+            return std::nullopt;
+        return cls_ServicioEncriptacion(pass_phrase_).mtd_Desencriptar(cifrado);
+    } catch (const std::exception& e) {
+        bol_pTodoBien = false;
+        str_pMsgErr = kMsgErrLectura;
+        throw cls_ErrorArchivo(std::string(kMsgErrLectura) + ": save file " + ruta.string() + ": " +
+                               e.what());
+    }
+}
+
+void cls_Persistencia::mtd_Actualizar_DatosArchivo(const std::vector<std::uint8_t>& byte_pDatos,
+                                                   const std::string& str_pNombreArchivo, bool& bol_pTodoBien,
+                                                   std::string& str_pMsgErr) {
+    bol_pTodoBien = true;
+    str_pMsgErr.clear();
+    const std::filesystem::path ruta = mtd_Ruta(str_pNombreArchivo);
+    try {
+        std::error_code ignorado;
+        std::filesystem::create_directories(data_folder_, ignorado);
+        if (byte_pDatos.empty()) {
+            // Nothing to store: the file is only made to exist, its content is left alone.
+            const int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            if (fd < 0)
+                falla_sistema("cannot open " + ruta.string());
+            ::close(fd);
+            return;
+        }
+        persistencia::escribir_archivo_atomico(
+            ruta, cls_ServicioEncriptacion(pass_phrase_).mtd_Encriptar(byte_pDatos));
+    } catch (const std::exception& e) {
+        bol_pTodoBien = false;
+        str_pMsgErr = kMsgErrEscritura;
+        throw cls_ErrorArchivo(std::string(kMsgErrEscritura) + ": save file " + ruta.string() + ": " +
+                               e.what());
+    }
+}
+
+std::optional<cls_Jugador_InfoUsuario> cls_Persistencia::mtd_Obtener_InfoUsuario() {
+    cls_Jugador_InfoUsuario obj_Perfil;
+    bool bol_TodoBien = true;
+    std::string str_MsgErr;
+    const auto datos = mtd_Obtener_DatosArchivo(kNombreArchivo, bol_TodoBien, str_MsgErr);
+    if (!datos || datos->empty())
+        return obj_Perfil;
+    try {
+        g_dic_EstructuraArchivo = mtd_DesBinarizarObejeto(*datos);
+    } catch (const std::exception& e) {
+        throw std::runtime_error("save file " + mtd_Ruta(kNombreArchivo).string() + ": " + e.what());
+    }
+    const auto it = g_dic_EstructuraArchivo.find(enum_Cmd_DataModel::cls_Jugador_InfoUsuario);
+    if (it == g_dic_EstructuraArchivo.end())
+        throw std::runtime_error("save file " + mtd_Ruta(kNombreArchivo).string() +
+                                 ": the stored map has no profile entry");
+    return it->second;
+}
+
+void cls_Persistencia::mtd_Actualizar_InfoUsuario(const cls_Jugador_InfoUsuario& obj_pDatos) noexcept {
+    try {
+        g_dic_EstructuraArchivo[enum_Cmd_DataModel::cls_Jugador_InfoUsuario] = obj_pDatos;
+        const std::vector<std::uint8_t> mensaje = mtd_BinarizarObejeto(g_dic_EstructuraArchivo);
+        bool bol_TodoBien = true;
+        std::string str_MsgErr;
+        mtd_Actualizar_DatosArchivo(mensaje, kNombreArchivo, bol_TodoBien, str_MsgErr);
+    } catch (...) {
+        // A failed save leaves the game running on the profile in memory; the out flags said why.
+    }
+}

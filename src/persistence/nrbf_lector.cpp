@@ -1,0 +1,471 @@
+#include <cstring>
+#include <limits>
+
+#include "persistence/nrbf_mensaje.h"
+
+namespace nrbf {
+
+namespace {
+
+constexpr int kMaxDepth = 64;
+
+std::string hex_byte(std::uint8_t b) {
+    static const char* digits = "0123456789ABCDEF";
+    return std::string{"0x"} + digits[b >> 4] + digits[b & 15];
+}
+
+class Parser {
+  public:
+    explicit Parser(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+
+    Message run() {
+        if (u8("header") != 0x00)
+            throw error_at(0, "not a serialized stream: the first record is not a header");
+        msg_.root_id = i32("root id");
+        i32("header id");
+        const std::int32_t major = i32("major version");
+        const std::int32_t minor = i32("minor version");
+        if (major != 1 || minor != 0)
+            throw error("unsupported stream version " + std::to_string(major) + "." + std::to_string(minor));
+        for (;;) {
+            const std::size_t at = pos_;
+            const std::uint8_t type = u8("record type");
+            if (type == 0x0B)
+                break;
+            Value v = record(type, at, false, 0);
+            if (v.kind == Value::Kind::Primitive || v.kind == Value::Kind::Reference)
+                throw error_at(at, "record type " + hex_byte(type) + " cannot stand at the top level");
+        }
+        msg_.end_offset = pos_;
+        return std::move(msg_);
+    }
+
+  private:
+    std::span<const std::uint8_t> bytes_;
+    std::size_t pos_ = 0;
+    Message msg_;
+    std::unordered_map<std::int32_t, std::shared_ptr<const ClassMeta>> metas_;
+    std::unordered_map<std::int32_t, std::string> libraries_;
+    std::int64_t pending_nulls_ = 0;
+
+    NrbfError error_at(std::size_t at, const std::string& what) const {
+        return NrbfError("malformed save message at byte " + std::to_string(at) + ": " + what);
+    }
+    NrbfError error(const std::string& what) const { return error_at(pos_, what); }
+
+    std::size_t left() const { return bytes_.size() - pos_; }
+
+    void need(std::size_t n, const char* what) {
+        if (left() < n)
+            throw error(std::string{"stream ends inside "} + what + " (end of stream before MessageEnd)");
+    }
+
+    std::uint8_t u8(const char* what) {
+        need(1, what);
+        return bytes_[pos_++];
+    }
+    std::uint64_t little(std::size_t n, const char* what) {
+        need(n, what);
+        std::uint64_t v = 0;
+        for (std::size_t i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(bytes_[pos_ + i]) << (8 * i);
+        pos_ += n;
+        return v;
+    }
+    std::int32_t i32(const char* what) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(little(4, what)));
+    }
+    std::int32_t count(const char* what) {
+        const std::int32_t n = i32(what);
+        if (n < 0)
+            throw error(std::string{what} + " is negative (" + std::to_string(n) + ")");
+        return n;
+    }
+
+    std::string lps(const char* what) {
+        std::uint32_t length = 0;
+        for (int i = 0;; ++i) {
+            if (i == 5)
+                throw error(std::string{"length prefix of "} + what + " is longer than 5 bytes");
+            const std::uint8_t b = u8(what);
+            length |= static_cast<std::uint32_t>(b & 0x7F) << (7 * i);
+            if ((b & 0x80) == 0)
+                break;
+        }
+        if (length > left())
+            throw error(std::string{what} + " claims " + std::to_string(length) + " bytes, only " +
+                        std::to_string(left()) + " left");
+        std::string s(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
+        pos_ += length;
+        return s;
+    }
+
+    std::size_t add_object(Object object, std::size_t at) {
+        const std::size_t index = msg_.objects.size();
+        if (object.id != 0 && !msg_.by_id.emplace(object.id, index).second)
+            throw error_at(at, "object id " + std::to_string(object.id) + " is used twice");
+        msg_.objects.push_back(std::move(object));
+        return index;
+    }
+
+    static bool valid_primitive(std::uint8_t p) { return (p >= 1 && p <= 16 && p != 4) || p == 18; }
+
+    PrimitiveType primitive_type(const char* what) {
+        const std::uint8_t p = u8(what);
+        if (!valid_primitive(p))
+            throw error("invalid primitive type " + std::to_string(p) + " in " + what);
+        return static_cast<PrimitiveType>(p);
+    }
+
+    Primitive primitive(PrimitiveType type) {
+        Primitive p;
+        p.type = type;
+        switch (type) {
+            case PrimitiveType::Boolean:
+                p.integer = u8("boolean") != 0;
+                break;
+            case PrimitiveType::Byte:
+                p.integer = u8("byte");
+                break;
+            case PrimitiveType::SByte:
+                p.integer = static_cast<std::int8_t>(u8("sbyte"));
+                break;
+            case PrimitiveType::Int16:
+                p.integer = static_cast<std::int16_t>(little(2, "int16"));
+                break;
+            case PrimitiveType::UInt16:
+                p.integer = static_cast<std::uint16_t>(little(2, "uint16"));
+                break;
+            case PrimitiveType::Int32:
+                p.integer = static_cast<std::int32_t>(little(4, "int32"));
+                break;
+            case PrimitiveType::UInt32:
+                p.integer = static_cast<std::uint32_t>(little(4, "uint32"));
+                break;
+            case PrimitiveType::Int64:
+            case PrimitiveType::UInt64:
+            case PrimitiveType::TimeSpan:
+            case PrimitiveType::DateTime:
+                p.integer = static_cast<std::int64_t>(little(8, "64-bit value"));
+                break;
+            case PrimitiveType::Single: {
+                const auto bits = static_cast<std::uint32_t>(little(4, "single"));
+                float f;
+                std::memcpy(&f, &bits, sizeof f);
+                p.real = f;
+                break;
+            }
+            case PrimitiveType::Double: {
+                const std::uint64_t bits = little(8, "double");
+                std::memcpy(&p.real, &bits, sizeof p.real);
+                break;
+            }
+            case PrimitiveType::Char: {
+                // One UTF-8 encoded character.
+                const std::uint8_t lead = u8("char");
+                const int extra = lead < 0x80    ? 0
+                                  : lead >= 0xF0 ? 3
+                                  : lead >= 0xE0 ? 2
+                                  : lead >= 0xC0 ? 1
+                                                 : -1;
+                if (extra < 0)
+                    throw error("invalid UTF-8 lead byte in a char");
+                std::int64_t code = extra == 0 ? lead : lead & (0x3F >> extra);
+                for (int i = 0; i < extra; ++i) code = (code << 6) | (u8("char") & 0x3F);
+                p.integer = code;
+                break;
+            }
+            case PrimitiveType::Decimal:
+                p.text = lps("decimal");
+                break;
+            case PrimitiveType::String:
+                p.text = lps("string");
+                break;
+        }
+        return p;
+    }
+
+    // The least number of bytes one raw value of the type takes.
+    static std::size_t min_size(PrimitiveType type) {
+        switch (type) {
+            case PrimitiveType::Int16:
+            case PrimitiveType::UInt16:
+                return 2;
+            case PrimitiveType::Int32:
+            case PrimitiveType::UInt32:
+            case PrimitiveType::Single:
+                return 4;
+            case PrimitiveType::Int64:
+            case PrimitiveType::UInt64:
+            case PrimitiveType::TimeSpan:
+            case PrimitiveType::DateTime:
+            case PrimitiveType::Double:
+                return 8;
+            default:
+                return 1;
+        }
+    }
+
+    MemberType type_info(std::uint8_t binary_type, const char* what) {
+        MemberType t;
+        t.binary_type = binary_type;
+        switch (binary_type) {
+            case 0:
+            case 7:
+                t.primitive = primitive_type(what);
+                break;
+            case 3:
+                t.type_name = lps(what);
+                break;
+            case 4:
+                t.type_name = lps(what);
+                t.library = i32("library id");
+                break;
+            case 1:
+            case 2:
+            case 5:
+            case 6:
+                break;
+            default:
+                throw error("invalid member type " + std::to_string(binary_type) + " in " + what);
+        }
+        return t;
+    }
+
+    void check_library(std::int32_t id, std::size_t at) {
+        if (!libraries_.contains(id))
+            throw error_at(at, "library id " + std::to_string(id) + " was never declared");
+    }
+
+    std::shared_ptr<ClassMeta> class_meta(bool with_library, std::size_t at) {
+        auto meta = std::make_shared<ClassMeta>();
+        meta->name = lps("class name");
+        const std::int32_t n = count("member count");
+        if (static_cast<std::size_t>(n) > left())
+            throw error("member count " + std::to_string(n) + " exceeds the bytes left");
+        meta->member_names.reserve(static_cast<std::size_t>(n));
+        for (std::int32_t i = 0; i < n; ++i) meta->member_names.push_back(lps("member name"));
+        std::vector<std::uint8_t> kinds(static_cast<std::size_t>(n));
+        for (auto& k : kinds) k = u8("member type");
+        meta->member_types.reserve(kinds.size());
+        for (std::uint8_t k : kinds) {
+            MemberType t = type_info(k, "member type information");
+            if (t.binary_type == 4)
+                check_library(t.library, at);
+            meta->member_types.push_back(std::move(t));
+        }
+        if (with_library) {
+            meta->library = i32("library id");
+            check_library(meta->library, at);
+        }
+        return meta;
+    }
+
+    std::size_t class_object(std::int32_t id, std::shared_ptr<const ClassMeta> meta, std::size_t at,
+                             int depth) {
+        Object object;
+        object.kind = Object::Kind::Class;
+        object.id = id;
+        object.meta = meta;
+        object.members.reserve(meta->member_types.size());
+        for (const MemberType& t : meta->member_types) {
+            if (t.binary_type == 0) {
+                Value v;
+                v.kind = Value::Kind::Primitive;
+                v.primitive = primitive(t.primitive);
+                object.members.push_back(std::move(v));
+            } else {
+                object.members.push_back(member_value(depth + 1));
+            }
+        }
+        if (id != 0)
+            metas_[id] = meta;
+        return add_object(std::move(object), at);
+    }
+
+    // One member value that is a record (never a null run).
+    Value member_value(int depth) {
+        const std::size_t at = pos_;
+        const std::uint8_t type = u8("member value");
+        Value v = record(type, at, false, depth);
+        return v;
+    }
+
+    Value object_value(std::size_t index) {
+        Value v;
+        v.kind = Value::Kind::Object;
+        v.object = index;
+        return v;
+    }
+
+    void read_slots(Object& array, std::size_t at, int depth) {
+        if (array.element.binary_type == 0 || array.element.binary_type == 7) {
+            if (array.element.binary_type == 7)
+                throw error_at(at, "arrays of primitive arrays are not supported");
+            const std::size_t size = min_size(array.element.primitive);
+            if (static_cast<std::uint64_t>(array.length) > left() / size)
+                throw error_at(
+                    at, "array of " + std::to_string(array.length) + " values is longer than the bytes left");
+            // The game's graph holds no primitive arrays; their values are read and dropped.
+            for (std::int64_t i = 0; i < array.length; ++i) primitive(array.element.primitive);
+            return;
+        }
+        std::int64_t index = 0;
+        while (index < array.length) {
+            const std::size_t slot_at = pos_;
+            const std::uint8_t type = u8("array slot");
+            Value v = record(type, slot_at, true, depth + 1);
+            if (v.kind == Value::Kind::Null) {
+                const std::int64_t run = pending_nulls_ > 0 ? pending_nulls_ : 1;
+                pending_nulls_ = 0;
+                if (run > array.length - index)
+                    throw error_at(slot_at, "a run of " + std::to_string(run) +
+                                                " nulls overflows an array of " +
+                                                std::to_string(array.length));
+                index += run;
+                continue;
+            }
+            array.slots.emplace_back(index, std::move(v));
+            ++index;
+        }
+    }
+
+    std::size_t array_object(Object array, std::size_t at, int depth) {
+        array.kind = Object::Kind::Array;
+        read_slots(array, at, depth);
+        return add_object(std::move(array), at);
+    }
+
+    Value record(std::uint8_t type, std::size_t at, bool in_array, int depth) {
+        if (depth > kMaxDepth)
+            throw error_at(at, "records nested deeper than " + std::to_string(kMaxDepth));
+        while (type == 0x0C) {
+            const std::int32_t id = i32("library id");
+            std::string name = lps("library name");
+            if (!libraries_.emplace(id, std::move(name)).second)
+                throw error_at(at, "library id " + std::to_string(id) + " is declared twice");
+            at = pos_;
+            type = u8("record type");
+        }
+        switch (type) {
+            case 0x01: {
+                const std::int32_t id = i32("object id");
+                const std::int32_t meta_id = i32("metadata id");
+                auto it = metas_.find(meta_id);
+                if (it == metas_.end())
+                    throw error_at(at,
+                                   "ClassWithId refers to unknown metadata id " + std::to_string(meta_id));
+                return object_value(class_object(id, it->second, at, depth));
+            }
+            case 0x04:
+            case 0x05: {
+                const std::int32_t id = i32("object id");
+                auto meta = class_meta(type == 0x05, at);
+                return object_value(class_object(id, std::move(meta), at, depth));
+            }
+            case 0x06: {
+                Object s;
+                s.kind = Object::Kind::String;
+                s.id = i32("object id");
+                s.text = lps("string value");
+                return object_value(add_object(std::move(s), at));
+            }
+            case 0x07: {
+                Object array;
+                array.id = i32("object id");
+                const std::uint8_t kind = u8("array kind");
+                if (kind > 5)
+                    throw error_at(at, "invalid array kind " + std::to_string(kind));
+                const std::int32_t rank = count("array rank");
+                if (rank < 1 || rank > 32)
+                    throw error_at(at, "invalid array rank " + std::to_string(rank));
+                std::int64_t total = 1;
+                for (std::int32_t i = 0; i < rank; ++i) {
+                    total *= count("array length");
+                    if (total > std::numeric_limits<std::int32_t>::max())
+                        throw error_at(at, "array has more than 2^31 slots");
+                }
+                if (kind >= 3)
+                    for (std::int32_t i = 0; i < rank; ++i) i32("array lower bound");
+                array.length = total;
+                array.element = type_info(u8("array element type"), "array element type");
+                if (array.element.binary_type == 4)
+                    check_library(array.element.library, at);
+                return object_value(array_object(std::move(array), at, depth));
+            }
+            case 0x08: {
+                Value v;
+                v.kind = Value::Kind::Primitive;
+                v.primitive = primitive(primitive_type("boxed primitive type"));
+                return v;
+            }
+            case 0x09: {
+                Value v;
+                v.kind = Value::Kind::Reference;
+                v.reference = i32("reference id");
+                return v;
+            }
+            case 0x0A:
+                return Value{};
+            case 0x0D:
+            case 0x0E: {
+                if (!in_array)
+                    throw error_at(at, "a null run stands outside an array");
+                const std::int64_t n = type == 0x0D ? u8("null count") : count("null count");
+                if (n < 1)
+                    throw error_at(at, "null run of length 0");
+                pending_nulls_ = n;
+                return Value{};
+            }
+            case 0x0F:
+            case 0x10:
+            case 0x11: {
+                Object array;
+                array.id = i32("object id");
+                array.length = count("array length");
+                if (type == 0x0F) {
+                    array.element.binary_type = 0;
+                    array.element.primitive = primitive_type("array element type");
+                } else {
+                    array.element.binary_type = type == 0x10 ? 2 : 1;
+                }
+                return object_value(array_object(std::move(array), at, depth));
+            }
+            case 0x0B:
+                throw error_at(at, "MessageEnd inside a record");
+            default:
+                throw error_at(at, "unsupported record type " + hex_byte(type));
+        }
+    }
+};
+
+}  // namespace
+
+const Object* Message::find(std::int32_t id) const {
+    auto it = by_id.find(id);
+    return it == by_id.end() ? nullptr : &objects[it->second];
+}
+
+const Object* Message::deref(const Value& value, const std::string& what) const {
+    switch (value.kind) {
+        case Value::Kind::Null:
+            return nullptr;
+        case Value::Kind::Object:
+            return &objects[value.object];
+        case Value::Kind::Reference: {
+            const Object* o = find(value.reference);
+            if (!o)
+                throw NrbfError("malformed save message: " + what + " refers to object id " +
+                                std::to_string(value.reference) + ", which the message does not hold");
+            return o;
+        }
+        case Value::Kind::Primitive:
+            break;
+    }
+    throw NrbfError("malformed save message: " + what + " holds a bare value where an object was expected");
+}
+
+Message parse(std::span<const std::uint8_t> bytes) {
+    return Parser(bytes).run();
+}
+
+}  // namespace nrbf
