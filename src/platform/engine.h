@@ -91,30 +91,35 @@ class Engine {
 
     // Object table.
     ObjectHandle register_object(SceneObject& object);
-    void unregister_object(SceneObject& object);
+    void unregister_subtree(SceneObject& object);
+    SceneObject* slot_object(ObjectHandle handle) const;
     // Components and hooks.
     void component_attached(Component& component);
-    void component_detaching(Component& component);
-    void run_create_hooks_for(SceneObject& root);
+    void object_activated(SceneObject& object);
+    void object_deactivated(SceneObject& object);
     void create_behaviour(Behaviour& behaviour);
-    void request_sweep() { sweep_needed_ = true; }
+    void doom_object(SceneObject& object) { doomed_objects_.push_back(object.handle()); }
+    void doom_component(Component& component);
 
     // Creation batches: while one is open (a scene builder, a template) create hooks wait.
     void begin_batch() { ++batch_depth_; }
     void end_batch();
+    void abandon_batch();
 
     // Frame steps.
     void run_physics_steps(int steps);
     void deliver_trigger_events();
     void run_updates();
     void resume_routines();
-    void run_draw();
     void run_gui_pass(GuiPass pass);
     void deliver_pointer_to_ui();
     void sweep_destroyed();
     void replace_scene(const std::string& name);
+    void tear_down(SceneObject& object);
     void destroy_object_now(std::unique_ptr<SceneObject> object);
+    void tear_down_scene();
     bool acts(const Behaviour& behaviour) const;
+    bool acts_started(const Behaviour& behaviour) const { return behaviour.started_ && acts(behaviour); }
 
     std::unique_ptr<Services> services_;
     std::unique_ptr<Backend> backend_;
@@ -133,14 +138,15 @@ class Engine {
     // Behaviours in creation order; entries are nulled when they go and compacted in the sweep.
     std::vector<Behaviour*> behaviours_;
     std::vector<Behaviour*> pending_create_;
+    bool behaviours_have_holes_ = false;
+    std::vector<ObjectHandle> doomed_objects_;
+    std::vector<ObjectHandle> doomed_component_owners_;
     std::vector<TriggerEvent> trigger_events_;
     std::unique_ptr<Scene> scene_;
     std::string pending_scene_;
     ObjectHandle pointer_press_target_;
     int batch_depth_ = 0;
     bool in_frame_ = false;
-    bool sweep_needed_ = false;
-    bool tearing_down_ = false;
 };
 
 // ComponentRef needs the engine's object table.

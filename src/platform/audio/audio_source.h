@@ -15,8 +15,6 @@ class AudioSource : public Component {
     bool mute = false;
     float volume = 1.0f;  // 0..1, times the master volume
     float pitch = 1.0f;
-    // Starts playing when the source is attached.
-    bool play_on_attach = false;
 
     // From the start of the clip; throws ResourceError when the clip path is unknown.
     void play();

@@ -58,6 +58,7 @@ class Behaviour : public Component {
 
     std::vector<RoutineSlot> routines_;
     RoutineId next_routine_id_ = 1;
+    std::size_t registry_index_ = 0;  // place in the engine's list of behaviours
     int resuming_ = 0;
     bool created_ = false;
     bool started_ = false;

@@ -7,17 +7,17 @@ namespace platform {
 
 class Clock {
   public:
-    static constexpr float fixed_step = 0.02f;
+    static constexpr double fixed_step = 0.02;
 
     // Duration of the current frame in scaled seconds; 0 while the time scale is 0. Inside a
     // physics-step hook it is the fixed step.
-    float delta() const { return in_fixed_step_ ? fixed_step : scaled_delta_; }
+    float delta() const { return in_fixed_step_ ? static_cast<float>(fixed_step) : scaled_delta_; }
     float unscaled_delta() const { return unscaled_delta_; }
     // Scaled seconds since the engine started (stops while the time scale is 0).
     double time() const { return time_; }
     // Unscaled seconds since start: real time in a window, simulated time headless.
     double unscaled_time() const { return unscaled_time_; }
-    float fixed_delta() const { return fixed_step; }
+    float fixed_delta() const { return static_cast<float>(fixed_step); }
 
     float time_scale() const { return time_scale_; }
     // Negative scales are clamped to 0. Takes effect from the next frame.

@@ -1,9 +1,12 @@
 #pragma once
-// Places the active children with a rectangle in a row, left to right, each keeping its width; the
-// engine arranges rows before the GUI passes.
+// Places the active children with a rectangle in a row, left to right, each keeping its width.
+// Children's rectangles are worked out from the row whenever they are asked for.
 #include "platform/core/component.h"
+#include "platform/ui/ui_rect.h"
 
 namespace platform {
+
+class SceneObject;
 
 class HorizontalLayout : public Component {
   public:
@@ -13,7 +16,8 @@ class HorizontalLayout : public Component {
     // Children take the row's height (less padding) instead of keeping their own.
     bool expand_height = false;
 
-    void arrange();
+    // Where a child of this object sits inside the row's rectangle.
+    UiRect child_rect(const SceneObject& child, const UiRect& row) const;
 };
 
 }  // namespace platform

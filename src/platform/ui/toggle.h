@@ -34,6 +34,7 @@ class Toggle : public Selectable {
     // A click flips the state, except that the one toggle that is on in a group that does not
     // allow all off stays on.
     void on_click(glm::vec2) override;
+    void on_detached() override;
 
   private:
     bool is_on_ = false;

@@ -1,0 +1,34 @@
+#include "platform/audio/audio_mixer.h"
+
+#include <algorithm>
+
+#include "platform/audio/audio_source.h"
+#include "platform/engine.h"
+
+namespace platform {
+
+AudioMixer::~AudioMixer() = default;
+
+void AudioMixer::add_source(AudioSource& source) {
+    sources_.push_back(&source);
+}
+
+void AudioMixer::remove_source(AudioSource& source) {
+    std::erase(sources_, &source);
+}
+
+void AudioMixer::update(Engine& engine, double unscaled_seconds) {
+    for (AudioSource* source : sources_) {
+        // Sources on inactive objects hold their place, as a paused player would.
+        if (!source->is_playing() || !source->is_active_and_enabled()) {
+            continue;
+        }
+        const Resources& resources = engine.resources();
+        const double length = resources.has_audio_clip(source->clip)
+                                  ? resources.audio_clip(source->clip).duration_seconds()
+                                  : 0.0;
+        source->advance(unscaled_seconds, length);
+    }
+}
+
+}  // namespace platform

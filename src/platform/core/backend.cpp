@@ -1,0 +1,7 @@
+#include "platform/core/backend.h"
+
+namespace platform {
+
+Backend::~Backend() = default;
+
+}  // namespace platform

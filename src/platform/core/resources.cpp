@@ -1,0 +1,49 @@
+#include "platform/core/resources.h"
+
+namespace platform {
+
+ResourceError::ResourceError(std::string_view kind, std::string_view path)
+    : std::runtime_error("no " + std::string(kind) + " is registered under the resource path \"" +
+                         std::string(path) + "\""),
+      path_(path) {}
+
+namespace {
+
+template <class Map>
+const typename Map::mapped_type& find_or_throw(const Map& map, std::string_view kind, std::string_view path) {
+    auto it = map.find(path);
+    if (it == map.end()) {
+        throw ResourceError(kind, path);
+    }
+    return it->second;
+}
+
+}  // namespace
+
+void Resources::add_template(std::string path, ObjectTemplate object_template) {
+    templates_[std::move(path)] = std::move(object_template);
+}
+void Resources::add_material(std::string path, Material material) {
+    materials_[std::move(path)] = std::move(material);
+}
+void Resources::add_picture(std::string path, Picture picture) {
+    pictures_[std::move(path)] = std::move(picture);
+}
+void Resources::add_audio_clip(std::string path, AudioClip clip) {
+    clips_[std::move(path)] = std::move(clip);
+}
+
+const ObjectTemplate& Resources::object_template(std::string_view path) const {
+    return find_or_throw(templates_, "object template", path);
+}
+const Material& Resources::material(std::string_view path) const {
+    return find_or_throw(materials_, "material", path);
+}
+const Picture& Resources::picture(std::string_view path) const {
+    return find_or_throw(pictures_, "picture", path);
+}
+const AudioClip& Resources::audio_clip(std::string_view path) const {
+    return find_or_throw(clips_, "audio clip", path);
+}
+
+}  // namespace platform
