@@ -105,30 +105,30 @@ TEST(RenderCameraMath, FollowStepIsFrameRateIndependent) {
     EXPECT_NEAR(follow_step(start, goal, 1e6f, 0.1f).position.x, 10.0f, 1e-4f);
 }
 
-TEST(RenderCameraMath, CanvasFitsTheWindowAndMapsBothWays) {
+TEST(RenderCameraMath, CanvasStretchesOverTheWindowAndMapsBothWays) {
     struct Case {
         int width, height;
-        float scale;
-        glm::vec2 offset;
+        glm::vec2 scale;
+        float text_scale;
     };
     const Case cases[] = {
-        {1280, 720, 1.0f, {0, 0}},
-        {800, 480, 0.625f, {0, 15}},
-        {1024, 600, 0.8f, {0, 12}},
-        {1920, 720, 1.0f, {320, 0}},
+        {1280, 720, {1.0f, 1.0f}, 1.0f},
+        {800, 480, {0.625f, 480.0f / 720.0f}, 0.625f},
+        {1024, 600, {0.8f, 600.0f / 720.0f}, 0.8f},
+        {1920, 720, {1.5f, 1.0f}, 1.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
         const CanvasScale s = CanvasScale::fit(c.width, c.height);
-        EXPECT_FLOAT_EQ(s.scale, c.scale);
-        EXPECT_FLOAT_EQ(s.offset.x, c.offset.x);
-        EXPECT_FLOAT_EQ(s.offset.y, c.offset.y);
+        EXPECT_FLOAT_EQ(s.scale.x, c.scale.x);
+        EXPECT_FLOAT_EQ(s.scale.y, c.scale.y);
+        EXPECT_FLOAT_EQ(s.text_scale(), c.text_scale);
         const glm::vec2 p{333, 444};
         const glm::vec2 back = s.to_canvas(s.to_window(p));
         EXPECT_NEAR(back.x, p.x, 1e-3f);
         EXPECT_NEAR(back.y, p.y, 1e-3f);
         const glm::vec2 corner = s.to_window({canvas_width, canvas_height});
-        EXPECT_NEAR(corner.x, c.width - c.offset.x, 1e-3f);
-        EXPECT_NEAR(corner.y, c.height - c.offset.y, 1e-3f);
+        EXPECT_NEAR(corner.x, c.width, 1e-3f);
+        EXPECT_NEAR(corner.y, c.height, 1e-3f);
     }
 }

@@ -155,8 +155,8 @@ TEST_F(UiRender, ImagesScaleToTheWindowAndTintPictures) {
     };
     const Case cases[] = {
         {640, 360, 320, 180, 480, 270},
-        // 5:3 window: scale 0.625 by width, 15 pixels of bar above and below the canvas.
-        {800, 480, 400, 240, 600, 352},
+        // 5:3 window: the canvas is stretched, 0.625 across and 2/3 down.
+        {800, 480, 400, 240, 600, 360},
         {1280, 720, 640, 360, 960, 540},
     };
     for (const auto& c : cases) {

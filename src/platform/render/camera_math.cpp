@@ -56,10 +56,8 @@ FollowPose follow_step(const FollowPose& current, const FollowPose& goal, float 
 CanvasScale CanvasScale::fit(int window_width, int window_height) {
     const float w = static_cast<float>(window_width);
     const float h = static_cast<float>(window_height);
-    CanvasScale c;
-    c.scale = std::min(w / canvas_width, h / canvas_height);
-    c.offset = {(w - canvas_width * c.scale) * 0.5f, (h - canvas_height * c.scale) * 0.5f};
-    return c;
+    assert(w > 0.0f && h > 0.0f && "the canvas needs a window with a size");
+    return CanvasScale{{w / canvas_width, h / canvas_height}};
 }
 
 }  // namespace platform

@@ -45,19 +45,20 @@ FollowPose follow_goal(glm::vec3 target_position, glm::quat target_rotation, flo
 // independent: two half steps land where one whole step does.
 FollowPose follow_step(const FollowPose& current, const FollowPose& goal, float stiffness, float dt);
 
-// The UI is laid out on a 1280 x 720 reference canvas. The canvas is scaled uniformly to fit the
-// window and centred; the bars left over on wider or taller windows stay outside the canvas.
+// The UI is laid out on a 1280 x 720 reference canvas stretched over the whole window, the way
+// pointer positions are mapped back onto it (screen_to_canvas), so what is drawn is what is hit.
+// Text keeps its shape: it is scaled by the smaller of the two factors.
 inline constexpr float canvas_width = 1280.0f;
 inline constexpr float canvas_height = 720.0f;
 
 struct CanvasScale {
-    float scale = 1.0f;
-    glm::vec2 offset{0.0f};  // window pixels of the canvas's top-left corner
+    glm::vec2 scale{1.0f};
 
     static CanvasScale fit(int window_width, int window_height);
+    float text_scale() const { return scale.x < scale.y ? scale.x : scale.y; }
     // Canvas units (top-left origin, y down) to window pixels (same orientation) and back.
-    glm::vec2 to_window(glm::vec2 canvas_point) const { return offset + canvas_point * scale; }
-    glm::vec2 to_canvas(glm::vec2 window_point) const { return (window_point - offset) / scale; }
+    glm::vec2 to_window(glm::vec2 canvas_point) const { return canvas_point * scale; }
+    glm::vec2 to_canvas(glm::vec2 window_point) const { return window_point / scale; }
 };
 
 }  // namespace platform

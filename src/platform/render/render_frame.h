@@ -31,6 +31,7 @@ struct CameraView {
     float fov_degrees = 60.0f;
     float near_plane = 0.3f;
     float far_plane = 1000.0f;
+    float aspect = 0.0f;  // 0: the viewport's
     ViewportRect rect;
     glm::vec4 clear_colour{0.45f, 0.62f, 0.85f, 1.0f};
     bool clear = true;

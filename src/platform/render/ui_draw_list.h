@@ -28,6 +28,8 @@ struct UiImage {
     glm::vec4 colour{1.0f};
     std::string picture;  // resource path; empty for a plain colour
     std::string panel;    // camera target name; takes the place of the picture when set
+    // Share of the picture shown from the left, 0..1; the rect is cut to match (level bars).
+    float fill = 1.0f;
 };
 
 struct UiText {

@@ -14,6 +14,7 @@ class GlRenderTarget {
     GlRenderTarget& operator=(const GlRenderTarget&) = delete;
 
     void bind() const;
+    GLuint framebuffer() const { return framebuffer_; }
     const GlTexture& texture() const { return colour_; }
     int width() const { return colour_.width(); }
     int height() const { return colour_.height(); }

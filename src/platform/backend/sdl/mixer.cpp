@@ -10,11 +10,18 @@ Mixer::Mixer(int sample_rate) : sample_rate_(sample_rate) {
     assert(sample_rate > 0 && "the mixer needs a positive sample rate");
 }
 
-VoiceId Mixer::play(ClipSamples clip, bool loop, float volume) {
+VoiceId Mixer::play(ClipSamples clip, bool loop, float volume, double start, double step) {
     assert(clip && "play needs a clip");
     const VoiceId id = next_id_++;
-    clips_[id] = ClipVoice{std::move(clip), 0, loop, false, std::clamp(volume, 0.0f, 1.0f)};
+    clips_[id] = ClipVoice{std::move(clip), std::max(start, 0.0),          std::max(step, 0.0), loop,
+                           false,           std::clamp(volume, 0.0f, 1.0f)};
     return id;
+}
+
+void Mixer::set_step(VoiceId id, double step) {
+    if (auto it = clips_.find(id); it != clips_.end()) {
+        it->second.step = std::max(step, 0.0);
+    }
 }
 
 void Mixer::stop(VoiceId id) {
@@ -59,16 +66,32 @@ void Mixer::mix(std::span<float> out) {
     for (auto it = clips_.begin(); it != clips_.end();) {
         ClipVoice& v = it->second;
         const auto& samples = *v.clip;
+        const double length = static_cast<double>(samples.size());
         const float gain = v.muted ? 0.0f : v.volume;
+        bool ended = samples.empty();
         for (float& o : out) {
-            if (v.position >= samples.size()) {
-                if (!v.loop || samples.empty())
-                    break;
-                v.position = 0;
+            if (ended) {
+                break;
             }
-            o += samples[v.position++] * gain;
+            if (v.position >= length) {
+                if (!v.loop) {
+                    ended = true;
+                    break;
+                }
+                v.position = std::fmod(v.position, length);
+            }
+            // Linear interpolation between neighbours (the next one wraps on a loop).
+            const auto i = static_cast<std::size_t>(v.position);
+            const float frac = static_cast<float>(v.position - static_cast<double>(i));
+            const float a = samples[i];
+            const float b = i + 1 < samples.size() ? samples[i + 1] : (v.loop ? samples[0] : a);
+            o += (a + (b - a) * frac) * gain;
+            v.position += v.step;
         }
-        if (!v.loop && v.position >= samples.size()) {
+        if (!v.loop && v.position >= length) {
+            ended = true;
+        }
+        if (ended) {
             it = clips_.erase(it);
         } else {
             ++it;

@@ -21,13 +21,18 @@ class Mixer {
 
     int sample_rate() const { return sample_rate_; }
 
-    VoiceId play(ClipSamples clip, bool loop, float volume = 1.0f);
+    // `start` in samples of the clip; `step` is clip samples per output sample (the clip's rate
+    // over the mixer's, times the pitch).
+    VoiceId play(ClipSamples clip, bool loop, float volume = 1.0f, double start = 0.0, double step = 1.0);
     void stop(VoiceId id);
     // False once a clip that does not loop has run out, or after stop.
     bool playing(VoiceId id) const;
+    // Place in the clip, in clip samples; 0 for an unknown id.
+    double position(VoiceId id) const;
     void set_volume(VoiceId id, float volume);
     // A muted voice keeps its place in the clip; unmuting carries on from there.
     void set_muted(VoiceId id, bool muted);
+    void set_step(VoiceId id, double step);
 
     VoiceId add_engine();
     // Null for an unknown id.
@@ -45,7 +50,8 @@ class Mixer {
   private:
     struct ClipVoice {
         ClipSamples clip;
-        std::size_t position = 0;
+        double position = 0.0;
+        double step = 1.0;
         bool loop = false;
         bool muted = false;
         float volume = 1.0f;

@@ -33,10 +33,8 @@ const GlTexture& SceneRenderer::texture(const std::string& path) {
 }
 
 const GlTexture* SceneRenderer::panel_texture(const std::string& panel) const {
-    const auto drawn = panels_drawn_.find(panel);
-    if (drawn == panels_drawn_.end() || !drawn->second)
-        return nullptr;
-    return &panels_.find(panel)->second->texture();
+    const auto it = panels_.find(panel);
+    return it == panels_.end() || !it->second ? nullptr : &it->second->texture();
 }
 
 const GlMesh& SceneRenderer::gpu_mesh(const DrawItem& item) {
@@ -58,16 +56,16 @@ void SceneRenderer::sweep_meshes() {
     std::erase_if(meshes_, [](const auto& kv) { return kv.second.source.expired(); });
 }
 
-void SceneRenderer::draw(const RenderFrame& frame, int screen_width, int screen_height) {
+void SceneRenderer::draw(const RenderFrame& frame, int screen_width, int screen_height,
+                         GLuint screen_framebuffer) {
     draw_calls_ = 0;
     ++frame_number_;
-    for (auto& kv : panels_drawn_) kv.second = false;
     std::vector<const CameraView*> order;
     for (const auto& c : frame.cameras) order.push_back(&c);
     std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
     for (const CameraView* camera : order) {
         if (camera->target.empty()) {
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glBindFramebuffer(GL_FRAMEBUFFER, screen_framebuffer);
             const PixelRect r = viewport_pixels(camera->rect, screen_width, screen_height);
             if (r.width == 0 || r.height == 0)
                 continue;
@@ -79,10 +77,9 @@ void SceneRenderer::draw(const RenderFrame& frame, int screen_width, int screen_
             }
             target->bind();
             draw_camera(frame, *camera, target->width(), target->height(), 0, 0);
-            panels_drawn_[camera->target] = true;
         }
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, screen_framebuffer);
     glBindVertexArray(0);
     if (frame_number_ % 120 == 0)
         sweep_meshes();
@@ -119,7 +116,8 @@ void SceneRenderer::draw_camera(const RenderFrame& frame, const CameraView& came
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glDisable(GL_SCISSOR_TEST);
     }
-    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const float aspect =
+        camera.aspect > 0.0f ? camera.aspect : static_cast<float>(width) / static_cast<float>(height);
     const glm::mat4 view_projection =
         projection_matrix(camera.fov_degrees, aspect, camera.near_plane, camera.far_plane) *
         view_matrix(camera.position, camera.rotation);

@@ -25,10 +25,12 @@ class SceneRenderer {
     SceneRenderer(GlFlavour flavour, PictureSource pictures);
     ~SceneRenderer();
 
-    // Draws every camera of the frame; screen cameras into a `screen_width` x `screen_height` buffer.
-    void draw(const RenderFrame& frame, int screen_width, int screen_height);
+    // Draws every camera of the frame; screen cameras into `screen_framebuffer` (0: the window),
+    // of `screen_width` x `screen_height` pixels.
+    void draw(const RenderFrame& frame, int screen_width, int screen_height, GLuint screen_framebuffer = 0);
 
-    // The picture a panel camera drew this frame, or null when no camera targets `panel`.
+    // What a panel camera drew last (kept while the camera is off), or null when no camera has
+    // ever drawn into `panel`.
     const GlTexture* panel_texture(const std::string& panel) const;
     // Size of the texture a panel camera draws into.
     void set_panel_size(int width, int height) { panel_size_ = {width, height}; }
@@ -57,7 +59,6 @@ class SceneRenderer {
     std::map<const Mesh*, CachedMesh> meshes_;
     std::map<std::string, std::unique_ptr<GlTexture>, std::less<>> textures_;
     std::map<std::string, std::unique_ptr<GlRenderTarget>, std::less<>> panels_;
-    std::map<std::string, bool, std::less<>> panels_drawn_;
     glm::ivec2 panel_size_{256, 256};
     std::size_t draw_calls_ = 0;
     std::uint64_t frame_number_ = 0;

@@ -6,9 +6,9 @@
 
 namespace platform::sdl {
 
-Picture read_framebuffer(int width, int height) {
+Picture read_framebuffer(int width, int height, GLuint framebuffer) {
     Picture picture{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
     // GL's rows start at the bottom.

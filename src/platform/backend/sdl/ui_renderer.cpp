@@ -1,5 +1,6 @@
 #include "platform/backend/sdl/ui_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform::sdl {
@@ -12,10 +13,11 @@ layout(location = 0) in vec2 a_corner;
 uniform vec4 u_rect;
 uniform vec2 u_window;
 uniform float u_flip_v;
+uniform float u_u_max;
 out vec2 v_uv;
 void main() {
     vec2 p = u_rect.xy + a_corner * u_rect.zw;
-    v_uv = vec2(a_corner.x, mix(a_corner.y, 1.0 - a_corner.y, u_flip_v));
+    v_uv = vec2(a_corner.x * u_u_max, mix(a_corner.y, 1.0 - a_corner.y, u_flip_v));
     gl_Position = vec4(p.x / u_window.x * 2.0 - 1.0, 1.0 - p.y / u_window.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -59,9 +61,11 @@ UiRenderer::~UiRenderer() {
 }
 
 void UiRenderer::quad(glm::vec2 top_left, glm::vec2 size, const glm::vec4& colour, const GlTexture* texture,
-                      bool flip_v) {
-    if (colour.a <= 0.0f)
+                      bool flip_v, float u_max) {
+    if (colour.a <= 0.0f || size.x <= 0.0f || size.y <= 0.0f) {
         return;
+    }
+    program_.set("u_u_max", u_max);
     program_.set("u_rect", glm::vec4(top_left, size));
     program_.set("u_colour", colour);
     program_.set("u_flip_v", flip_v ? 1.0f : 0.0f);
@@ -78,8 +82,8 @@ void UiRenderer::draw_text(const UiText& t, const CanvasScale& scale) {
     if (t.text.empty() || t.colour.a <= 0.0f)
         return;
     // Rasterised at the window's pixel size, so text stays sharp at every resolution.
-    const int pixel_size = std::max(1, static_cast<int>(std::lround(t.size * scale.scale)));
-    const int wrap = t.wrap ? std::max(1, static_cast<int>(std::floor(t.rect.width * scale.scale))) : 0;
+    const int pixel_size = std::max(1, static_cast<int>(std::lround(t.size * scale.text_scale())));
+    const int wrap = t.wrap ? std::max(1, static_cast<int>(std::floor(t.rect.width * scale.scale.x))) : 0;
     TextKey key{t.text, pixel_size, t.bold, wrap, t.align_h};
     auto it = texts_.find(key);
     if (it == texts_.end()) {
@@ -109,12 +113,12 @@ void UiRenderer::draw_text(const UiText& t, const CanvasScale& scale) {
     quad(glm::round(pos), size, t.colour, tex);
 }
 
-void UiRenderer::draw(const UiDrawList& list, int window_width, int window_height) {
+void UiRenderer::draw(const UiDrawList& list, int window_width, int window_height, GLuint framebuffer) {
     ++frame_;
     window_width_ = window_width;
     window_height_ = window_height;
     const CanvasScale scale = CanvasScale::fit(window_width, window_height);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, window_width, window_height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -126,15 +130,21 @@ void UiRenderer::draw(const UiDrawList& list, int window_width, int window_heigh
     glBindVertexArray(vao_);
     for (const auto& command : list.commands) {
         if (const auto* image = std::get_if<UiImage>(&command)) {
+            const float fill = std::clamp(image->fill, 0.0f, 1.0f);
             const glm::vec2 pos = scale.to_window({image->rect.x, image->rect.y});
-            const glm::vec2 size = glm::vec2(image->rect.width, image->rect.height) * scale.scale;
+            const glm::vec2 size = glm::vec2(image->rect.width * fill, image->rect.height) * scale.scale;
             if (!image->panel.empty()) {
                 // Render targets are stored bottom row first.
                 if (const GlTexture* panel = scene_.panel_texture(image->panel)) {
-                    quad(pos, size, image->colour, panel, true);
+                    quad(pos, size, image->colour, panel, true, fill);
                 }
             } else if (!image->picture.empty()) {
-                quad(pos, size, image->colour, &scene_.texture(image->picture));
+                // A picture path that names a camera's panel shows what that camera drew.
+                if (const GlTexture* panel = scene_.panel_texture(image->picture)) {
+                    quad(pos, size, image->colour, panel, true, fill);
+                } else {
+                    quad(pos, size, image->colour, &scene_.texture(image->picture), false, fill);
+                }
             } else {
                 quad(pos, size, image->colour, nullptr);
             }

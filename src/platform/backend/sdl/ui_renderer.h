@@ -22,7 +22,8 @@ class UiRenderer {
     UiRenderer(GlFlavour flavour, SceneRenderer& scene, TextRasteriser& text);
     ~UiRenderer();
 
-    void draw(const UiDrawList& list, int window_width, int window_height);
+    // Over what `framebuffer` holds (0: the window).
+    void draw(const UiDrawList& list, int window_width, int window_height, GLuint framebuffer = 0);
 
     std::size_t cached_texts() const { return texts_.size(); }
 
@@ -40,7 +41,7 @@ class UiRenderer {
         std::uint64_t last_frame = 0;
     };
     void quad(glm::vec2 top_left, glm::vec2 size, const glm::vec4& colour, const GlTexture* texture,
-              bool flip_v = false);
+              bool flip_v = false, float u_max = 1.0f);
     void draw_text(const UiText& t, const CanvasScale& scale);
 
     SceneRenderer& scene_;

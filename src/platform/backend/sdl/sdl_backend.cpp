@@ -1,0 +1,175 @@
+#include "platform/backend/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/backend/sdl/gl_render_target.h"
+#include "platform/backend/sdl/png_file.h"
+#include "platform/backend/sdl/scene_renderer.h"
+#include "platform/backend/sdl/screenshot.h"
+#include "platform/backend/sdl/sdl_audio_mixer.h"
+#include "platform/backend/sdl/text_rasteriser.h"
+#include "platform/backend/sdl/ui_renderer.h"
+#include "platform/engine.h"
+#include "platform/render/scene_gather.h"
+#include "platform/render/ui_gather.h"
+
+namespace platform::sdl {
+
+namespace {
+// A frame longer than this (a breakpoint, a dragged window) counts as this long.
+constexpr double longest_frame_seconds = 0.25;
+}  // namespace
+
+SdlBackend::SdlBackend(SdlBackendOptions options) : options_(std::move(options)) {
+    try {
+        window_ = std::make_unique<SdlWindow>(options_.window);
+        text_ = std::make_unique<TextRasteriser>(options_.font_folder);
+        scene_ = std::make_unique<SceneRenderer>(
+            window_->flavour(), [this](std::string_view path) -> const Picture& {
+                if (engine_ == nullptr)
+                    throw BackendError("a picture was asked for before the first frame");
+                return engine_->resources().picture(path);
+            });
+        ui_ = std::make_unique<UiRenderer>(window_->flavour(), *scene_, *text_);
+    } catch (const BackendError&) {
+        throw;
+    } catch (const std::exception& e) {
+        ui_.reset();
+        scene_.reset();
+        window_.reset();
+        throw BackendError(std::string("the window cannot start: ") + e.what());
+    }
+    input_ = std::make_unique<SdlInput>(options_.tilt);
+    last_counter_ = SDL_GetPerformanceCounter();
+}
+
+SdlBackend::~SdlBackend() {
+    // GL objects go before their context.
+    frame_.reset();
+    ui_.reset();
+    scene_.reset();
+    text_.reset();
+    input_.reset();
+    window_.reset();
+}
+
+double SdlBackend::next_frame_seconds(Engine& engine) {
+    engine_ = &engine;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const int fps = engine.services().screen().target_frame_rate();
+    if (options_.frame_cap && fps > 0) {
+        const double target = 1.0 / fps;
+        for (;;) {
+            const double elapsed =
+                static_cast<double>(SDL_GetPerformanceCounter() - last_counter_) / frequency;
+            if (elapsed >= target)
+                break;
+            const double left_ms = (target - elapsed) * 1000.0;
+            // Sleep most of the wait; the last millisecond is spun for an even pace.
+            if (left_ms > 1.5) {
+                SDL_Delay(static_cast<Uint32>(left_ms - 1.0));
+            }
+        }
+    }
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const double seconds = static_cast<double>(now - last_counter_) / frequency;
+    last_counter_ = now;
+    return std::clamp(seconds, 0.0, longest_frame_seconds);
+}
+
+void SdlBackend::apply_screen_settings(Engine& engine) {
+    Screen& screen = engine.services().screen();
+    if (screen.resolution_changes() != seen_resolution_changes_) {
+        // Before the game has asked for a mode the window keeps the one it opened with.
+        if (seen_resolution_changes_ >= 0 || screen.resolution_changes() > 0) {
+            window_->set_mode(screen.width(), screen.height(), screen.fullscreen());
+        }
+        // Pointer positions are mapped onto the canvas with the screen's size, so it has to be the
+        // window's real one (a full screen takes the desktop's).
+        if (screen.width() != window_->width() || screen.height() != window_->height() ||
+            screen.fullscreen() != window_->fullscreen()) {
+            screen.set_resolution(window_->width(), window_->height(), window_->fullscreen(),
+                                  screen.refresh_rate());
+        }
+        seen_resolution_changes_ = screen.resolution_changes();
+    }
+    const int vsync = options_.frame_cap ? screen.vsync_count() : 0;
+    if (vsync != seen_vsync_) {
+        seen_vsync_ = vsync;
+        window_->set_vsync(vsync > 0);
+    }
+}
+
+void SdlBackend::poll_input(Engine& engine) {
+    engine_ = &engine;
+    apply_screen_settings(engine);
+    Input& in = engine.input();
+    input_->begin_frame(in);
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (!input_->handle(event, in, window_->width(), window_->height()))
+            engine.services().device().quit();
+    }
+    input_->end_frame(in, engine.clock().unscaled_delta());
+}
+
+void SdlBackend::ensure_frame_target() {
+    const int w = window_->drawable_width();
+    const int h = window_->drawable_height();
+    if (!frame_ || frame_->width() != w || frame_->height() != h)
+        frame_ = std::make_unique<GlRenderTarget>(w, h);
+}
+
+void SdlBackend::draw_world(Engine& engine) {
+    engine_ = &engine;
+    ensure_frame_target();
+    glBindFramebuffer(GL_FRAMEBUFFER, frame_->framebuffer());
+    glViewport(0, 0, frame_->width(), frame_->height());
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const RenderFrame frame = gather_render_frame(engine);
+    scene_->draw(frame, frame_->width(), frame_->height(), frame_->framebuffer());
+}
+
+void SdlBackend::draw_ui(Engine& engine) {
+    engine_ = &engine;
+    ensure_frame_target();
+    UiGatherOptions options;
+    options.screen_width = window_->width();
+    options.screen_height = window_->height();
+    options.look = options_.look;
+    const UiDrawList list = gather_ui(engine, options);
+    ui_->draw(list, frame_->width(), frame_->height(), frame_->framebuffer());
+}
+
+void SdlBackend::present(Engine& engine) {
+    engine_ = &engine;
+    ensure_frame_target();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_->framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, frame_->width(), frame_->height(), 0, 0, frame_->width(), frame_->height(),
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    window_->swap();
+    has_frame_ = true;
+    ++frames_presented_;
+}
+
+void SdlBackend::save_screenshot(Engine& engine, const std::filesystem::path& png_path) {
+    engine_ = &engine;
+    if (!has_frame_ || !frame_)
+        throw BackendError("no frame has been presented yet to save as " + png_path.string());
+    try {
+        write_png(png_path, read_framebuffer(frame_->width(), frame_->height(), frame_->framebuffer()));
+    } catch (const std::runtime_error& e) {
+        throw BackendError(e.what());
+    }
+}
+
+std::unique_ptr<AudioMixer> SdlBackend::create_mixer() {
+    return std::make_unique<SdlAudioMixer>(options_.audio);
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,76 @@
+#pragma once
+// The windowed backend: an SDL2 window with OpenGL, SDL2_ttf text, sound through SDL's audio
+// queue, and keyboard, mouse, touch and game-controller input.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "platform/backend/sdl/sdl_input.h"
+#include "platform/backend/sdl/sdl_window.h"
+#include "platform/core/backend.h"
+#include "platform/render/widget_look.h"
+
+namespace platform::sdl {
+
+class GlRenderTarget;
+class SceneRenderer;
+class TextRasteriser;
+class UiRenderer;
+
+struct SdlBackendOptions {
+    WindowOptions window;
+    // Waits out the rest of each frame to hold the target frame rate; off for benchmarks.
+    bool frame_cap = true;
+    // Off gives a silent mixer without asking for a sound card.
+    bool audio = true;
+    std::filesystem::path font_folder = "/usr/share/fonts/truetype/dejavu";
+    TiltEmulation tilt;
+    WidgetLook look;
+};
+
+class SdlBackend final : public Backend {
+  public:
+    // Throws BackendError naming the cause when no window or GL context can be made or the fonts
+    // are missing. A missing sound card is not an error: the game runs silent.
+    explicit SdlBackend(SdlBackendOptions options = {});
+    ~SdlBackend() override;
+
+    std::string_view name() const override { return "sdl"; }
+    bool headless() const override { return false; }
+
+    double next_frame_seconds(Engine& engine) override;
+    void poll_input(Engine& engine) override;
+    void draw_world(Engine& engine) override;
+    void draw_ui(Engine& engine) override;
+    void present(Engine& engine) override;
+    void save_screenshot(Engine& engine, const std::filesystem::path& png_path) override;
+    std::unique_ptr<AudioMixer> create_mixer() override;
+
+    SdlWindow& window() { return *window_; }
+    SdlInput& input() { return *input_; }
+    SceneRenderer& scene_renderer() { return *scene_; }
+    // Frames put on screen so far.
+    std::uint64_t frames_presented() const { return frames_presented_; }
+
+  private:
+    void apply_screen_settings(Engine& engine);
+    void ensure_frame_target();
+
+    SdlBackendOptions options_;
+    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<SdlInput> input_;
+    std::unique_ptr<TextRasteriser> text_;
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<UiRenderer> ui_;
+    // Every frame is drawn here first and copied to the window, so the last frame can be read
+    // back after it was presented.
+    std::unique_ptr<GlRenderTarget> frame_;
+    Engine* engine_ = nullptr;  // not owning: set by the engine's calls, for picture lookups
+    std::uint64_t last_counter_ = 0;
+    std::uint64_t frames_presented_ = 0;
+    int seen_resolution_changes_ = -1;
+    int seen_vsync_ = -1;
+    bool has_frame_ = false;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,19 @@
+#pragma once
+// A soft blob shadow under its object ("BlobShadowProjector" under a car's body). Disabling the
+// component hides the shadow (the setting for computer cars' shadows).
+#include <glm/vec2.hpp>
+
+#include "platform/core/component.h"
+
+namespace platform {
+
+class ShadowProjector : public Component {
+  public:
+    // Across and along the object's heading, in metres.
+    glm::vec2 size{2.0f, 4.2f};
+    float strength = 0.6f;
+    // How far below the object the ground is; the blob lies there.
+    float drop = 0.5f;
+};
+
+}  // namespace platform
