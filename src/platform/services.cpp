@@ -120,7 +120,8 @@ Services::~Services() = default;
 
 void Services::apply(const Settings& settings) {
     settings_ = settings;
-    culture_ = std::make_unique<Culture>(settings.culture);
+    // In place: callers may hold a reference to the culture.
+    *culture_ = Culture(settings.culture);
     if (!settings.data_folder.empty()) {
         device_.set_persistent_data_path(settings.data_folder);
     }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <random>
 #include <stdexcept>
 
 #include "platform/format/culture.h"
@@ -183,8 +187,34 @@ TEST(DecimalDigits, ExactExpansionOfBinaryFractions) {
     EXPECT_EQ(tenth.point, 0);
     const auto small = platform::exact_decimal_digits(std::numeric_limits<double>::denorm_min());
     EXPECT_EQ(small.point, -323);
+    EXPECT_EQ(small.digits.size(), 751u);
     EXPECT_EQ(small.digits.substr(0, 6), "494065");
+    EXPECT_EQ(small.digits.substr(745), "65625");
+    const auto large = platform::exact_decimal_digits(1e23);
+    EXPECT_EQ(large.digits, "99999999999999991611392");
+    EXPECT_EQ(large.point, 23);
+    const auto integer = platform::exact_decimal_digits(-80000);
+    EXPECT_TRUE(integer.negative);
+    EXPECT_EQ(integer.digits, "8");
+    EXPECT_EQ(integer.point, 5);
     EXPECT_TRUE(platform::exact_decimal_digits(0.0).is_zero());
+}
+
+TEST(DecimalDigits, DigitsReadBackAsTheSameDouble) {
+    std::mt19937_64 bits(11);
+    for (int i = 0; i < 2000; ++i) {
+        const double value = std::bit_cast<double>(bits());
+        if (!std::isfinite(value)) {
+            continue;
+        }
+        const auto number = platform::exact_decimal_digits(value);
+        const std::string text = std::string(number.negative ? "-" : "") + "0." +
+                                 (number.is_zero() ? "0" : number.digits) + "e" +
+                                 std::to_string(number.point);
+        EXPECT_EQ(std::strtod(text.c_str(), nullptr), value) << text;
+        EXPECT_TRUE(number.is_zero() || (number.digits.front() != '0' && number.digits.back() != '0'))
+            << text;
+    }
 }
 
 }  // namespace

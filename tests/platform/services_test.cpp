@@ -254,6 +254,7 @@ TEST_F(DeviceFiles, ServicesTakeTheSettingsOver) {
     settings.frame_rate = 60;
     settings.url_opener = "/bin/false";
     platform::Services services(settings);
+    const platform::Culture& held = services.culture();
     EXPECT_EQ(services.culture().name(), "es-ES");
     EXPECT_EQ(services.culture().format_n(80000), "80.000,00");
     EXPECT_EQ(services.device().persistent_data_path(), dir_ / "data");
@@ -265,7 +266,9 @@ TEST_F(DeviceFiles, ServicesTakeTheSettingsOver) {
 
     settings.open_urls_externally = true;
     settings.url_opener = "/bin/true";
+    settings.culture = "en-US";
     services.apply(settings);
+    EXPECT_EQ(held.format_n(80000), "80,000.00") << "a reference to the culture stays valid";
     EXPECT_TRUE(services.device().open_url("https://example.test/"));
     EXPECT_EQ(services.device().opened_urls().size(), 2u);
 }

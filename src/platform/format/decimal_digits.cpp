@@ -1,7 +1,10 @@
 #include "platform/format/decimal_digits.h"
 
+#include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -53,13 +56,22 @@ DecimalDigits exact_decimal_digits(double value) {
     assert(std::isfinite(value) && "exact_decimal_digits needs a finite value");
     DecimalDigits number;
     number.negative = std::signbit(value);
-    // 1074 fraction digits reach the smallest subnormal; glibc prints them exactly.
-    std::vector<char> buffer(1100 + 320);
-    std::snprintf(buffer.data(), buffer.size(), "%.1074f", std::fabs(value));
+    // A binary fraction of k bits has exactly k decimal fraction digits: print just those.
+    int exponent = 0;
+    const double mantissa = std::frexp(std::fabs(value), &exponent);
+    const auto bits = static_cast<std::uint64_t>(std::ldexp(mantissa, 53));
+    const int fraction_bits = bits == 0 ? 0 : std::max(0, 53 - exponent - std::countr_zero(bits));
+    std::vector<char> buffer(static_cast<std::size_t>(fraction_bits) + 320);
+    std::snprintf(buffer.data(), buffer.size(), "%.*f", fraction_bits, std::fabs(value));
     std::string text(buffer.data());
     const std::size_t dot = text.find('.');
-    number.point = static_cast<int>(dot);
-    number.digits = text.substr(0, dot) + text.substr(dot + 1);
+    if (dot == std::string::npos) {
+        number.point = static_cast<int>(text.size());
+        number.digits = text;
+    } else {
+        number.point = static_cast<int>(dot);
+        number.digits = text.substr(0, dot) + text.substr(dot + 1);
+    }
     strip_zeros(number);
     return number;
 }
