@@ -92,8 +92,8 @@ class Parser {
                 break;
         }
         if (length > left())
-            throw error(std::string{what} + " claims " + std::to_string(length) + " bytes, only " +
-                        std::to_string(left()) + " left");
+            throw error(std::string{"stream ends inside "} + what + ": it claims " + std::to_string(length) +
+                        " bytes, only " + std::to_string(left()) + " left");
         std::string s(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
         pos_ += length;
         return s;
