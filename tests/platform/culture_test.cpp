@@ -189,7 +189,7 @@ TEST(DecimalDigits, ExactExpansionOfBinaryFractions) {
     EXPECT_EQ(small.point, -323);
     EXPECT_EQ(small.digits.size(), 751u);
     EXPECT_EQ(small.digits.substr(0, 6), "494065");
-    EXPECT_EQ(small.digits.substr(745), "65625");
+    EXPECT_EQ(small.digits.substr(746), "65625");
     const auto large = platform::exact_decimal_digits(1e23);
     EXPECT_EQ(large.digits, "99999999999999991611392");
     EXPECT_EQ(large.point, 23);
