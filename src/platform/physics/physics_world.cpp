@@ -1,0 +1,473 @@
+#include "platform/physics/physics_world.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cassert>
+#include <stdexcept>
+#include <string>
+
+#include "platform/physics/obb_overlap.h"
+
+namespace platform {
+namespace {
+
+btVector3 to_bt(glm::vec3 v) {
+    return {v.x, v.y, v.z};
+}
+glm::vec3 to_glm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion to_bt(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+glm::quat to_glm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
+btTransform to_bt(const Pose& p) {
+    return btTransform(to_bt(p.rotation), to_bt(p.position));
+}
+Pose to_pose(const btTransform& t) {
+    return {to_glm(t.getOrigin()), to_glm(t.getRotation())};
+}
+
+struct BodySlot {
+    std::uint32_t generation = 1;
+    bool live = false;
+    std::unique_ptr<btTriangleMesh> mesh;
+    std::unique_ptr<btCollisionShape> child_shape;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btRigidBody> body;
+};
+
+struct TriggerSlot {
+    std::uint32_t generation = 1;
+    bool live = false;
+    TriggerDesc desc;
+};
+
+struct SensorSlot {
+    std::uint32_t generation = 1;
+    bool live = false;
+    SensorDesc desc;
+};
+
+// Skips one body, so a wheel ray does not hit its own chassis.
+struct ClosestRayIgnoring : btCollisionWorld::ClosestRayResultCallback {
+    ClosestRayIgnoring(const btVector3& from, const btVector3& to, const btCollisionObject* ignore)
+        : ClosestRayResultCallback(from, to), ignored(ignore) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (static_cast<const btCollisionObject*>(proxy->m_clientObject) == ignored) {
+            return false;
+        }
+        return ClosestRayResultCallback::needsCollision(proxy);
+    }
+    const btCollisionObject* ignored;
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    Settings settings;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+    std::vector<BodySlot> bodies;
+    std::vector<std::uint32_t> free_bodies;
+    std::vector<TriggerSlot> triggers;
+    std::vector<SensorSlot> sensors;
+    std::vector<std::pair<int, SubstepHook>> hooks;
+    int next_hook = 1;
+
+    // Overlapping (trigger, sensor) pairs of the last step, sorted, to tell enter from stay.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> overlaps;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> scratch;
+    std::vector<TriggerContact> events;
+    std::vector<Impact> impacts;
+
+    explicit Impl(const Settings& s) : settings(s) {
+        world.setGravity(to_bt(s.gravity));
+        world.getSolverInfo().m_numIterations = s.solver_iterations;
+        // Warm starting and random order are the usual sources of run-to-run drift; order is fixed.
+        world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+    }
+
+    ~Impl() {
+        for (auto& slot : bodies) {
+            if (slot.live) {
+                world.removeRigidBody(slot.body.get());
+            }
+        }
+    }
+
+    BodySlot& slot(BodyId id) {
+        assert(id.index < bodies.size() && bodies[id.index].live &&
+               bodies[id.index].generation == id.generation &&
+               "PhysicsWorld: body id is stale or was never issued");
+        return bodies[id.index];
+    }
+    const BodySlot& slot(BodyId id) const { return const_cast<Impl*>(this)->slot(id); }
+    btRigidBody& body(BodyId id) { return *slot(id).body; }
+    const btRigidBody& body(BodyId id) const { return *slot(id).body; }
+
+    BodyId insert(BodySlot&& filled, std::uint32_t group, std::uint32_t mask) {
+        std::uint32_t index;
+        if (!free_bodies.empty()) {
+            index = free_bodies.back();
+            free_bodies.pop_back();
+            filled.generation = bodies[index].generation;
+            bodies[index] = std::move(filled);
+        } else {
+            index = static_cast<std::uint32_t>(bodies.size());
+            bodies.push_back(std::move(filled));
+        }
+        BodySlot& s = bodies[index];
+        s.live = true;
+        s.body->setUserIndex(static_cast<int>(index));
+        world.addRigidBody(s.body.get(), static_cast<int>(group), static_cast<int>(mask));
+        return {index, s.generation};
+    }
+
+    Pose sensor_pose(const SensorSlot& s) const {
+        if (!s.desc.body.valid()) {
+            return s.desc.local;
+        }
+        const Pose carrier = to_pose(slot(s.desc.body).body->getWorldTransform());
+        return {carrier.transform_point(s.desc.local.position), carrier.rotation * s.desc.local.rotation};
+    }
+
+    void test_triggers() {
+        scratch.clear();
+        for (std::uint32_t t = 0; t < triggers.size(); ++t) {
+            const TriggerSlot& ts = triggers[t];
+            if (!ts.live) {
+                continue;
+            }
+            for (std::uint32_t s = 0; s < sensors.size(); ++s) {
+                const SensorSlot& ss = sensors[s];
+                if (!ss.live || (ss.desc.layer & ts.desc.accepts) == 0) {
+                    continue;
+                }
+                if (boxes_overlap(ts.desc.pose, ts.desc.half_extents, sensor_pose(ss),
+                                  ss.desc.half_extents)) {
+                    scratch.emplace_back(t, s);
+                }
+            }
+        }
+        for (const auto& [t, s] : scratch) {
+            const bool was = std::binary_search(overlaps.begin(), overlaps.end(), std::make_pair(t, s));
+            events.push_back({{t, triggers[t].generation}, {s, sensors[s].generation}, !was});
+        }
+        overlaps.swap(scratch);
+    }
+
+    void collect_impacts() {
+        impacts.clear();
+        const int count = dispatcher.getNumManifolds();
+        for (int i = 0; i < count; ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            float total = 0.0f;
+            for (int c = 0; c < m->getNumContacts(); ++c) {
+                total += m->getContactPoint(c).getAppliedImpulse();
+            }
+            if (total <= 0.0f) {
+                continue;
+            }
+            const auto a = static_cast<std::uint32_t>(m->getBody0()->getUserIndex());
+            const auto b = static_cast<std::uint32_t>(m->getBody1()->getUserIndex());
+            impacts.push_back({{a, bodies[a].generation}, {b, bodies[b].generation}, total});
+        }
+    }
+};
+
+PhysicsWorld::PhysicsWorld() : PhysicsWorld(Settings{}) {}
+PhysicsWorld::PhysicsWorld(const Settings& settings) : impl_(std::make_unique<Impl>(settings)) {
+    assert(settings.substeps >= 1 && "PhysicsWorld: at least one substep per step");
+}
+PhysicsWorld::~PhysicsWorld() = default;
+
+const PhysicsWorld::Settings& PhysicsWorld::settings() const {
+    return impl_->settings;
+}
+
+BodyId PhysicsWorld::add_static_mesh(std::span<const glm::vec3> positions,
+                                     std::span<const std::uint32_t> indices, const MaterialDesc& material,
+                                     std::uint32_t group) {
+    if (indices.empty() || indices.size() % 3 != 0) {
+        throw std::invalid_argument("static mesh: index count " + std::to_string(indices.size()) +
+                                    " is not a positive multiple of three");
+    }
+    BodySlot s;
+    s.mesh = std::make_unique<btTriangleMesh>(true, false);
+    for (std::size_t i = 0; i < indices.size(); i += 3) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (indices[i + k] >= positions.size()) {
+                throw std::invalid_argument("static mesh: index " + std::to_string(indices[i + k]) +
+                                            " is beyond the " + std::to_string(positions.size()) +
+                                            " positions");
+            }
+        }
+        s.mesh->addTriangle(to_bt(positions[indices[i]]), to_bt(positions[indices[i + 1]]),
+                            to_bt(positions[indices[i + 2]]), false);
+    }
+    s.shape = std::make_unique<btBvhTriangleMeshShape>(s.mesh.get(), true, true);
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, s.shape.get());
+    info.m_friction = material.friction;
+    info.m_restitution = material.restitution;
+    s.body = std::make_unique<btRigidBody>(info);
+    s.body->setUserIndex2(static_cast<int>(material.surface));
+    return impl_->insert(std::move(s), group, collision_group::all);
+}
+
+BodyId PhysicsWorld::add_static_box(const Pose& pose, glm::vec3 half_extents, const MaterialDesc& material,
+                                    std::uint32_t group) {
+    BodySlot s;
+    s.shape = std::make_unique<btBoxShape>(to_bt(half_extents));
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, s.shape.get());
+    info.m_startWorldTransform = to_bt(pose);
+    info.m_friction = material.friction;
+    info.m_restitution = material.restitution;
+    s.body = std::make_unique<btRigidBody>(info);
+    s.body->setUserIndex2(static_cast<int>(material.surface));
+    return impl_->insert(std::move(s), group, collision_group::all);
+}
+
+BodyId PhysicsWorld::add_box_body(const BoxBodyDesc& desc, const Pose& pose) {
+    if (!(desc.mass > 0.0f)) {
+        throw std::invalid_argument("box body: mass must be positive, got " + std::to_string(desc.mass));
+    }
+    BodySlot s;
+    s.child_shape = std::make_unique<btBoxShape>(to_bt(desc.half_extents));
+    auto compound = std::make_unique<btCompoundShape>(false, 1);
+    btTransform offset;
+    offset.setIdentity();
+    offset.setOrigin(to_bt(desc.shape_offset));
+    compound->addChildShape(offset, s.child_shape.get());
+    btVector3 inertia(0, 0, 0);
+    // Inertia of the box itself, not of the shifted compound, so a low centre of mass does not make
+    // the body sluggish to turn.
+    s.child_shape->calculateLocalInertia(desc.mass, inertia);
+    s.shape = std::move(compound);
+    btRigidBody::btRigidBodyConstructionInfo info(desc.mass, nullptr, s.shape.get(), inertia);
+    info.m_startWorldTransform = to_bt(pose);
+    info.m_friction = desc.material.friction;
+    info.m_restitution = desc.material.restitution;
+    info.m_linearDamping = desc.linear_damping;
+    info.m_angularDamping = desc.angular_damping;
+    s.body = std::make_unique<btRigidBody>(info);
+    s.body->setActivationState(DISABLE_DEACTIVATION);
+    s.body->setUserIndex2(static_cast<int>(desc.material.surface));
+    if (desc.ccd_radius > 0.0f) {
+        s.body->setCcdMotionThreshold(desc.ccd_radius);
+        s.body->setCcdSweptSphereRadius(desc.ccd_radius);
+    }
+    return impl_->insert(std::move(s), desc.group, desc.mask);
+}
+
+void PhysicsWorld::remove_body(BodyId id) {
+    BodySlot& s = impl_->slot(id);
+    // Sensors the body carried go with it.
+    for (auto& sensor : impl_->sensors) {
+        if (sensor.live && sensor.desc.body == id) {
+            sensor.live = false;
+            ++sensor.generation;
+        }
+    }
+    impl_->world.removeRigidBody(s.body.get());
+    s.body.reset();
+    s.shape.reset();
+    s.child_shape.reset();
+    s.mesh.reset();
+    s.live = false;
+    ++s.generation;
+    if (s.generation == 0) {
+        s.generation = 1;
+    }
+    impl_->free_bodies.push_back(id.index);
+}
+
+bool PhysicsWorld::alive(BodyId id) const {
+    return id.index < impl_->bodies.size() && impl_->bodies[id.index].live &&
+           impl_->bodies[id.index].generation == id.generation;
+}
+
+std::size_t PhysicsWorld::body_count() const {
+    return static_cast<std::size_t>(
+        std::count_if(impl_->bodies.begin(), impl_->bodies.end(), [](const BodySlot& s) { return s.live; }));
+}
+
+Pose PhysicsWorld::pose(BodyId id) const {
+    return to_pose(impl_->body(id).getWorldTransform());
+}
+
+void PhysicsWorld::set_pose(BodyId id, const Pose& pose, bool stop) {
+    btRigidBody& b = impl_->body(id);
+    b.setWorldTransform(to_bt(pose));
+    b.setInterpolationWorldTransform(b.getWorldTransform());
+    if (stop) {
+        b.setLinearVelocity(btVector3(0, 0, 0));
+        b.setAngularVelocity(btVector3(0, 0, 0));
+        b.clearForces();
+    }
+    impl_->world.updateSingleAabb(&b);
+}
+
+glm::vec3 PhysicsWorld::linear_velocity(BodyId id) const {
+    return to_glm(impl_->body(id).getLinearVelocity());
+}
+glm::vec3 PhysicsWorld::angular_velocity(BodyId id) const {
+    return to_glm(impl_->body(id).getAngularVelocity());
+}
+void PhysicsWorld::set_velocity(BodyId id, glm::vec3 linear, glm::vec3 angular) {
+    btRigidBody& b = impl_->body(id);
+    b.setLinearVelocity(to_bt(linear));
+    b.setAngularVelocity(to_bt(angular));
+}
+glm::vec3 PhysicsWorld::velocity_at(BodyId id, glm::vec3 world_point) const {
+    const btRigidBody& b = impl_->body(id);
+    return to_glm(b.getVelocityInLocalPoint(to_bt(world_point) - b.getCenterOfMassPosition()));
+}
+glm::vec3 PhysicsWorld::centre_of_mass(BodyId id) const {
+    return to_glm(impl_->body(id).getCenterOfMassPosition());
+}
+float PhysicsWorld::mass(BodyId id) const {
+    const float inv = impl_->body(id).getInvMass();
+    return inv > 0.0f ? 1.0f / inv : 0.0f;
+}
+void PhysicsWorld::apply_force(BodyId id, glm::vec3 force, glm::vec3 world_point) {
+    btRigidBody& b = impl_->body(id);
+    b.applyForce(to_bt(force), to_bt(world_point) - b.getCenterOfMassPosition());
+}
+void PhysicsWorld::apply_central_force(BodyId id, glm::vec3 force) {
+    impl_->body(id).applyCentralForce(to_bt(force));
+}
+void PhysicsWorld::apply_torque(BodyId id, glm::vec3 torque) {
+    impl_->body(id).applyTorque(to_bt(torque));
+}
+void PhysicsWorld::apply_impulse(BodyId id, glm::vec3 impulse, glm::vec3 world_point) {
+    btRigidBody& b = impl_->body(id);
+    b.applyImpulse(to_bt(impulse), to_bt(world_point) - b.getCenterOfMassPosition());
+}
+
+std::optional<RayHit> PhysicsWorld::raycast(glm::vec3 from, glm::vec3 to, std::uint32_t mask,
+                                            BodyId ignore) const {
+    const btCollisionObject* ignored = alive(ignore) ? impl_->slot(ignore).body.get() : nullptr;
+    ClosestRayIgnoring cb(to_bt(from), to_bt(to), ignored);
+    cb.m_collisionFilterGroup = static_cast<int>(collision_group::all);
+    cb.m_collisionFilterMask = static_cast<int>(mask);
+    impl_->world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
+    if (!cb.hasHit()) {
+        return std::nullopt;
+    }
+    RayHit hit;
+    hit.point = to_glm(cb.m_hitPointWorld);
+    hit.normal = to_glm(cb.m_hitNormalWorld.normalized());
+    hit.fraction = cb.m_closestHitFraction;
+    const auto index = static_cast<std::uint32_t>(cb.m_collisionObject->getUserIndex());
+    hit.body = {index, impl_->bodies[index].generation};
+    hit.surface = static_cast<Surface>(cb.m_collisionObject->getUserIndex2());
+    return hit;
+}
+
+TriggerId PhysicsWorld::add_trigger(const TriggerDesc& desc) {
+    auto& list = impl_->triggers;
+    const auto index = static_cast<std::uint32_t>(list.size());
+    list.push_back({1, true, desc});
+    return {index, 1};
+}
+
+void PhysicsWorld::remove_trigger(TriggerId id) {
+    assert(id.index < impl_->triggers.size() && impl_->triggers[id.index].generation == id.generation &&
+           "PhysicsWorld: trigger id is stale");
+    impl_->triggers[id.index].live = false;
+    ++impl_->triggers[id.index].generation;
+}
+
+void PhysicsWorld::set_trigger_pose(TriggerId id, const Pose& pose) {
+    assert(id.index < impl_->triggers.size() && impl_->triggers[id.index].generation == id.generation &&
+           "PhysicsWorld: trigger id is stale");
+    impl_->triggers[id.index].desc.pose = pose;
+}
+
+const TriggerDesc& PhysicsWorld::trigger(TriggerId id) const {
+    assert(id.index < impl_->triggers.size() && impl_->triggers[id.index].generation == id.generation &&
+           "PhysicsWorld: trigger id is stale");
+    return impl_->triggers[id.index].desc;
+}
+
+SensorId PhysicsWorld::add_sensor(const SensorDesc& desc) {
+    assert((!desc.body.valid() || alive(desc.body)) && "PhysicsWorld: sensor carried by a dead body");
+    auto& list = impl_->sensors;
+    const auto index = static_cast<std::uint32_t>(list.size());
+    list.push_back({1, true, desc});
+    return {index, 1};
+}
+
+void PhysicsWorld::remove_sensor(SensorId id) {
+    assert(id.index < impl_->sensors.size() && impl_->sensors[id.index].generation == id.generation &&
+           "PhysicsWorld: sensor id is stale");
+    impl_->sensors[id.index].live = false;
+    ++impl_->sensors[id.index].generation;
+}
+
+const SensorDesc& PhysicsWorld::sensor(SensorId id) const {
+    assert(id.index < impl_->sensors.size() && impl_->sensors[id.index].generation == id.generation &&
+           "PhysicsWorld: sensor id is stale");
+    return impl_->sensors[id.index].desc;
+}
+
+Pose PhysicsWorld::sensor_pose(SensorId id) const {
+    return impl_->sensor_pose(impl_->sensors.at(id.index));
+}
+
+int PhysicsWorld::add_substep_hook(SubstepHook hook) {
+    const int handle = impl_->next_hook++;
+    impl_->hooks.emplace_back(handle, std::move(hook));
+    return handle;
+}
+
+void PhysicsWorld::remove_substep_hook(int handle) {
+    std::erase_if(impl_->hooks, [handle](const auto& h) { return h.first == handle; });
+}
+
+void PhysicsWorld::step(float dt) {
+    assert(dt >= 0.0f && "PhysicsWorld::step: negative step");
+    if (dt <= 0.0f) {
+        return;
+    }
+    const int n = impl_->settings.substeps;
+    const float h = dt / static_cast<float>(n);
+    for (int i = 0; i < n; ++i) {
+        for (std::size_t k = 0; k < impl_->hooks.size(); ++k) {
+            impl_->hooks[k].second(h);
+        }
+        // maxSubSteps 0: exactly one internal step of length h, no interpolation state.
+        impl_->world.stepSimulation(h, 0, h);
+    }
+    impl_->collect_impacts();
+    impl_->test_triggers();
+}
+
+void PhysicsWorld::drain_trigger_events(std::vector<TriggerContact>& out) {
+    out.insert(out.end(), impl_->events.begin(), impl_->events.end());
+    impl_->events.clear();
+}
+
+std::vector<SensorId> PhysicsWorld::sensors_in(TriggerId id) const {
+    std::vector<SensorId> out;
+    for (const auto& [t, s] : impl_->overlaps) {
+        if (t == id.index && impl_->triggers[t].generation == id.generation) {
+            out.push_back({s, impl_->sensors[s].generation});
+        }
+    }
+    return out;
+}
+
+const std::vector<PhysicsWorld::Impact>& PhysicsWorld::last_impacts() const {
+    return impl_->impacts;
+}
+
+}  // namespace platform

@@ -1,0 +1,160 @@
+#include "platform/vehicle/ai_driver.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <numbers>
+
+#include <glm/geometric.hpp>
+
+#include "platform/vehicle/vehicle.h"
+
+namespace platform {
+namespace {
+
+constexpr float gravity = 9.81f;
+
+glm::vec3 left_of(glm::vec3 dir) {
+    return {dir.z, 0.0f, -dir.x};
+}
+
+}  // namespace
+
+AiDriver::AiDriver(std::shared_ptr<const WaypointPath> path, AiSettings settings)
+    : path_(std::move(path)), settings_(settings) {
+    assert(path_ && "AiDriver: needs a path");
+}
+
+void AiDriver::restart(float progress) {
+    progress_ = path_->wrap(progress);
+    best_progress_ = 0.0f;
+    since_progress_ = 0.0f;
+    stuck_time_ = 0.0f;
+    mode_ = Mode::drive;
+    mode_time_ = 0.0f;
+    wants_reset_ = false;
+    placed_ = true;
+}
+
+glm::vec3 AiDriver::reset_position(float progress) const {
+    const glm::vec3 dir = path_->direction_at(progress);
+    return path_->point_at(progress) + left_of(dir) * settings_.lane_offset;
+}
+
+float AiDriver::corner_speed(float curvature, float grip, float downforce_per_mass) const {
+    const float mu = grip * settings_.pace;
+    // v^2 k = mu (g + d v^2): downforce adds grip as speed rises.
+    const float denom = curvature - mu * downforce_per_mass;
+    if (denom <= 1e-5f) {
+        return 1e3f;
+    }
+    return std::sqrt(mu * gravity / denom);
+}
+
+void AiDriver::update(Vehicle& car, float dt, std::optional<glm::vec3> target_override) {
+    const Pose pose = car.pose();
+    const glm::vec3 fwd3 = pose.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+    const glm::vec3 fwd = glm::normalize(glm::vec3(fwd3.x, 0.0f, fwd3.z) + glm::vec3(1e-6f, 0.0f, 0.0f));
+    const float v = car.forward_speed();
+    const float speed = car.speed();
+
+    progress_ = placed_ ? path_->project(pose.position, progress_) : path_->project(pose.position);
+    placed_ = true;
+
+    const float lead = settings_.lookahead + settings_.lookahead_per_speed * std::max(speed, 0.0f);
+    const float target_s = progress_ + lead;
+    target_ = target_override ? *target_override : reset_position(target_s);
+    if (!enabled_) {
+        return;
+    }
+    VehicleInputs& in = car.inputs();
+
+    // Headway: distance gained along the path, unwrapped across the finish line.
+    float gained = progress_ - best_progress_;
+    if (gained < -path_->length() * 0.5f) {
+        gained += path_->length();
+    }
+    if (gained > 1.0f && gained < path_->length() * 0.5f) {
+        best_progress_ = progress_;
+        since_progress_ = 0.0f;
+    } else {
+        since_progress_ += dt;
+    }
+    wants_reset_ = since_progress_ > settings_.reset_seconds || (car.upside_down() && since_progress_ > 2.0f);
+
+    // Angle to the target, positive to the right.
+    const glm::vec3 to_target = target_ - pose.position;
+    const glm::vec3 flat_to = glm::vec3(to_target.x, 0.0f, to_target.z);
+    const float dist = std::max(glm::length(flat_to), 0.1f);
+    const glm::vec3 right = -left_of(fwd);
+    const float alpha = std::atan2(glm::dot(flat_to, right), glm::dot(flat_to, fwd));
+
+    if (mode_ == Mode::reverse) {
+        mode_time_ += dt;
+        in.throttle = 0.0f;
+        in.brake = 1.0f;
+        in.handbrake = 0.0f;
+        in.boost = false;
+        in.steering = reverse_steer_;
+        if (mode_time_ > settings_.reverse_seconds &&
+            (std::fabs(alpha) < 1.4f || mode_time_ > 3.0f * settings_.reverse_seconds)) {
+            mode_ = Mode::drive;
+            mode_time_ = 0.0f;
+            stuck_time_ = 0.0f;
+        }
+        return;
+    }
+
+    // Pure pursuit: the wheel angle that arcs the car through the target.
+    const VehicleSpec& spec = car.spec();
+    const float wheelbase = std::fabs(spec.wheels[0].hardpoint.z - spec.wheels[2].hardpoint.z);
+    const float wheel_angle = std::atan(2.0f * wheelbase * std::sin(alpha) / dist);
+    const float max_steer = spec.max_steer_degrees * std::numbers::pi_v<float> / 180.0f /
+                            (1.0f + std::fabs(v) / spec.steer_falloff_speed);
+    in.steering = std::clamp(wheel_angle / max_steer * settings_.steer_gain, -1.0f, 1.0f);
+
+    // Speed: the slowest of what each bend ahead allows, given the braking distance to it.
+    const float grip = spec.grip;
+    const float df = spec.downforce / spec.mass;
+    const float decel = grip * settings_.pace * gravity * 0.85f;
+    const float horizon = speed * speed / (2.0f * decel) + 20.0f;
+    float allowed = corner_speed(path_->curvature_at(progress_), grip, df);
+    for (float d = 4.0f; d <= horizon; d += 4.0f) {
+        const float vc = corner_speed(path_->curvature_at(progress_ + d), grip, df);
+        const float reach = std::max(0.0f, d - speed * 0.15f);
+        allowed = std::min(allowed, std::sqrt(vc * vc + 2.0f * decel * reach));
+    }
+    // Facing far off the path: slow down and turn.
+    if (std::fabs(alpha) > 1.2f) {
+        allowed = std::min(allowed, 8.0f);
+    }
+
+    const float error = allowed - v;
+    if (error > 0.0f) {
+        in.throttle = std::clamp(error / 2.0f, 0.2f, 1.0f);
+        in.brake = 0.0f;
+    } else {
+        in.throttle = 0.0f;
+        in.brake = std::clamp(-error / 4.0f, 0.0f, 1.0f);
+        if (v < 1.0f) {
+            in.brake = 0.0f;  // at a crawl the pedal would mean reverse
+        }
+    }
+    in.handbrake = 0.0f;
+    in.boost = false;
+    in.yaw = 0.0f;
+    in.pitch = 0.0f;
+
+    // Stuck against something, or turned round: back out, wheel the other way.
+    const bool crawling = std::fabs(v) < 1.0f && in.throttle > 0.1f;
+    const bool turned = std::fabs(alpha) > 1.9f && speed < 6.0f;
+    stuck_time_ = (crawling || turned) ? stuck_time_ + dt : 0.0f;
+    if (stuck_time_ > settings_.stuck_seconds) {
+        mode_ = Mode::reverse;
+        mode_time_ = 0.0f;
+        reverse_steer_ = alpha > 0.0f ? -1.0f : 1.0f;
+        stuck_time_ = 0.0f;
+    }
+}
+
+}  // namespace platform

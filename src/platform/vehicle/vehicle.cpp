@@ -1,0 +1,362 @@
+#include "platform/vehicle/vehicle.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <numbers>
+
+#include <glm/geometric.hpp>
+
+namespace platform {
+namespace {
+
+constexpr float gravity = 9.81f;
+constexpr std::uint32_t ground_mask = collision_group::static_world;
+
+float sign(float v) {
+    return v < 0.0f ? -1.0f : 1.0f;
+}
+
+// Side force against slip angle, as a share of the available grip: linear up to the peak, then
+// easing off to the sliding share.
+float side_force_share(float slip_over_peak, float slide_share) {
+    const float x = std::fabs(slip_over_peak);
+    float share;
+    if (x <= 1.0f) {
+        share = x * (1.5f - 0.5f * x * x);  // smooth top at the peak
+    } else {
+        share = std::max(slide_share, 1.0f - (1.0f - slide_share) * std::min(1.0f, (x - 1.0f) / 3.0f));
+    }
+    return slip_over_peak < 0.0f ? -share : share;
+}
+
+float surface_grip(Surface s) {
+    switch (s) {
+        case Surface::asphalt:
+            return 1.0f;
+        case Surface::dirt:
+            return 0.72f;
+        case Surface::mud:
+            return 0.55f;
+        case Surface::ice:
+            return 0.3f;
+        case Surface::barrier:
+            return 0.3f;
+    }
+    return 1.0f;
+}
+
+}  // namespace
+
+VehicleSpec make_vehicle_spec(float wheelbase, float track, float wheel_radius) {
+    VehicleSpec spec;
+    const float x = track * 0.5f;
+    const float z = wheelbase * 0.5f;
+    const float y = -0.05f;  // hardpoints just below the body's centre
+    spec.wheels[0] = {{x, y, z}, wheel_radius, true, false, false};
+    spec.wheels[1] = {{-x, y, z}, wheel_radius, true, false, false};
+    spec.wheels[2] = {{x, y, -z}, wheel_radius, false, true, true};
+    spec.wheels[3] = {{-x, y, -z}, wheel_radius, false, true, true};
+    return spec;
+}
+
+Vehicle::Vehicle(PhysicsWorld& world, const VehicleSpec& spec, const Pose& start)
+    : world_(world),
+      spec_(spec),
+      gearbox_(spec.gear_ratios, spec.reverse_ratio, spec.shift_delay),
+      marks_{TyreMarks{}, TyreMarks{}, TyreMarks{}, TyreMarks{}} {
+    assert(spec.mass > 0.0f && "Vehicle: the spec needs a mass");
+    BoxBodyDesc body;
+    body.mass = spec.mass;
+    body.half_extents = spec.body_half_extents;
+    body.shape_offset = {0.0f, spec.centre_of_mass_drop, 0.0f};
+    body.material = {0.25f, 0.05f, Surface::asphalt};
+    body.angular_damping = 0.05f;
+    body.group = collision_group::vehicle;
+    body.mask = collision_group::all;
+    body.ccd_radius = std::min(spec.body_half_extents.x, spec.body_half_extents.y) * 0.8f;
+    body_ = world_.add_box_body(body, start);
+
+    const float corner_mass = spec.mass * 0.25f;
+    const float omega = 2.0f * std::numbers::pi_v<float> * spec.suspension_frequency;
+    spring_rate_ = corner_mass * omega * omega;
+    damper_rate_ = 2.0f * spec.suspension_damping * std::sqrt(spring_rate_ * corner_mass);
+    boost_tank_ = spec.boost_seconds;
+    // A flat curve until the race code hands over the car's own.
+    set_torque_curve(TorqueCurve({{0.0f, 0.9f}, {3.0f, 1.0f}, {6.0f, 0.2f}}));
+    hook_ = world_.add_substep_hook([this](float h) { substep(h); });
+}
+
+Vehicle::~Vehicle() {
+    world_.remove_substep_hook(hook_);
+    if (world_.alive(body_)) {
+        world_.remove_body(body_);
+    }
+}
+
+void Vehicle::set_torque_curve(TorqueCurve curve) {
+    curve_ = std::move(curve);
+    const float v_top = top_speed();
+    if (v_top > 0.0f) {
+        const float end = std::max(curve_.evaluate(curve_.rev_limit()), 0.1f);
+        drag_coefficient_ = spec_.top_speed_drag_share * end * spec_.drive_force / (v_top * v_top);
+    } else {
+        drag_coefficient_ = 0.0f;
+    }
+}
+
+float Vehicle::top_speed() const {
+    return spec_.kmh_per_krpm * curve_.rev_limit() / 3.6f;
+}
+
+Pose Vehicle::pose() const {
+    return world_.pose(body_);
+}
+glm::vec3 Vehicle::velocity() const {
+    return world_.linear_velocity(body_);
+}
+float Vehicle::speed() const {
+    return glm::length(velocity());
+}
+float Vehicle::forward_speed() const {
+    return glm::dot(velocity(), pose().rotation * glm::vec3(0.0f, 0.0f, 1.0f));
+}
+
+bool Vehicle::airborne() const {
+    return std::none_of(wheels_.begin(), wheels_.end(), [](const WheelState& w) { return w.grounded; });
+}
+
+bool Vehicle::upside_down() const {
+    return (pose().rotation * glm::vec3(0.0f, 1.0f, 0.0f)).y < 0.2f;
+}
+
+void Vehicle::reset_to(const Pose& pose) {
+    world_.set_pose(body_, pose, true);
+    gearbox_.shift_to(Gearbox::first);
+    steer_ = 0.0f;
+    reversing_ = false;
+    want_reverse_ = false;
+    for (std::size_t i = 0; i < wheels_.size(); ++i) {
+        wheels_[i] = WheelState{};
+        marks_[i].update(false, {}, {}, 0.0f, Surface::asphalt);
+    }
+}
+
+void Vehicle::update_drivetrain(float h, float v_fwd) {
+    const VehicleInputs& in = inputs_;
+    const float v_top = std::max(top_speed(), 1.0f);
+    const float limit = curve_.rev_limit();
+    gearbox_.advance(h);
+
+    // Brake pedal at a standstill means reverse; throttle brings the car back into a forward gear.
+    if (spec_.brake_is_reverse) {
+        if (in.brake > 0.1f && in.throttle < 0.05f && v_fwd < 0.8f) {
+            want_reverse_ = true;
+        } else if (in.throttle > 0.05f && v_fwd > -0.8f) {
+            want_reverse_ = false;
+        }
+    }
+    if (want_reverse_) {
+        gearbox_.shift_to(Gearbox::reverse);
+    } else if (gearbox_.gear() < Gearbox::first) {
+        gearbox_.shift_to(Gearbox::first);
+    } else if (!gearbox_.shifting()) {
+        gearbox_.shift_to(gearbox_.best_forward_gear(curve_, std::max(v_fwd, 0.0f) / v_top));
+    }
+    reversing_ = gearbox_.gear() == Gearbox::reverse && v_fwd < -0.1f;
+
+    const int gear = gearbox_.gear();
+    const float ratio = gearbox_.ratio(gear);
+    const float road_krpm = std::fabs(v_fwd) / v_top * limit * ratio;
+    const float pedal = gear == Gearbox::reverse ? in.brake : in.throttle;
+    const float free_rev = spec_.idle_krpm + pedal * limit * 0.35f;
+    engine_krpm_ = std::max(road_krpm, gear == Gearbox::neutral ? free_rev : spec_.idle_krpm);
+
+    drive_force_ = 0.0f;
+    const bool running = engine_.ignition && engine_.health > 0.0f;
+    if (!running || gear == Gearbox::neutral || gearbox_.shifting()) {
+        return;
+    }
+    if (gear == Gearbox::reverse) {
+        if (-v_fwd < spec_.reverse_top_speed) {
+            drive_force_ = -pedal * curve_.evaluate(road_krpm) * spec_.drive_force * ratio;
+        }
+        return;
+    }
+    if (road_krpm < limit) {
+        drive_force_ = pedal * curve_.evaluate(road_krpm) * spec_.drive_force * ratio;
+    }
+    if (pedal < 0.05f && v_fwd > 0.5f) {
+        drive_force_ =
+            -spec_.engine_brake * spec_.drive_force * std::min(1.0f, road_krpm / std::max(limit, 0.1f));
+    }
+}
+
+void Vehicle::substep(float h) {
+    absorb_impacts();
+    const Pose p = world_.pose(body_);
+    const glm::vec3 up = p.rotation * glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::vec3 fwd = p.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+    const glm::vec3 left = p.rotation * glm::vec3(1.0f, 0.0f, 0.0f);
+    const glm::vec3 vel = world_.linear_velocity(body_);
+    const glm::vec3 com = world_.centre_of_mass(body_);
+    const float v_fwd = glm::dot(vel, fwd);
+    const float speed = glm::length(vel);
+    const VehicleInputs& in = inputs_;
+
+    update_drivetrain(h, v_fwd);
+
+    // Steering lock shrinks with speed so the car stays drivable at the top end.
+    const float max_steer = spec_.max_steer_degrees * std::numbers::pi_v<float> / 180.0f /
+                            (1.0f + std::fabs(v_fwd) / spec_.steer_falloff_speed);
+    const float target = std::clamp(in.steering, -1.0f, 1.0f) * max_steer;
+    const float rate = spec_.steer_rate * max_steer * h;
+    steer_ += std::clamp(target - steer_, -rate, rate);
+
+    const float corner_mass = spec_.mass * 0.25f;
+    const float travel = spec_.suspension_travel;
+    const float max_load = corner_mass * gravity * 8.0f;
+    int driven = 0;
+    for (const WheelSpec& w : spec_.wheels) {
+        driven += w.driven ? 1 : 0;
+    }
+
+    // Suspension first: every wheel's load is known before the tyres share out grip.
+    std::array<float, 4> compression{};
+    std::array<std::optional<RayHit>, 4> hits{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const WheelSpec& ws = spec_.wheels[i];
+        const glm::vec3 top = p.transform_point(ws.hardpoint);
+        const float reach = travel + ws.radius;
+        hits[i] = world_.raycast(top, top - up * reach, ground_mask, body_);
+        compression[i] = hits[i] ? std::clamp(reach * (1.0f - hits[i]->fraction), 0.0f, travel) : 0.0f;
+    }
+    const float roll_front = (compression[0] - compression[1]) * spring_rate_ * spec_.anti_roll;
+    const float roll_rear = (compression[2] - compression[3]) * spring_rate_ * spec_.anti_roll;
+    const std::array<float, 4> anti_roll{roll_front, -roll_front, roll_rear, -roll_rear};
+
+    const float brake_pedal = gearbox_.gear() == Gearbox::reverse ? 0.0f : in.brake;
+    // Throttle against backward motion in a forward gear brakes first.
+    const float auto_brake = (gearbox_.gear() >= Gearbox::first && v_fwd < -0.5f) ? in.throttle : 0.0f;
+    const float service_brake = std::clamp(brake_pedal + auto_brake, 0.0f, 1.0f);
+    const float handbrake = std::clamp(in.handbrake, 0.0f, 1.0f);
+
+    for (std::size_t i = 0; i < 4; ++i) {
+        const WheelSpec& ws = spec_.wheels[i];
+        WheelState& st = wheels_[i];
+        const bool front = i < 2;
+        st.steer_angle = ws.steered ? steer_ : 0.0f;
+        if (!hits[i]) {
+            st.grounded = false;
+            st.compression = 0.0f;
+            st.load = 0.0f;
+            st.slip_speed = 0.0f;
+            continue;
+        }
+        const RayHit& hit = *hits[i];
+        // Compression speed from the body's motion, not from the last substep's compression: a
+        // wheel that lands would otherwise see one huge jump and throw the car back up.
+        const glm::vec3 top_point = p.transform_point(ws.hardpoint);
+        const float comp_speed = -glm::dot(world_.velocity_at(body_, top_point), up);
+        st.compression = compression[i];
+        st.grounded = true;
+        st.contact = hit.point;
+        st.normal = hit.normal;
+        st.surface = hit.surface;
+        const float load = std::clamp(
+            spring_rate_ * compression[i] + damper_rate_ * comp_speed + anti_roll[i], 0.0f, max_load);
+        st.load = load;
+        world_.apply_force(body_, up * load, top_point);
+
+        // Tyre frame on the ground plane.
+        const glm::vec3 n = hit.normal;
+        const glm::vec3 heading = fwd * std::cos(st.steer_angle) - left * std::sin(st.steer_angle);
+        glm::vec3 f = heading - n * glm::dot(heading, n);
+        const float fl = glm::length(f);
+        if (fl < 1e-4f) {
+            continue;
+        }
+        f /= fl;
+        const glm::vec3 s = glm::cross(n, f);
+        const glm::vec3 v = world_.velocity_at(body_, hit.point);
+        const float v_long = glm::dot(v, f);
+        const float v_lat = glm::dot(v, s);
+        st.spin += v_long / ws.radius * h;
+
+        const float mu = spec_.grip * surface_grip(hit.surface) * load;
+        float lat_mu = mu;
+        if (ws.handbrake && handbrake > 0.0f) {
+            lat_mu *= 1.0f - (1.0f - spec_.handbrake_grip) * handbrake;
+        }
+        const float peak = spec_.peak_slip_degrees * std::numbers::pi_v<float> / 180.0f;
+        const float slip = std::atan2(v_lat, std::max(std::fabs(v_long), 1.0f));
+        float f_lat = -lat_mu * side_force_share(slip / peak, spec_.slide_grip);
+        // Never more than stops the sideways motion within this substep: no jitter at a standstill.
+        const float lat_cap = corner_mass * std::fabs(v_lat) / h;
+        f_lat = std::clamp(f_lat, -lat_cap, lat_cap);
+
+        float f_long = ws.driven && driven > 0 ? drive_force_ / static_cast<float>(driven) : 0.0f;
+        float brake = service_brake * spec_.brake_force * (front ? 0.3f : 0.2f);
+        if (ws.handbrake) {
+            brake += handbrake * spec_.brake_force * 0.35f;
+        }
+        const float stop_cap = corner_mass * std::fabs(v_long) / h;
+        f_long -= sign(v_long) * std::min(brake, stop_cap);
+        f_long -= v_long * spec_.rolling_resistance * 0.25f;
+        // Side grip comes first; drive and brakes use what is left of the friction circle.
+        const float room = std::sqrt(std::max(0.0f, mu * mu - f_lat * f_lat));
+        const bool wheel_locked = std::fabs(f_long) > room && brake > 0.0f;
+        f_long = std::clamp(f_long, -room, room);
+
+        // Forces act part of the way up towards the centre of mass (see roll_stability).
+        const glm::vec3 at = hit.point + n * (glm::dot(com - hit.point, n) * spec_.roll_stability);
+        world_.apply_force(body_, f * f_long + s * f_lat, at);
+
+        st.slip_speed = std::max(0.0f, std::fabs(v_lat) - 1.5f) +
+                        (wheel_locked && std::fabs(v_long) > 3.0f ? std::fabs(v_long) * 0.3f : 0.0f);
+    }
+
+    // Aerodynamics: drag against the motion, downforce into the ground.
+    if (speed > 0.01f) {
+        world_.apply_central_force(body_, -vel * (drag_coefficient_ * speed));
+        world_.apply_central_force(body_, -up * (spec_.downforce * speed * speed));
+    }
+
+    boosting_ = in.boost && boost_tank_ > 0.0f && in.throttle > 0.1f && !want_reverse_;
+    if (boosting_) {
+        boost_tank_ = std::max(0.0f, boost_tank_ - h);
+        world_.apply_central_force(body_, fwd * spec_.boost_force);
+    } else {
+        boost_tank_ = std::min(spec_.boost_seconds, boost_tank_ + spec_.boost_recharge * h);
+    }
+
+    if (airborne()) {
+        const float k = spec_.air_control * spec_.mass;
+        world_.apply_torque(body_, up * (-in.yaw * k) + left * (in.pitch * k));
+    }
+
+    // Marks once per step, from the last substep.
+    const int per_step = world_.settings().substeps;
+    if (++substep_count_ % per_step == 0) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            const WheelState& st = wheels_[i];
+            marks_[i].update(st.grounded, st.contact, st.normal, st.slip_speed / 6.0f, st.surface);
+        }
+    }
+}
+
+void Vehicle::absorb_impacts() {
+    if (engine_.damage_per_impulse <= 0.0f ||
+        ++impact_check_ % world_.settings().substeps != 1 % world_.settings().substeps) {
+        return;
+    }
+    for (const auto& impact : world_.last_impacts()) {
+        if ((impact.a == body_ || impact.b == body_) && impact.impulse > engine_.damage_impulse_threshold) {
+            engine_.health =
+                std::max(0.0f, engine_.health - (impact.impulse - engine_.damage_impulse_threshold) *
+                                                    engine_.damage_per_impulse);
+        }
+    }
+}
+
+}  // namespace platform
