@@ -1,0 +1,115 @@
+// The drivable car of a race.
+#include <array>
+#include <stdexcept>
+
+#include "platform/audio/audio_source.h"
+#include "platform/engine.h"
+#include "rules/cls_LogicaNegocio.h"
+#include "rules/cls_LogicaNegocio_Ensamblado.h"
+#include "rules/vehicle_assembly_detail.h"
+#include "rules/vehicle_assembly_parts.h"
+
+using namespace ensamblado;
+using Marca = cls_LogicaNegocio::enum_TipoMarcaNeumatico;
+
+namespace {
+
+// The order the wheels are dressed in.
+constexpr std::array<std::string_view, 4> kSuspensiones = {"suspensionFL", "suspensionRR", "suspensionFR",
+                                                           "suspensionRL"};
+constexpr std::array<std::string_view, 4> kSonidos = {"tirescreech", "wheelsnd", "crashsnd", "boostsnd"};
+constexpr std::array<std::string_view, 2> kCamaras = {"Camara_Front", "Camara_Back"};
+
+// The mark materials in the order of the ground's mark kinds; the table is filled at start-up.
+std::vector<std::string> mtd_MaterialesMarcas(platform::Engine& obj_pMotor) {
+    std::vector<std::string> lst_Materiales;
+    for (Marca enum_Marca : {Marca::Tire_Mark, Marca::Tire_Mud, Marca::Tire_Dirt, Marca::Tire_Ice}) {
+        const auto it = cls_LogicaNegocio::g_TipoMarcaNeumatico.find(enum_Marca);
+        if (it == cls_LogicaNegocio::g_TipoMarcaNeumatico.end()) {
+            throw std::logic_error("vehicle assembly: g_TipoMarcaNeumatico has no entry for mark kind " +
+                                   std::to_string(static_cast<int>(enum_Marca)) +
+                                   "; mtd_Inicio_CargaInfoUsuario fills it");
+        }
+        obj_pMotor.resources().material(it->second);
+        lst_Materiales.push_back(it->second);
+    }
+    return lst_Materiales;
+}
+
+void mtd_VestirRuedas(platform::SceneObject& obj_pCarro, const std::string& str_pRin,
+                      const std::vector<std::string>& lst_pMarcas) {
+    for (std::string_view str_Suspension : kSuspensiones) {
+        platform::SceneObject& obj_Rueda = mtd_Hijo(obj_pCarro, std::string(str_Suspension) + "/wheel");
+        mtd_PonerMaterial(mtd_Hijo(obj_Rueda, "rim"), str_pRin);
+    }
+    for (std::string_view str_Suspension : kSuspensiones) {
+        mtd_PonerMaterial(mtd_Hijo(obj_pCarro, std::string(str_Suspension) + "/wheel/rim/tire"), str_pRin);
+    }
+    for (std::string_view str_Suspension : kSuspensiones) {
+        platform::SceneObject& obj_Rueda = mtd_Hijo(obj_pCarro, std::string(str_Suspension) + "/wheel");
+        auto* obj_Marcas = obj_Rueda.get<car_parts::WheelTyreMarks>();
+        if (obj_Marcas == nullptr) {
+            throw std::runtime_error("vehicle assembly: \"" + obj_Rueda.path() +
+                                     "\" has no tyre-mark component");
+        }
+        obj_Marcas->mark_materials = lst_pMarcas;
+    }
+}
+
+void mtd_SilenciarSonidos(platform::SceneObject& obj_pCarro) {
+    platform::SceneObject& obj_Motor = mtd_Hijo(obj_pCarro, "Engine_Sound");
+    auto* obj_Sonido = obj_Motor.get<car_parts::EngineSound>();
+    if (obj_Sonido == nullptr) {
+        throw std::runtime_error("vehicle assembly: \"" + obj_Motor.path() +
+                                 "\" has no engine-sound component");
+    }
+    obj_Sonido->master_volume = 0.0f;
+    for (std::string_view str_Nombre : kSonidos) {
+        platform::SceneObject& obj_Objeto = mtd_Hijo(obj_pCarro, str_Nombre);
+        auto* obj_Audio = obj_Objeto.get<platform::AudioSource>();
+        if (obj_Audio == nullptr) {
+            throw std::runtime_error("vehicle assembly: \"" + obj_Objeto.path() + "\" has no audio source");
+        }
+        obj_Audio->mute = true;
+    }
+}
+
+}  // namespace
+
+void cls_LogicaNegocio_Ensamblado::mtd_CargarCarroSeleccionado(obj_ObjetoEscenaRef& obj_pCarroSeleccionado,
+                                                               platform::SceneObject& obj_pPosicionCarroShow,
+                                                               std::string_view str_pCodCarroSeleccionado,
+                                                               bool bol_pCarroAsignado) {
+    const cls_GeneralDataModel::cls_Carro obj_Carro = mtd_CarroDelCatalogo(str_pCodCarroSeleccionado);
+    const cls_MaterialesCarro obj_Materiales =
+        mtd_MaterialesDe(mtd_CodigosAspecto(obj_Carro, bol_pCarroAsignado));
+    platform::Engine& obj_Motor = obj_pPosicionCarroShow.engine();
+    const std::vector<std::string> lst_Marcas =
+        obj_Materiales.str_Rin.empty() ? std::vector<std::string>{} : mtd_MaterialesMarcas(obj_Motor);
+
+    mtd_ReemplazarPorPlantilla(
+        obj_pCarroSeleccionado, obj_pPosicionCarroShow, obj_Carro.prd_PrefabPathResource_Carroceria,
+        [&](platform::SceneObject& obj_pNuevo) {
+            platform::SceneObject& obj_Carroceria = mtd_Hijo(obj_pNuevo, "body");
+            if (!obj_Materiales.str_Pintura.empty()) {
+                mtd_PonerMaterial(obj_Carroceria, obj_Materiales.str_Pintura);
+            }
+            if (!obj_Materiales.str_Rin.empty()) {
+                mtd_VestirRuedas(obj_pNuevo, obj_Materiales.str_Rin, lst_Marcas);
+                // A colour without a glass or paint path (the "-" placeholder) keeps the template's.
+                if (!obj_Materiales.str_Vidrio.empty()) {
+                    mtd_PonerMaterialEnHijos(mtd_Hijo(obj_Carroceria, "Vidrios"), obj_Materiales.str_Vidrio);
+                }
+                if (!obj_Materiales.str_Pintura.empty()) {
+                    mtd_PonerMaterialEnHijos(mtd_Hijo(obj_Carroceria, "StopLights"),
+                                             obj_Materiales.str_Pintura);
+                }
+            }
+            mtd_PonerMaterialSombra(obj_pNuevo);
+            mtd_SilenciarSonidos(obj_pNuevo);
+            obj_pNuevo.rename(std::string(g_str_NombreVehiculo));
+            for (std::string_view str_Camara : kCamaras) {
+                mtd_Hijo(obj_pNuevo, str_Camara).set_active(false);
+            }
+        });
+}
