@@ -13,9 +13,12 @@
 
 #include <unistd.h>
 
+#include "net_loopback_server.h"
+#include "platform/ads/ads_sdk.h"
 #include "platform/device/device_identity.h"
 #include "platform/device/url_launch.h"
 #include "platform/format/culture.h"
+#include "platform/net/http_client.h"
 #include "platform/services.h"
 
 namespace fs = std::filesystem;
@@ -271,6 +274,29 @@ TEST_F(DeviceFiles, ServicesTakeTheSettingsOver) {
     EXPECT_EQ(held.format_n(80000), "80,000.00") << "a reference to the culture stays valid";
     EXPECT_TRUE(services.device().open_url("https://example.test/"));
     EXPECT_EQ(services.device().opened_urls().size(), 2u);
+}
+
+TEST(Services, BeginFrameDeliversHttpCompletionsAndAdvancesAdverts) {
+    platform::Settings settings;
+    settings.service_ca_file = "/etc/circuito/ca.pem";
+    platform::Services services(settings);
+    EXPECT_EQ(services.http().options().ca_file, fs::path("/etc/circuito/ca.pem"));
+
+    net_test::LoopbackServer server(net_test::CannedReply{200, "\"OK\""});
+    std::string reply;
+    platform::HttpRequest request =
+        services.http().get(server.url("/ping"), [&](const platform::HttpResponse& r) { reply = r.text; });
+    platform::RewardedAd ad = services.ads().create_rewarded_ad("unit");
+    bool loaded = false;
+    ad.on_loaded([&] { loaded = true; });
+    ad.request();
+    for (int frame = 0; frame < 2000 && !request.done(); ++frame) {
+        services.begin_frame(1.0f / 30);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(reply, "\"OK\"");
+    services.begin_frame(1.0f);
+    EXPECT_TRUE(loaded);
 }
 
 }  // namespace
