@@ -28,9 +28,9 @@ TEST(RenderCameraMath, CameraLooksAlongItsForwardWithRightOnTheRight) {
     };
     const glm::quat turn_right = glm::angleAxis(glm::radians(90.0f), up_axis);  // +Z turns to +X
     const Case cases[] = {
-        // Forward +Z with +Y up: the right-hand side is -X.
-        {"identity", glm::quat(1, 0, 0, 0), {0, 0, 10}, {-3, 0, 10}},
-        {"turned", turn_right, {10, 0, 0}, {10, 0, 3}},
+        // Forward +Z with +Y up: +X is on the right, as the scene objects' right() says.
+        {"identity", glm::quat(1, 0, 0, 0), {0, 0, 10}, {3, 0, 10}},
+        {"turned", turn_right, {10, 0, 0}, {10, 0, -3}},
     };
     const glm::mat4 proj = projection_matrix(60.0f, 16.0f / 9.0f, 0.3f, 1000.0f);
     for (const auto& c : cases) {

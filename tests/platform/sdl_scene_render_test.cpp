@@ -197,10 +197,10 @@ TEST_P(SceneRender, BlobShadowsAndTyreMarksDarkenTheRoad) {
     frame.items.push_back({left, 0, glm::mat4(1), &mark});
     frame.items.push_back({right, 0, glm::mat4(1), &mark});
     const Picture marked = draw(frame);
-    // Screen right is world -X when looking down with +Z up the screen.
+    // Looking down with +Z up the screen, world +X is on the right.
     // 10 m up with a 60-degree view: about 15.6 pixels per metre.
-    const int quarter_px = width / 2 + 31;
-    const int full_px = width / 2 - 31;
+    const int quarter_px = width / 2 - 31;
+    const int full_px = width / 2 + 31;
     EXPECT_NEAR(pixel(marked, quarter_px, height / 2).r, 96, 4);
     EXPECT_NEAR(pixel(marked, full_px, height / 2).r, 0, 3);
     EXPECT_NEAR(pixel(marked, width / 2, height / 2).r, 128, 3);

@@ -10,13 +10,13 @@
 namespace platform {
 
 glm::mat4 view_matrix(glm::vec3 position, glm::quat rotation) {
-    return glm::lookAt(position, position + rotation * forward_axis, rotation * up_axis);
+    return glm::lookAtLH(position, position + rotation * forward_axis, rotation * up_axis);
 }
 
 glm::mat4 projection_matrix(float fov_degrees, float aspect, float near_plane, float far_plane) {
     assert(aspect > 0.0f && near_plane > 0.0f && far_plane > near_plane &&
            "projection_matrix needs a positive aspect and 0 < near < far");
-    return glm::perspective(glm::radians(fov_degrees), aspect, near_plane, far_plane);
+    return glm::perspectiveLH_NO(glm::radians(fov_degrees), aspect, near_plane, far_plane);
 }
 
 PixelRect viewport_pixels(const ViewportRect& rect, int target_width, int target_height) {

@@ -1,6 +1,7 @@
 #pragma once
-// Camera and canvas maths shared by the backends. World axes: +Y up; an object's forward is its
-// local +Z, so a camera looks along its rotation applied to +Z.
+// Camera and canvas maths shared by the backends. World axes as the scene objects name them: +X
+// right, +Y up, +Z forward (left-handed), so a camera looking along +Z shows +X on its right and a
+// positive turn about +Y turns to the right.
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>

@@ -16,9 +16,10 @@ struct Bounds {
 
 struct Mesh {
     std::vector<glm::vec3> positions;
-    std::vector<glm::vec3> normals;      // unit length, same count as positions
-    std::vector<glm::vec2> uvs;          // same count as positions
-    std::vector<std::uint32_t> indices;  // triangles, counter-clockwise seen from outside
+    std::vector<glm::vec3> normals;  // unit length, same count as positions
+    std::vector<glm::vec2> uvs;      // same count as positions
+    // Triangles (a, b, c) with cross(b - a, c - a) pointing outwards.
+    std::vector<std::uint32_t> indices;
 
     std::size_t vertex_count() const { return positions.size(); }
     std::size_t triangle_count() const { return indices.size() / 3; }

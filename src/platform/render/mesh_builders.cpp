@@ -10,7 +10,7 @@ namespace platform {
 
 namespace {
 
-// Four corners of one face, counter-clockwise seen from outside when right x up = normal.
+// Four corners of one face, wound outwards when right x up = normal.
 void add_face(Mesh& mesh, glm::vec3 normal, glm::vec3 right, glm::vec3 up, glm::vec3 half) {
     const glm::vec3 c = normal * half;
     const glm::vec3 r = right * half;
@@ -28,7 +28,7 @@ void add_face(Mesh& mesh, glm::vec3 normal, glm::vec3 right, glm::vec3 up, glm::
 Mesh make_box(glm::vec3 size) {
     const glm::vec3 half = size * 0.5f;
     Mesh mesh;
-    // right x up = normal keeps every face counter-clockwise from outside.
+    // right x up = normal keeps every face wound outwards.
     add_face(mesh, {1, 0, 0}, {0, 0, -1}, {0, 1, 0}, half);
     add_face(mesh, {-1, 0, 0}, {0, 0, 1}, {0, 1, 0}, half);
     add_face(mesh, {0, 1, 0}, {1, 0, 0}, {0, 0, -1}, half);
@@ -74,7 +74,7 @@ Mesh make_cylinder(float radius, float height, int segments, bool capped) {
             for (int i = 0; i < segments; ++i) {
                 const auto a = first + static_cast<std::uint32_t>(i);
                 const auto b = first + static_cast<std::uint32_t>((i + 1) % segments);
-                // Ring runs counter-clockwise seen from +Y, so the bottom cap is wound the other way.
+                // The ring is wound outwards for the top cap, so the bottom cap takes it the other way.
                 if (side == 0) {
                     mesh.add_triangle(centre, a, b);
                 } else {

@@ -1,6 +1,6 @@
 #pragma once
 // Small primitive builders. Every result is centred on the origin unless stated, with outward
-// normals and counter-clockwise triangles.
+// normals and triangles wound as Mesh says.
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 

@@ -32,6 +32,11 @@ bool Mixer::playing(VoiceId id) const {
     return clips_.contains(id);
 }
 
+double Mixer::position(VoiceId id) const {
+    const auto it = clips_.find(id);
+    return it == clips_.end() ? 0.0 : it->second.position;
+}
+
 void Mixer::set_volume(VoiceId id, float volume) {
     if (auto it = clips_.find(id); it != clips_.end())
         it->second.volume = std::clamp(volume, 0.0f, 1.0f);

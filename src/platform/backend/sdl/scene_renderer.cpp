@@ -135,6 +135,9 @@ void SceneRenderer::draw_camera(const RenderFrame& frame, const CameraView& came
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    // Meshes are wound so that cross(b - a, c - a) points out; in the left-handed view that is
+    // clockwise on screen.
+    glFrontFace(GL_CW);
     glDisable(GL_BLEND);
 
     std::vector<const DrawItem*> glass;
