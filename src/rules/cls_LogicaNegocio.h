@@ -29,7 +29,8 @@
 
 namespace platform {
 class Services;
-}
+class TextLabel;
+}  // namespace platform
 
 class cls_LogicaNegocio {
   public:
@@ -78,7 +79,10 @@ class cls_LogicaNegocio {
         std::string txt_pBolivares;    // "$ {0:n}"
         std::string txt_pExperiencia;  // plain integer
     };
-    static cls_TextosInfoUsuario mtd_MostrarInfoUsuario();
+    static cls_TextosInfoUsuario mtd_TextosInfoUsuario();
+    // Writes the money and the experience into the two labels.
+    static void mtd_MostrarInfoUsuario(platform::TextLabel& txt_pBolivares,
+                                       platform::TextLabel& txt_pExperiencia);
     static void mtd_EstablecerResolucionPantalla(enum_ResolucionPantalla enum_xResolucionPantalla);
 
     // ---- 3. Money ------------------------------------------------------------------------------
@@ -180,8 +184,16 @@ class cls_LogicaNegocio {
     };
     // Computes, pays and saves the earnings of the last race; returns the texts of its labels.
     static cls_TextosGanancias mtd_Calcular_GananciasCarreras();
+    static void mtd_Calcular_GananciasCarreras(platform::TextLabel& txt_pPagoSegunLugar,
+                                               platform::TextLabel& txt_pValor_PagoSegunLugar,
+                                               platform::TextLabel& txt_pValor_RecompensaBase,
+                                               platform::TextLabel& txt_pValor_Desempenio,
+                                               platform::TextLabel& txt_pValor_BonoSorpresa,
+                                               platform::TextLabel& txt_pTotalGanancias);
     // Applies the experience rule and the event record of the last race; returns its label texts.
     static cls_TextosExperiencia mtd_Calcular_ExperienciaCarreras();
+    static void mtd_Calcular_ExperienciaCarreras(platform::TextLabel& txt_pXPGanado,
+                                                 platform::TextLabel& txt_pUltMejorTiempo);
     // Seconds of a race-clock text "m:s"; 0 when absent or empty. Throws std::invalid_argument
     // for a text that is not two decimal numbers joined by ":".
     static std::int64_t mtd_SegundosRestantes(const std::optional<std::string>& str_pTiempo);

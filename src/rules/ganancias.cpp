@@ -6,6 +6,7 @@
 
 #include "platform/format/culture.h"
 #include "platform/services.h"
+#include "platform/ui/text_label.h"
 #include "rules/cls_ControlGeneral.h"
 #include "rules/cls_LogicaNegocio.h"
 
@@ -163,4 +164,26 @@ cls_LogicaNegocio::cls_TextosExperiencia cls_LogicaNegocio::mtd_Calcular_Experie
         textos.txt_pUltMejorTiempo = "00:00";
     }
     return textos;
+}
+
+void cls_LogicaNegocio::mtd_Calcular_GananciasCarreras(platform::TextLabel& txt_pPagoSegunLugar,
+                                                       platform::TextLabel& txt_pValor_PagoSegunLugar,
+                                                       platform::TextLabel& txt_pValor_RecompensaBase,
+                                                       platform::TextLabel& txt_pValor_Desempenio,
+                                                       platform::TextLabel& txt_pValor_BonoSorpresa,
+                                                       platform::TextLabel& txt_pTotalGanancias) {
+    cls_TextosGanancias t = mtd_Calcular_GananciasCarreras();
+    txt_pPagoSegunLugar.set_text(std::move(t.txt_pPagoSegunLugar));
+    txt_pValor_PagoSegunLugar.set_text(std::move(t.txt_pValor_PagoSegunLugar));
+    txt_pValor_RecompensaBase.set_text(std::move(t.txt_pValor_RecompensaBase));
+    txt_pValor_Desempenio.set_text(std::move(t.txt_pValor_Desempenio));
+    txt_pValor_BonoSorpresa.set_text(std::move(t.txt_pValor_BonoSorpresa));
+    txt_pTotalGanancias.set_text(std::move(t.txt_pTotalGanancias));
+}
+
+void cls_LogicaNegocio::mtd_Calcular_ExperienciaCarreras(platform::TextLabel& txt_pXPGanado,
+                                                         platform::TextLabel& txt_pUltMejorTiempo) {
+    cls_TextosExperiencia t = mtd_Calcular_ExperienciaCarreras();
+    txt_pXPGanado.set_text(std::move(t.txt_pXPGanado));
+    txt_pUltMejorTiempo.set_text(std::move(t.txt_pUltMejorTiempo));
 }

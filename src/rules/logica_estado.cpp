@@ -4,6 +4,7 @@
 #include "persistence/cls_Persistencia.h"
 #include "platform/format/culture.h"
 #include "platform/services.h"
+#include "platform/ui/text_label.h"
 #include "rules/cls_LogicaNegocio.h"
 
 using cls_GeneralDataModel::cls_Jugador_InfoUsuario;
@@ -65,10 +66,17 @@ void cls_LogicaNegocio::mtd_Actualizar_InfoUsuario() {
     persistencia.mtd_Actualizar_InfoUsuario(g_obj_InfoUsuarioActual);
 }
 
-cls_LogicaNegocio::cls_TextosInfoUsuario cls_LogicaNegocio::mtd_MostrarInfoUsuario() {
+cls_LogicaNegocio::cls_TextosInfoUsuario cls_LogicaNegocio::mtd_TextosInfoUsuario() {
     const platform::Culture& cultura = mtd_Plataforma().culture();
     return {"$ " + cultura.format_n(g_obj_InfoUsuarioActual.prd_bolivares),
             std::to_string(g_obj_InfoUsuarioActual.prd_experiencia)};
+}
+
+void cls_LogicaNegocio::mtd_MostrarInfoUsuario(platform::TextLabel& txt_pBolivares,
+                                               platform::TextLabel& txt_pExperiencia) {
+    cls_TextosInfoUsuario textos = mtd_TextosInfoUsuario();
+    txt_pBolivares.set_text(std::move(textos.txt_pBolivares));
+    txt_pExperiencia.set_text(std::move(textos.txt_pExperiencia));
 }
 
 void cls_LogicaNegocio::mtd_EstablecerResolucionPantalla(enum_ResolucionPantalla enum_xResolucionPantalla) {
