@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "persistence/cls_Persistencia.h"
+#include "persistence/perfiles_prueba.h"
+#include "persistence/profile_json.h"
+#include "tools/ejecutar.h"
+
+namespace {
+
+using namespace perfiles_prueba;
+using ejecutar::citar;
+using ejecutar::correr;
+namespace fs = std::filesystem;
+
+std::string herramienta() {
+    return citar(std::string(CIRCUITO_BIN_DIR) + "/circuito-save");
+}
+
+std::vector<fs::path> muestras_con(const std::string& extension) {
+    std::vector<fs::path> r;
+    for (const auto& e : fs::directory_iterator(muestras()))
+        if (e.path().extension() == extension)
+            r.push_back(e.path());
+    return r;
+}
+
+TEST(CircuitoSave, DumpPrintsEverySampleFileExactly) {
+    const auto archivos = muestras_con(".ovr");
+    ASSERT_GE(archivos.size(), 2u);
+    for (const auto& ovr : archivos) {
+        SCOPED_TRACE(ovr.string());
+        const auto r = correr(herramienta() + " dump " + citar(ovr.string()));
+        EXPECT_EQ(r.estado, 0) << r.error;
+        EXPECT_EQ(r.salida, leer_texto(fs::path(ovr).replace_extension(".json")));
+    }
+    // The plain messages too, through the same reader.
+    for (const auto& nrbf : muestras_con(".nrbf")) {
+        SCOPED_TRACE(nrbf.string());
+        const auto dic = cls_Persistencia::mtd_DesBinarizarObejeto(leer_binario(nrbf));
+        EXPECT_EQ(persistencia::perfil_a_json(dic.begin()->second),
+                  leer_texto(fs::path(nrbf).replace_extension(".json")));
+    }
+}
+
+TEST(CircuitoSave, DumpWriteDumpIsIdentical) {
+    CarpetaTemporal dir;
+    escribir_texto(dir / "full.json", persistencia::perfil_a_json(perfil_completo()));
+    std::vector<fs::path> entradas = muestras_con(".ovr");
+    // The full profile goes in as JSON, the samples as files.
+    ASSERT_EQ(correr(herramienta() + " write " + citar((dir / "full.json").string()) + " " +
+                     citar((dir / "full.ovr").string()))
+                  .estado,
+              0);
+    entradas.push_back(dir / "full.ovr");
+    for (const auto& ovr : entradas) {
+        SCOPED_TRACE(ovr.string());
+        const auto primero = correr(herramienta() + " dump " + citar(ovr.string()));
+        ASSERT_EQ(primero.estado, 0) << primero.error;
+        escribir_texto(dir / "a.json", primero.salida);
+        const auto w = correr(herramienta() + " write " + citar((dir / "a.json").string()) + " " +
+                              citar((dir / "b.ovr").string()));
+        ASSERT_EQ(w.estado, 0) << w.error;
+        const auto segundo = correr(herramienta() + " dump " + citar((dir / "b.ovr").string()));
+        EXPECT_EQ(segundo.salida, primero.salida);
+        // The writer is byte-exact with the .NET formatter for profiles whose texts are shared by value.
+        EXPECT_EQ(leer_binario(dir / "b.ovr"), leer_binario(ovr));
+    }
+}
+
+TEST(CircuitoSave, PlainGivesTheRawMessage) {
+    CarpetaTemporal dir;
+    const auto r = correr(herramienta() + " plain " + citar((muestras() / "new.ovr").string()) + " " +
+                          citar((dir / "new.nrbf").string()));
+    ASSERT_EQ(r.estado, 0) << r.error;
+    EXPECT_EQ(leer_binario(dir / "new.nrbf"), leer_binario(muestras() / "new.nrbf"));
+}
+
+TEST(CircuitoSave, PassPhraseOption) {
+    CarpetaTemporal dir;
+    const std::string json = (muestras() / "new.json").string();
+    const std::string ovr = (dir / "x.ovr").string();
+    ASSERT_EQ(
+        correr(herramienta() + " --pass-phrase 'otra frase' write " + citar(json) + " " + citar(ovr)).estado,
+        0);
+    const auto bien = correr(herramienta() + " dump " + citar(ovr) + " --pass-phrase 'otra frase'");
+    EXPECT_EQ(bien.estado, 0) << bien.error;
+    EXPECT_EQ(bien.salida, leer_texto(json));
+    EXPECT_EQ(correr(herramienta() + " dump " + citar(ovr)).estado, 2);
+}
+
+TEST(CircuitoSave, UnreadableInputExitsWithTwoAndSaysWhy) {
+    CarpetaTemporal dir;
+    auto corto = leer_binario(muestras() / "new.ovr");
+    corto.pop_back();
+    escribir_binario(dir / "corto.ovr", corto);
+    auto mensaje_roto = leer_binario(muestras() / "new.nrbf");
+    mensaje_roto.resize(1000);
+    escribir_binario(dir / "roto.ovr",
+                     cls_Persistencia::cls_ServicioEncriptacion().mtd_Encriptar(mensaje_roto));
+    escribir_texto(dir / "malo.json", "{\"prd_bolivares\": \"mucho\"}");
+    escribir_texto(dir / "plano", "");
+    const std::pair<std::string, std::string> casos[] = {
+        {"dump " + citar((dir / "no-existe.ovr").string()), "no-existe.ovr"},
+        {"dump " + citar((dir / "corto.ovr").string()), "multiple of 8"},
+        {"dump " + citar((dir / "roto.ovr").string()), "malformed"},
+        {"dump " + citar((muestras() / "new.ovr").string()) + " --pass-phrase x", "pad"},
+        {"write " + citar((dir / "malo.json").string()) + " " + citar((dir / "y.ovr").string()),
+         "prd_bolivares"},
+        {"write " + citar((muestras() / "new.json").string()) + " " +
+             citar((dir / "plano" / "y.ovr").string()),
+         "y.ovr"},
+        {"plain " + citar((dir / "corto.ovr").string()) + " " + citar((dir / "z").string()), "multiple of 8"},
+    };
+    for (const auto& [argumentos, dice] : casos) {
+        SCOPED_TRACE(argumentos);
+        const auto r = correr(herramienta() + " " + argumentos);
+        EXPECT_EQ(r.estado, 2);
+        EXPECT_EQ(r.salida, "");
+        EXPECT_NE(r.error.find(dice), std::string::npos) << r.error;
+    }
+    EXPECT_FALSE(fs::exists(dir / "y.ovr"));
+    EXPECT_FALSE(fs::exists(dir / "z"));
+}
+
+TEST(CircuitoSave, WriteReplacesAnExistingFileWithoutLeftovers) {
+    CarpetaTemporal dir;
+    escribir_texto(dir / "infodata.ovr", "old content that is not a save");
+    const auto r = correr(herramienta() + " write " + citar((muestras() / "empty-lists.json").string()) +
+                          " " + citar((dir / "infodata.ovr").string()));
+    ASSERT_EQ(r.estado, 0) << r.error;
+    EXPECT_EQ(leer_binario(dir / "infodata.ovr"), leer_binario(muestras() / "empty-lists.ovr"));
+    std::vector<fs::path> nombres;
+    for (const auto& e : fs::directory_iterator(dir.ruta())) nombres.push_back(e.path().filename());
+    EXPECT_EQ(nombres, std::vector<fs::path>{"infodata.ovr"});
+}
+
+TEST(CircuitoSave, HelpAndUsage) {
+    const auto ayuda = correr(herramienta() + " --help");
+    EXPECT_EQ(ayuda.estado, 0);
+    for (const char* texto : {"players", "infodata.ovr", "~/.local/share/circuito", "$XDG_DATA_HOME/circuito",
+                              "dump", "write", "plain", "--pass-phrase", "back"})
+        EXPECT_NE(ayuda.salida.find(texto), std::string::npos) << texto;
+    for (const char* malo : {"", "dump", "write a", "frobnicate x", "dump a b c", "--pass-phrase"}) {
+        SCOPED_TRACE(malo);
+        const auto r = correr(herramienta() + " " + malo);
+        EXPECT_EQ(r.estado, 1);
+        EXPECT_FALSE(r.error.empty());
+    }
+}
+
+}  // namespace
