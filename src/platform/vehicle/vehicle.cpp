@@ -152,7 +152,7 @@ void Vehicle::update_drivetrain(float h, float v_fwd) {
     if (spec_.brake_is_reverse) {
         if (in.brake > 0.1f && in.throttle < 0.05f && v_fwd < 0.8f) {
             want_reverse_ = true;
-        } else if (in.throttle > 0.05f && v_fwd > -0.8f) {
+        } else if (in.throttle > 0.05f) {
             want_reverse_ = false;
         }
     }
@@ -236,8 +236,9 @@ void Vehicle::substep(float h) {
     const std::array<float, 4> anti_roll{roll_front, -roll_front, roll_rear, -roll_rear};
 
     const float brake_pedal = gearbox_.gear() == Gearbox::reverse ? 0.0f : in.brake;
-    // Throttle against backward motion in a forward gear brakes first.
-    const float auto_brake = (gearbox_.gear() >= Gearbox::first && v_fwd < -0.5f) ? in.throttle : 0.0f;
+    // Throttle against backward motion brakes first, in a forward gear or still in reverse.
+    const bool rolling_back = v_fwd < -0.5f && in.throttle > 0.05f;
+    const float auto_brake = rolling_back && gearbox_.gear() != Gearbox::neutral ? in.throttle : 0.0f;
     const float service_brake = std::clamp(brake_pedal + auto_brake, 0.0f, 1.0f);
     const float handbrake = std::clamp(in.handbrake, 0.0f, 1.0f);
 
