@@ -140,8 +140,9 @@ class Services {
     Services(const Services&) = delete;
     Services& operator=(const Services&) = delete;
 
-    // Takes the settings over: culture, data folder, package identifier, URL opener, frame
-    // rate, and the CA file of the HTTP client made afterwards.
+    // Takes the settings over: culture, data folder (an empty one keeps the current folder),
+    // package identifier, URL opener, frame rate, and the CA file of an HTTP client made
+    // afterwards. The advertising ids are the game's to pass to ads().
     void apply(const Settings& settings);
 
     // Once per frame, first thing: delivers finished HTTP requests, then advances the adverts
