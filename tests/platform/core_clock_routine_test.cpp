@@ -59,9 +59,9 @@ TEST(Clock, FixedStepsComeFromAnAccumulatorWithACatchUpCap) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frame_seconds);
+        Log log;  // outlives the engine, whose teardown still writes to it
         Engine e;
         e.backend_as<HeadlessBackend>()->set_frame_seconds(c.frame_seconds);
-        Log log;
         e.create_object("o").add<Recorder>("o", log);
         e.run_frame();  // start; from now on fixed hooks run
         const auto before = std::count(log.begin(), log.end(), "o:fixed");
@@ -71,8 +71,8 @@ TEST(Clock, FixedStepsComeFromAnAccumulatorWithACatchUpCap) {
 }
 
 TEST(Clock, TimeScaleZeroStopsPhysicsScaledTimeAndScaledWaitsButNotRealtime) {
-    Engine e;
     Log log;
+    Engine e;
     auto& object = e.create_object("o");
     auto& recorder = object.add<Recorder>("o", log);
     Counters scaled, realtime;

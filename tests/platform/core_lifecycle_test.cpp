@@ -254,10 +254,10 @@ TEST_F(LifecycleFixture, TreeLookupsTransformsAndRenames) {
 }
 
 TEST(EngineTwins, TwoEnginesRunSideBySideWithoutSharingState) {
+    Log log;
     Engine first;
     Engine second;
     first.backend_as<HeadlessBackend>()->set_frame_seconds(0.1);
-    Log log;
     first.scenes().register_scene("one", [&](Scene& s) { s.create_object("x").add<Recorder>("one", log); });
     second.scenes().register_scene("two", [&](Scene& s) { s.create_object("y").add<Recorder>("two", log); });
     first.load_scene_now("one");
