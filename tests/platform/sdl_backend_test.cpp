@@ -4,8 +4,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -27,6 +30,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
+#include "sdl_audio_analysis.h"
 
 using namespace platform;
 using namespace platform::sdl;
@@ -426,4 +430,102 @@ TEST(SdlBackend, MinimapCameraShowsInTheImageNamedAfterItsPanel) {
     // Switched off, the panel keeps its last picture instead of failing as an unknown picture.
     camera.set_enabled(false);
     EXPECT_NO_THROW(engine->run_frame());
+}
+
+namespace {
+
+// Stands in for the game's engine-sound component, which the engine layer does not know.
+class FakeEngineSound : public Component {
+  public:
+    float rpm = 900.0f;
+    bool gas = false;
+    float volume = 1.0f;
+};
+
+void read_fake_engines(Engine& engine, std::vector<EngineVoiceRequest>& out) {
+    for (FakeEngineSound* s : engine.scene().find_components<FakeEngineSound>()) {
+        EngineVoiceRequest r;
+        r.key = s->serial();
+        r.inputs.engine_rpm = s->rpm;
+        r.inputs.gas_pedal = s->gas;
+        r.inputs.master_volume = s->volume;
+        out.push_back(r);
+    }
+}
+
+}  // namespace
+
+TEST(SdlBackend, EngineVoicesFollowTheEngineSoundComponents) {
+    auto engine = make_engine(320, 180);
+    auto* mixer = dynamic_cast<SdlAudioMixer*>(&engine->audio());
+    ASSERT_NE(mixer, nullptr);
+    mixer->set_engine_sound_reader(read_fake_engines);
+    auto& player = engine->create_object("Engine_Sound").add<FakeEngineSound>();
+    SceneObject& robot_object = engine->create_object("engine");
+    auto& robot = robot_object.add<FakeEngineSound>();
+    player.rpm = 4200;
+    player.gas = true;
+    robot.volume = 0.0f;
+    engine->run_frame();
+    const VoiceId a = mixer->engine_voice(player.serial());
+    const VoiceId b = mixer->engine_voice(robot.serial());
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(b, 0u);
+    EXPECT_NE(a, b);
+    EXPECT_FLOAT_EQ(mixer->mixer().engine(a)->inputs().engine_rpm, 4200.0f);
+    EXPECT_TRUE(mixer->mixer().engine(a)->inputs().gas_pedal);
+    EXPECT_FLOAT_EQ(mixer->mixer().engine(b)->inputs().master_volume, 0.0f);
+
+    robot_object.destroy();
+    engine->run_frames(2);
+    EXPECT_EQ(mixer->engine_voice(robot.serial()), 0u);
+    EXPECT_EQ(mixer->mixer().engine(b), nullptr) << "the destroyed car's engine is no longer heard";
+    EXPECT_EQ(mixer->engine_voice(player.serial()), a);
+}
+
+// The whole way out: components, backend, mixer, SDL's audio queue and its disk driver, which
+// writes what a sound card would have played.
+TEST(SdlBackend, DiskCaptureOfARunningGameHearsTheEngineRevUp) {
+    const auto file =
+        std::filesystem::temp_directory_path() / ("circuito_backend_audio_" + std::to_string(getpid()));
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SdlBackendOptions options;
+        options.window.width = 320;
+        options.window.height = 180;
+        options.window.hidden = true;
+        options.window.vsync = false;
+        options.frame_cap = true;  // real time, as the disk driver plays it
+        Engine engine(std::make_unique<SdlBackend>(options));
+        auto* mixer = dynamic_cast<SdlAudioMixer*>(&engine.audio());
+        ASSERT_NE(mixer->device(), nullptr) << "the disk driver opens";
+        mixer->set_engine_sound_reader(read_fake_engines);
+        auto& sound = engine.create_object("Engine_Sound").add<FakeEngineSound>();
+        sound.gas = true;
+        sound.rpm = 1500;
+        engine.run_for(0.6);
+        sound.rpm = 5000;
+        engine.run_for(0.6);
+        sound.volume = 0.0f;
+        engine.run_for(0.3);
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("SDL_DISKAUDIOFILE");
+    std::ifstream in(file, std::ios::binary);
+    std::vector<float> s;
+    for (std::int16_t v; in.read(reinterpret_cast<char*>(&v), sizeof v);) s.push_back(v / 32767.0f);
+    std::filesystem::remove(file);
+    // The loud part lies between silence before the first frame and the muted end.
+    std::size_t first = 0, last = s.size();
+    while (first < s.size() && std::abs(s[first]) < 0.01f) ++first;
+    while (last > first && std::abs(s[last - 1]) < 0.01f) --last;
+    ASSERT_GT(last - first, 44100u) << "about a second of engine was heard";
+    const std::span<const float> early(s.data() + first + 2205, 8820);
+    const std::span<const float> late(s.data() + last - 4410 - 8820, 8820);
+    const double low = test_support::dominant_frequency(early, 44100, 15, 600);
+    const double high = test_support::dominant_frequency(late, 44100, 15, 600);
+    EXPECT_NEAR(low, 50, 3);
+    EXPECT_NEAR(high, 166.7, 5);
 }

@@ -91,6 +91,37 @@ void SdlAudioMixer::sync(Engine& engine, AudioSource& source) {
     mixer_.set_step(id, step);
 }
 
+VoiceId SdlAudioMixer::engine_voice(std::uint64_t key) const {
+    const auto it = engine_voices_.find(key);
+    return it == engine_voices_.end() ? 0 : it->second;
+}
+
+void SdlAudioMixer::sync_engines(Engine& engine) {
+    engine_requests_.clear();
+    if (engine_reader_) {
+        engine_reader_(engine, engine_requests_);
+    }
+    std::set<std::uint64_t> wanted;
+    for (const EngineVoiceRequest& r : engine_requests_) {
+        wanted.insert(r.key);
+        VoiceId& id = engine_voices_[r.key];
+        if (id == 0) {
+            id = mixer_.add_engine();
+        }
+        EngineSynth* synth = mixer_.engine(id);
+        synth->set_rpm_limit(r.rpm_limit);
+        synth->set_inputs(r.inputs);
+    }
+    for (auto it = engine_voices_.begin(); it != engine_voices_.end();) {
+        if (!wanted.contains(it->first)) {
+            mixer_.remove_engine(it->second);
+            it = engine_voices_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void SdlAudioMixer::update(Engine& engine, double unscaled_seconds) {
     AudioMixer::update(engine, unscaled_seconds);
     std::set<const AudioSource*> live;
@@ -106,6 +137,7 @@ void SdlAudioMixer::update(Engine& engine, double unscaled_seconds) {
             ++it;
         }
     }
+    sync_engines(engine);
     mixer_.set_master_volume(engine.services().audio().master_volume());
     if (device_) {
         device_->pump(mixer_);
