@@ -123,6 +123,12 @@ void SdlAudioMixer::sync_engines(Engine& engine) {
 }
 
 void SdlAudioMixer::update(Engine& engine, double unscaled_seconds) {
+    if (!device_) {
+        // Without a sound card the voices still move on by the frame's real time, as the sources
+        // are about to, so the two stay in step.
+        scratch_.resize(static_cast<std::size_t>(std::max(unscaled_seconds, 0.0) * mixer_.sample_rate()));
+        mixer_.mix(scratch_);
+    }
     AudioMixer::update(engine, unscaled_seconds);
     std::set<const AudioSource*> live;
     for (AudioSource* source : sources()) {
@@ -141,11 +147,6 @@ void SdlAudioMixer::update(Engine& engine, double unscaled_seconds) {
     mixer_.set_master_volume(engine.services().audio().master_volume());
     if (device_) {
         device_->pump(mixer_);
-    } else {
-        // Without a sound card the voices still move on in real time, so they stay in step with
-        // their sources.
-        scratch_.resize(static_cast<std::size_t>(std::max(unscaled_seconds, 0.0) * mixer_.sample_rate()));
-        mixer_.mix(scratch_);
     }
 }
 
