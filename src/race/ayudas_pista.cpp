@@ -1,0 +1,60 @@
+#include "race/ayudas_pista.h"
+
+#include <cmath>
+
+#include "platform/engine.h"
+#include "race/cls_ResetearCarroVolcado.h"
+#include "race/nombres_carrera.h"
+
+void cls_PuntoReseteo::on_trigger_enter(platform::SceneObject& other) {
+    if (other.name() != nombres_carrera::g_str_ColliderUsr) {
+        return;
+    }
+    cls_ResetearCarroVolcado::g_flt_ValorOrientacion = owner().world_rotation();
+    cls_ResetearCarroVolcado::g_vect_ValorPosicion = owner().world_position();
+}
+
+void cls_DetectorCaidaVehiculo::on_trigger_enter(platform::SceneObject& other) {
+    on_trigger_stay(other);
+}
+
+void cls_DetectorCaidaVehiculo::on_trigger_stay(platform::SceneObject& other) {
+    if (other.name() == nombres_carrera::g_str_ColliderUsr) {
+        cls_ResetearCarroVolcado::mtd_ResetearPosicionActual(engine());
+    }
+}
+
+void cls_DetectorVuelco::mtd_ReiniciarTiempo() {
+    g_flt_Time = 0.0f;
+    g_intSegundos = 0;
+}
+
+void cls_DetectorVuelco::on_start() {
+    mtd_ReiniciarTiempo();
+    ocupado_ = false;
+}
+
+void cls_DetectorVuelco::on_fixed_update() {
+    // Trigger events of a step arrive after it, so this sees whether the last step had anyone
+    // inside. Separate short contacts must not add up to a reset.
+    if (!ocupado_) {
+        mtd_ReiniciarTiempo();
+    }
+    ocupado_ = false;
+}
+
+void cls_DetectorVuelco::on_trigger_enter(platform::SceneObject& other) {
+    (void)other;
+    ocupado_ = true;
+}
+
+void cls_DetectorVuelco::on_trigger_stay(platform::SceneObject& other) {
+    (void)other;
+    ocupado_ = true;
+    g_flt_Time += engine().clock().fixed_delta();
+    g_intSegundos = static_cast<int>(g_flt_Time) % 60;
+    if (g_intSegundos > 5) {
+        cls_ResetearCarroVolcado::mtd_ResetearPosicionActual(engine());
+        g_flt_Time = 0.0f;
+    }
+}

@@ -1,0 +1,33 @@
+#include "race/cls_ActivadorTimer.h"
+
+#include "race/cls_ActivadorPosicion.h"
+#include "race/cls_LogicaPrincipalEscena.h"
+
+bool cls_ActivadorTimer::mtd_CarreraIniciada() {
+    return cls_LogicaPrincipalEscena::g_bol_CarreraIniciada;
+}
+
+bool cls_ActivadorTimer::mtd_FinCarrera() {
+    return cls_LogicaPrincipalEscena::g_bol_FinCarrera;
+}
+
+void cls_ActivadorTimer::mtd_MarcarFinCarrera() {
+    cls_LogicaPrincipalEscena::g_bol_FinCarrera = true;
+}
+
+bool cls_ActivadorTimer::mtd_CruceCompletaVuelta() {
+    return cls_ActivadorPosicion::g_int_PosicionAnterior == cls_ActivadorPosicion::g_int_ValorMaxActPos &&
+           cls_ActivadorPosicion::g_bool_MitadPositionAlcanzada;
+}
+
+void cls_ActivadorTimer::mtd_TrasCruceUsr() {
+    cls_ActivadorPosicion::g_bool_MitadPositionAlcanzada = false;
+}
+
+std::vector<std::string> cls_ActivadorTimer::mtd_CarrosContados() {
+    std::vector<std::string> nombres{std::string(nombres_carrera::g_str_ColliderUsr)};
+    for (std::string_view bot : nombres_carrera::g_str_ColliderBots) {
+        nombres.emplace_back(bot);
+    }
+    return nombres;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The instrument panel: speed read-out with a 13-segment bar, gear read-out and a 7-segment rev bar,
+// fed from the player's car.
+#include <array>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/component.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text_label.h"
+#include "race/puertos_vehiculo.h"
+#include "race/ref_puerto.h"
+
+class obj_IndicadorValores : public platform::Behaviour {
+  public:
+    platform::ComponentRef<platform::TextLabel> txt_Velocidad;
+    platform::ComponentRef<platform::TextLabel> txt_Rpm;  // shows the gear
+    std::array<platform::ComponentRef<platform::Image>, 13>
+        img_Velocimetro{};  // [0] is segment 01, the lowest
+    std::array<platform::ComponentRef<platform::Image>, 7> img_Rpm{};
+    platform::ComponentRef<platform::Image> sprite_HudBar_off;
+    platform::ComponentRef<platform::Image> sprite_HudBar_on;
+
+    static inline float g_fltValorVelocidad = 0.0f;
+    static inline float g_fltValorRpm = 0.0f;
+
+    // Lit speed segments for a speed and a top speed in the same unit; -1 leaves the bar as it is.
+    static int mtd_SegmentosVelocidad(float flt_pVelocidad, float flt_pVelocidadMaxima);
+    // Lit rev segments for an engine speed; -1 leaves the bar as it is.
+    static int mtd_SegmentosRpm(float flt_pRpm);
+    // "R" reverse, "N" neutral, then the gear number.
+    static std::string mtd_TextoMarcha(int int_pIndiceMarcha);
+
+    void on_start() override;
+    void on_gui() override;
+
+  private:
+    void encender(platform::Image* segmento, bool bol_pEncendido) const;
+
+    PortRef<puerto::VehiclePort> vehiculo_;
+    PortRef<puerto::EngineModelPort> motor_;
+    PortRef<puerto::GearboxPort> caja_;
+};
