@@ -41,7 +41,8 @@ Engine::~Engine() {
 }
 
 // One frame:
-//   0. the clock advances by the backend's frame duration (scaled by the time scale);
+//   0. the clock advances by the backend's frame duration (scaled by the time scale); finished
+//      HTTP requests are delivered and adverts advance (Services::begin_frame);
 //   1. input is polled from the backend; pointer and touch presses reach the UI (Selectable::click);
 //   2. physics: for each fixed step of 0.02 s of scaled time that is due (at most
 //      Clock::max_catch_up_steps), on_fixed_update of every behaviour, then the scene's physics
@@ -62,6 +63,7 @@ void Engine::run_frame() {
 
     const double seconds = backend_->next_frame_seconds(*this);
     const int steps = clock_.begin_frame(seconds);
+    services_->begin_frame(static_cast<float>(seconds));
 
     backend_->poll_input(*this);
     input_.end_poll();

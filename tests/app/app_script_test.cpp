@@ -1,0 +1,135 @@
+// Runs the built circuito executable on small scripts against its built-in demo scene.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int status = -1;
+    std::vector<nlohmann::json> lines;  // stdout, one JSON value a line
+    std::string raw;
+};
+
+class AppFixture : public ::testing::Test {
+  protected:
+    fs::path dir;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("circuito_app_test_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir / "data");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path write_script(const std::string& text) {
+        const fs::path file = dir / "script.txt";
+        std::ofstream(file) << text;
+        return file;
+    }
+
+    RunResult run(const std::string& arguments) {
+        const fs::path binary = fs::path(CIRCUITO_BIN_DIR) / "circuito";
+        EXPECT_TRUE(fs::exists(binary)) << "build the circuito target first: " << binary;
+        const std::string command = "SDL_AUDIODRIVER=dummy '" + binary.string() +
+                                    "' --headless --data-dir '" + (dir / "data").string() + "' " + arguments +
+                                    " 2>" + (dir / "stderr.txt").string();
+        RunResult result;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (pipe == nullptr) {
+            ADD_FAILURE() << "cannot start " << command;
+            return result;
+        }
+        char buffer[4096];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+            result.raw += buffer;
+        }
+        const int status = ::pclose(pipe);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::istringstream in(result.raw);
+        std::string line;
+        while (std::getline(in, line)) {
+            result.lines.push_back(nlohmann::json::parse(line));
+        }
+        return result;
+    }
+
+    std::string error_output() const {
+        std::ifstream in(dir / "stderr.txt");
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+};
+
+TEST_F(AppFixture, APassingScriptExitsZeroWithOneJsonLinePerCommand) {
+    const fs::path script = write_script(R"(# count three presses on the demo screen
+expect-text Canvas/lbl_Counter "0"
+press Canvas/btn_Add
+press Canvas/btn_Add
+press Canvas/btn_Add
+frames 1
+expect-text Canvas/lbl_Counter "3"
+expect-global demo_presses 3
+dump
+)");
+    const RunResult r = run("--script '" + script.string() + "'");
+    EXPECT_EQ(r.status, 0) << r.raw << error_output();
+    ASSERT_EQ(r.lines.size(), 9u) << r.raw;
+    EXPECT_EQ(r.lines[0]["line"], 2);
+    EXPECT_EQ(r.lines[7]["tree"]["scene"], "demo");
+    EXPECT_EQ(r.lines.back()["done"], true);
+    EXPECT_EQ(r.lines.back()["ok"], true);
+}
+
+TEST_F(AppFixture, FailuresExitNonZeroAndNameTheLine) {
+    struct Case {
+        const char* name;
+        std::string script;
+        int failed_line;
+        std::string error_part;
+    };
+    const Case cases[] = {
+        {"wrong text", "press Canvas/btn_Add\nexpect-text Canvas/lbl_Counter \"5\"\nframes 1\n", 2,
+         "differs"},
+        {"wrong global", "\n\nexpect-global demo_presses 1\n", 3, "demo_presses"},
+        {"no window for pictures", "screenshot shot.png\n", 1, "headless"},
+        {"unknown scene", "load screen_Nada\n", 1, "screen_Nada"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path script = write_script(c.script);
+        const RunResult r = run("--script '" + script.string() + "'");
+        EXPECT_EQ(r.status, 1) << r.raw;
+        ASSERT_FALSE(r.lines.empty()) << error_output();
+        EXPECT_EQ(r.lines.back()["ok"], false);
+        EXPECT_EQ(r.lines.back()["failed_line"], c.failed_line);
+        const nlohmann::json& failure = r.lines[r.lines.size() - 2];
+        EXPECT_EQ(failure["line"], c.failed_line);
+        EXPECT_NE(failure["error"].get<std::string>().find(c.error_part), std::string::npos)
+            << failure.dump();
+    }
+}
+
+TEST_F(AppFixture, BadCommandLinesAndMissingScriptsAreNamed) {
+    const RunResult bad_option = run("--frames many");
+    EXPECT_EQ(bad_option.status, 2);
+    EXPECT_NE(error_output().find("--frames"), std::string::npos) << error_output();
+
+    const RunResult missing = run("--script '" + (dir / "nowhere.txt").string() + "'");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(error_output().find("nowhere.txt"), std::string::npos) << error_output();
+
+    const RunResult frames_only = run("--frames 5");
+    EXPECT_EQ(frames_only.status, 0) << error_output();
+    EXPECT_TRUE(frames_only.lines.empty());
+}
+
+}  // namespace
