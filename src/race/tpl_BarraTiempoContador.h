@@ -55,7 +55,7 @@ class tpl_BarraTiempoContador : public platform::Behaviour {
             return;
         }
         if (g_fltTime > 0.0f && !g_bolFinishTime) {
-            g_fltTime -= engine().clock().delta();
+            g_fltTime -= engine().clock().fixed_delta();
             const int r = formas_tiempo::mtd_RedondeoPar(g_fltTime);
             g_intMinutos = r / 60;
             g_intSegundo = r % 60;
