@@ -28,15 +28,6 @@ const cls_PotenciaAceleracion* buscar_clave(const std::vector<cls_PotenciaAceler
     return nullptr;
 }
 
-const cls_Carro& carro_de_catalogo(std::string_view codigo) {
-    for (const cls_Carro& c : tablas_catalogo::filas_carros()) {
-        if (tablas_catalogo::recortar(c.prd_cod) == codigo) {
-            return c;
-        }
-    }
-    throw std::invalid_argument("no car with code \"" + std::string(codigo) + "\" in the catalogue");
-}
-
 // Stage number n of the bar formula, computed in single precision.
 float porcentaje_barra(int etapa, float base) {
     const float n = static_cast<float>(etapa);
@@ -100,7 +91,7 @@ cls_CodGrafPotenciaAceleracion cls_LogicaNegocio::mtd_Obtener_PotenciaAceleracio
 
 std::int32_t cls_LogicaNegocio::mtd_Obtener_PotenciaAceleracion_Kms(std::string_view str_pCodCarro,
                                                                     std::string_view str_pCodPower) {
-    const cls_Carro& carro = carro_de_catalogo(str_pCodCarro);
+    const cls_Carro& carro = tablas_catalogo::carro_por_codigo(str_pCodCarro);
     for (const auto& r : carro.prd_PotenciaAceleracion_Disponibles) {
         if (r.prd_cod_power == str_pCodPower) {
             const std::string_view kms = tablas_catalogo::recortar(r.prd_kms);
@@ -119,13 +110,13 @@ std::int32_t cls_LogicaNegocio::mtd_Obtener_PotenciaAceleracion_Kms(std::string_
 
 float cls_LogicaNegocio::mtd_Obtener_PotenciaAceleracion_PorcentajePotencia(std::string_view str_pCodCarro,
                                                                             std::string_view str_pCodPower) {
-    const cls_Carro& carro = carro_de_catalogo(str_pCodCarro);
+    const cls_Carro& carro = tablas_catalogo::carro_por_codigo(str_pCodCarro);
     return porcentaje_barra(mtd_NumeroEtapa(std::string(str_pCodPower)), carro.prd_show_potencia);
 }
 
 float cls_LogicaNegocio::mtd_Obtener_PotenciaAceleracion_PorcentajeAceleracion(
     std::string_view str_pCodCarro, std::string_view str_pCodAceleration) {
-    const cls_Carro& carro = carro_de_catalogo(str_pCodCarro);
+    const cls_Carro& carro = tablas_catalogo::carro_por_codigo(str_pCodCarro);
     return porcentaje_barra(mtd_NumeroEtapa(std::string(str_pCodAceleration)), carro.prd_show_aceleracion);
 }
 

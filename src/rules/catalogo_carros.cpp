@@ -2,7 +2,6 @@
 #include "rules/tablas_catalogo.h"
 
 using cls_GeneralDataModel::cls_Carro;
-using tablas_catalogo::recortar;
 
 std::vector<cls_Carro> cls_LogicaNegocio::mtd_ObtenerCarros(std::string_view str_pCod,
                                                             enum_CmdBusqueda enum_pCmdBusqueda) {
@@ -10,17 +9,15 @@ std::vector<cls_Carro> cls_LogicaNegocio::mtd_ObtenerCarros(std::string_view str
     std::vector<cls_Carro> lista;
     switch (enum_pCmdBusqueda) {
         case enum_CmdBusqueda::ID:
-            for (const cls_Carro& c : filas) {
-                if (recortar(c.prd_cod) == str_pCod) {
-                    lista.push_back(c);
-                }
+            if (const auto i = tablas_catalogo::fila_carro_por_codigo(str_pCod);
+                i != tablas_catalogo::kSinFila) {
+                lista.push_back(filas[i]);
             }
             break;
         case enum_CmdBusqueda::ID_BASE:
-            for (const cls_Carro& c : filas) {
-                if (recortar(c.prd_id) == str_pCod) {
-                    lista.push_back(c);
-                }
+            if (const auto i = tablas_catalogo::fila_carro_por_numero(str_pCod);
+                i != tablas_catalogo::kSinFila) {
+                lista.push_back(filas[i]);
             }
             break;
         default:

@@ -53,11 +53,11 @@ std::vector<cls_Evento> cls_LogicaNegocio::mtd_Obtener_Eventos(std::string_view 
     lista.reserve(enum_pCmdBusqueda == enum_CmdBusqueda::ID ? 1 : filas.size());
     // Every row's robot colours are drawn, in list order, before filtering: a query of one event
     // advances the random source exactly as a query of the whole list.
+    std::string colores[3];
     for (const auto& fila : filas) {
-        std::vector<std::string> robots;
-        robots.reserve(fila.entradas_robot_sin_digito.size());
-        for (const std::string& entrada : fila.entradas_robot_sin_digito) {
-            robots.push_back(mtd_Obtener_ValorColorAleatorio(entrada));
+        const std::size_t n = fila.robots.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            colores[i] = mtd_Obtener_ValorColorAleatorio(fila.robots[i].familia);
         }
         const cls_Evento& e = fila.evento;
         bool incluir = true;
@@ -70,8 +70,15 @@ std::vector<cls_Evento> cls_LogicaNegocio::mtd_Obtener_Eventos(std::string_view 
             continue;
         }
         cls_Evento& copia = lista.emplace_back(e);
-        if (!fila.entradas_robot_sin_digito.empty()) {
-            copia.prd_CarrosRobotsImplicados = std::move(robots);
+        if (n > 0) {
+            auto& robots = copia.prd_CarrosRobotsImplicados.emplace();
+            robots.reserve(n);
+            for (std::size_t i = 0; i < n; ++i) {
+                std::string& entrada = robots.emplace_back();
+                entrada.reserve(fila.robots[i].sin_color.size() + colores[i].size());
+                entrada += fila.robots[i].sin_color;
+                entrada += colores[i];
+            }
         }
     }
     if (lista.empty() && enum_pCmdBusqueda == enum_CmdBusqueda::ID) {

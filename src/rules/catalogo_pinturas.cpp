@@ -39,12 +39,9 @@ std::vector<cls_Carros_Colores> cls_LogicaNegocio::mtd_Obtener_ColoresCarro(
     if (enum_pCmdBusqueda != enum_CmdBusqueda::ID) {
         return filas;
     }
-    for (const auto& c : filas) {
-        if (c.prd_cod == str_pCod) {
-            lista.push_back(c);
-        }
-    }
-    if (lista.empty()) {
+    if (const auto i = tablas_catalogo::fila_color_por_codigo(str_pCod); i != tablas_catalogo::kSinFila) {
+        lista.push_back(filas[i]);
+    } else {
         cls_Carros_Colores ninguno;
         ninguno.prd_cod = "-";
         ninguno.prd_Nombre = "N/A";
@@ -106,7 +103,10 @@ int cls_LogicaNegocio::mtd_DigitoColor(float flt_pSorteo) {
 
 std::string cls_LogicaNegocio::mtd_Obtener_ValorColorAleatorio(std::string_view str_pPrefijo) {
     const float sorteo = mtd_Plataforma().random().range(0.1f, 0.6f);
-    std::string codigo(str_pPrefijo);
-    codigo += std::to_string(mtd_DigitoColor(sorteo));
+    const std::string digito = std::to_string(mtd_DigitoColor(sorteo));
+    std::string codigo;
+    codigo.reserve(str_pPrefijo.size() + digito.size());
+    codigo += str_pPrefijo;
+    codigo += digito;
     return codigo;
 }

@@ -10,10 +10,8 @@ std::vector<cls_CarroRobot> cls_LogicaNegocio::mtd_ObtenerCarrosRobots(std::stri
         return filas;
     }
     std::vector<cls_CarroRobot> lista;
-    for (const cls_CarroRobot& r : filas) {
-        if (tablas_catalogo::recortar(r.prd_cod) == str_pCod) {
-            lista.push_back(r);
-        }
+    if (const auto i = tablas_catalogo::fila_robot_por_codigo(str_pCod); i != tablas_catalogo::kSinFila) {
+        lista.push_back(filas[i]);
     }
     return lista;
 }

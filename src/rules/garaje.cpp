@@ -28,15 +28,6 @@ Lista& lista_presente(std::optional<Lista>& lista) {
     return *lista;
 }
 
-const cls_Carro& carro_de_catalogo(std::string_view codigo) {
-    for (const cls_Carro& c : tablas_catalogo::filas_carros()) {
-        if (recortar(c.prd_cod) == codigo) {
-            return c;
-        }
-    }
-    throw std::invalid_argument("no car with code \"" + std::string(codigo) + "\" in the catalogue");
-}
-
 std::int64_t valor_partes(const std::optional<std::string>& etapa, std::int64_t p1, std::int64_t p2,
                           std::int64_t p3) {
     switch (cls_LogicaNegocio::mtd_NumeroEtapa(etapa)) {
@@ -186,7 +177,7 @@ void cls_LogicaNegocio::mtd_Guardar_ProductoComprado(
 }
 
 std::int32_t cls_LogicaNegocio::mtd_Obtener_CostoMantenimiento(std::string_view str_pCodigoCarro) {
-    return carro_de_catalogo(str_pCodigoCarro).prd_Precio / 100;
+    return tablas_catalogo::carro_por_codigo(str_pCodigoCarro).prd_Precio / 100;
 }
 
 void cls_LogicaNegocio::mtd_AplicarMantenimiento(cls_Jugador_VehiculosObtenidos& obj_pCarroActual) {
@@ -202,7 +193,7 @@ void cls_LogicaNegocio::mtd_Obtener_PrecioVentaCarroSeleccionado(std::string_vie
                                                                  std::int32_t& int_pPorcentajeGanancia,
                                                                  std::int32_t& int_pTotalMonto) {
     int_pBaseCarro = int_pGananciaCarro = int_pPorcentajeGanancia = int_pTotalMonto = 0;
-    const cls_Carro& carro = carro_de_catalogo(str_pCodigoCarro);
+    const cls_Carro& carro = tablas_catalogo::carro_por_codigo(str_pCodigoCarro);
     const auto& vehiculos = mtd_VehiculosJugadorActual();
     const auto propio = std::find_if(vehiculos.begin(), vehiculos.end(),
                                      [&](const auto& v) { return es_carro(v, str_pCodigoCarro); });

@@ -147,14 +147,14 @@ const FilaAfinacion kFilasRobotMcLaren[] = {
 void agregar_etapa(std::vector<cls_PotenciaAceleracion>& lista, const FilaAfinacion& f) {
     cls_PotenciaAceleracion k0;
     k0.prd_kms = f.kms;
-    k0.prd_id_key = "0";
+    k0.prd_id_key = std::string("0");
     k0.prd_cod_power = f.potencia;
     k0.prd_value_cero = k0.prd_value_uno = k0.prd_value_dos = k0.prd_value_tres = kValorClave0;
     lista.push_back(k0);
 
     cls_PotenciaAceleracion k1;
     k1.prd_kms = f.kms;
-    k1.prd_id_key = "1";
+    k1.prd_id_key = std::string("1");
     k1.prd_cod_power = f.potencia;
     k1.prd_time_cero = f.clave1[0];
     k1.prd_time_uno = f.clave1[1];
@@ -168,7 +168,7 @@ void agregar_etapa(std::vector<cls_PotenciaAceleracion>& lista, const FilaAfinac
 
     cls_PotenciaAceleracion k2;
     k2.prd_kms = f.kms;
-    k2.prd_id_key = "2";
+    k2.prd_id_key = std::string("2");
     k2.prd_cod_power = f.potencia;
     k2.prd_time_cero = k2.prd_time_uno = k2.prd_time_dos = f.clave2;
     k2.prd_time_tres = f.clave2_tres != 0 ? f.clave2_tres : f.clave2;

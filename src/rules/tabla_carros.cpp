@@ -129,9 +129,9 @@ cls_Carro construir(const FilaCarro& f) {
     c.prd_CameraControl_height = f.camara_altura;
     c.prd_CameraControl_distance = f.camara_distancia;
     for (int slot = 1; slot <= 6; ++slot) {
-        c.prd_colores[slot] = std::string(f.familia_pintura) + std::to_string(slot);
-        c.prd_rines[slot] = "A" + std::to_string(slot);
-        c.prd_kitcar[slot] = "-";
+        c.prd_colores[slot] = codigo_de_ranura(f.familia_pintura, slot);
+        c.prd_rines[slot] = codigo_de_ranura("A", slot);
+        c.prd_kitcar[slot] = std::string("-");
     }
     c.prd_EsKitCarroceria = false;
     c.prd_ImgPathResource = "Images/Personalizacion/Galactic_Boton_KitCar_01";

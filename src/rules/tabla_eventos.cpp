@@ -320,8 +320,7 @@ std::vector<FilaEvento> construir_eventos() {
                 entrada += ';';
                 entrada += alterno ? kEtapasAlternas[i] : kEtapasNormales[i];
                 entrada += ",tres,xxx;";
-                entrada += familia;
-                fila.entradas_robot_sin_digito.push_back(std::move(entrada));
+                fila.robots.push_back({std::move(entrada), std::string(familia)});
             }
         }
         anterior = codigo;

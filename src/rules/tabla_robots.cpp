@@ -55,8 +55,8 @@ cls_CarroRobot construir(const FilaRobot& f) {
     r.prd_PotenciaAceleracion_Disponibles =
         f.carro_afinacion != nullptr ? afinacion_carro(f.carro_afinacion) : afinacion_robot_mclaren();
     for (int slot = 1; slot <= 6; ++slot) {
-        r.prd_colores[slot] = std::string(f.familia_pintura) + std::to_string(slot);
-        r.prd_rines[slot] = "A" + std::to_string(slot);
+        r.prd_colores[slot] = codigo_de_ranura(f.familia_pintura, slot);
+        r.prd_rines[slot] = codigo_de_ranura("A", slot);
     }
     return r;
 }
@@ -66,7 +66,7 @@ cls_CarroRobot construir_rw(const char* cod, const char* nombre, const char* pre
     cls_CarroRobot r;
     r.prd_cod = cod;
     r.prd_nombre = nombre;
-    r.prd_cod_categoria = "A";
+    r.prd_cod_categoria = std::string("A");
     r.prd_experiencia_req = 0;
     r.prd_nivel_req = 1;
     r.prd_valor_maximavelocidad = 0.6f;
@@ -74,8 +74,8 @@ cls_CarroRobot construir_rw(const char* cod, const char* nombre, const char* pre
     r.prd_valor_manejabilidad = 0.7f;
     r.prd_valor_aceleracion = 0.7f;
     r.prd_PrefabPathResource_Carroceria = prefab;
-    r.prd_colores[1] = "A1";
-    r.prd_rines[1] = "A1";
+    r.prd_colores[1] = codigo_de_ranura("A", 1);
+    r.prd_rines[1] = codigo_de_ranura("A", 1);
     return r;
 }
 

@@ -12,4 +12,10 @@ std::string_view recortar(std::string_view texto) {
     return texto.substr(inicio, fin - inicio + 1);
 }
 
+std::string codigo_de_ranura(std::string_view prefijo, int ranura) {
+    std::string codigo(prefijo);
+    codigo.push_back(static_cast<char>('0' + ranura));
+    return codigo;
+}
+
 }  // namespace tablas_catalogo
