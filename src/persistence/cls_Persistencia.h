@@ -55,9 +55,14 @@ class cls_Persistencia {
     // Never throws.
     void mtd_Actualizar_InfoUsuario(const cls_GeneralDataModel::cls_Jugador_InfoUsuario& obj_pDatos) noexcept;
 
+    // The file in the data folder, deciphered; created empty when missing, nullopt when empty. Both file
+    // operations set the flag true and the message empty first; on failure false and kMsgErrLectura /
+    // kMsgErrEscritura, then they throw cls_ErrorArchivo.
     std::optional<std::vector<std::uint8_t>> mtd_Obtener_DatosArchivo(const std::string& str_pNombreArchivo,
                                                                       bool& bol_pTodoBien,
                                                                       std::string& str_pMsgErr);
+    // Enciphers and replaces the file through a temporary file that is flushed and renamed over it, so a
+    // failed write leaves the previous save whole.
     void mtd_Actualizar_DatosArchivo(const std::vector<std::uint8_t>& byte_pDatos,
                                      const std::string& str_pNombreArchivo, bool& bol_pTodoBien,
                                      std::string& str_pMsgErr);

@@ -45,7 +45,7 @@ Digitos redondear(float valor, int precision) {
 std::string formatear(const Digitos& d, int precision, bool negativo) {
     std::string s = negativo ? "-" : "";
     const int n = static_cast<int>(d.cifras.size());
-    if (d.exponente >= -5 + 1 && d.exponente < precision) {
+    if (d.exponente >= -4 && d.exponente < precision) {
         if (d.exponente < 0) {
             s += "0.";
             s.append(static_cast<std::size_t>(-d.exponente - 1), '0');
