@@ -8,6 +8,7 @@
 #include "platform/format/culture.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/hit_test.h"
+#include "platform/ui/pointer_events.h"
 #include "platform/ui/selectable.h"
 
 namespace platform {
@@ -130,12 +131,25 @@ void Engine::deliver_pointer_to_ui() {
     const ObjectHandle target = hit.selectable != nullptr ? hit.selectable->owner().handle() : ObjectHandle{};
     if (went_down) {
         pointer_press_target_ = target;
+        pointer_held_ = ComponentRef<PointerEvents>(hit.pointer_events);
+        if (hit.pointer_events != nullptr && hit.pointer_events->on_down) {
+            const auto on_down = hit.pointer_events->on_down;  // the handler may remove its component
+            on_down();
+        }
     }
     if (went_up) {
         if (!target.is_null() && target == pointer_press_target_) {
-            hit.selectable->click(point);
+            if (SceneObject* pressed = resolve(target); pressed != nullptr && pressed->get<Selectable>()) {
+                pressed->get<Selectable>()->click(point);
+            }
         }
         pointer_press_target_ = {};
+        if (PointerEvents* held = pointer_held_.get(); held != nullptr && held->on_up) {
+            const auto on_up = held->on_up;
+            pointer_held_ = {};
+            on_up();
+        }
+        pointer_held_ = {};
     }
 }
 

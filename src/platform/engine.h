@@ -26,6 +26,8 @@
 
 namespace platform {
 
+class PointerEvents;
+
 class Engine {
   public:
     // Without a backend the engine runs headless.
@@ -145,6 +147,7 @@ class Engine {
     std::unique_ptr<Scene> scene_;
     std::string pending_scene_;
     ObjectHandle pointer_press_target_;
+    ComponentRef<PointerEvents> pointer_held_;
     int batch_depth_ = 0;
     bool in_frame_ = false;
 };

@@ -6,6 +6,7 @@
 #include "platform/ui/hit_test.h"
 #include "platform/ui/image.h"
 #include "platform/ui/panel_group.h"
+#include "platform/ui/pointer_events.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
 
@@ -122,6 +123,36 @@ TEST_F(MenuFixture, APointerPressAndReleaseOverTheSameButtonClicksItOnAScaledScr
     in.touches() = {Touch{1, {2 * 150, 2 * 120}, {}, TouchPhase::ended}};
     e.run_frame();
     EXPECT_EQ(play_presses, 1);
+}
+
+TEST_F(MenuFixture, HeldControlsHearThePointerGoDownAndComeUpWhereverItIsReleased) {
+    auto& turner = widget(*canvas, "img_Girar", {700, 100, 300, 300});
+    auto& events = turner.add<PointerEvents>();
+    std::vector<std::string> heard;
+    events.on_down = [&] { heard.push_back("down"); };
+    events.on_up = [&] { heard.push_back("up"); };
+    Input& in = e.input();
+    in.set_pointer_position({800, 200});
+    in.set_pointer_button(0, true);
+    e.run_frame();
+    in.set_pointer_position({150, 120});  // dragged off over the play button
+    e.run_frame();
+    EXPECT_EQ(heard, std::vector<std::string>{"down"});
+    in.set_pointer_button(0, false);
+    e.run_frame();
+    EXPECT_EQ(heard, (std::vector<std::string>{"down", "up"}));
+    EXPECT_EQ(play_presses, 0);  // the press began elsewhere
+
+    // A window drawn over it (moved to the end of the canvas's children) takes the press instead.
+    window->set_parent(nullptr);
+    window->set_parent(canvas);
+    window->set_active(true);
+    in.set_pointer_position({800, 200});
+    in.set_pointer_button(0, true);
+    e.run_frame();
+    in.set_pointer_button(0, false);
+    e.run_frame();
+    EXPECT_EQ(heard.size(), 2u);
 }
 
 TEST(HitTest, LaterCanvasesDrawOverEarlierOnesWhateverTheTreeOrder) {

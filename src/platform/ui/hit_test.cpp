@@ -4,6 +4,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/panel_group.h"
+#include "platform/ui/pointer_events.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text_label.h"
@@ -18,6 +19,9 @@ bool is_click_target(const SceneObject& o) {
     }
     if (const auto* label = o.get<TextLabel>();
         label != nullptr && label->enabled() && label->raycast_target) {
+        return true;
+    }
+    if (const auto* events = o.get<PointerEvents>(); events != nullptr && events->enabled()) {
         return true;
     }
     const auto* selectable = o.get<Selectable>();
@@ -70,6 +74,12 @@ HitResult hit_test(const Scene& scene, glm::vec2 canvas_point) {
     for (SceneObject* o = search.best; o != nullptr; o = o->parent()) {
         if (auto* s = o->get<Selectable>(); s != nullptr && s->enabled()) {
             result.selectable = s->interactable_in_effect() ? s : nullptr;
+            break;
+        }
+    }
+    for (SceneObject* o = search.best; o != nullptr; o = o->parent()) {
+        if (auto* e = o->get<PointerEvents>(); e != nullptr && e->enabled()) {
+            result.pointer_events = panel_group_effect(*o).interactable ? e : nullptr;
             break;
         }
     }

@@ -8,11 +8,13 @@ namespace platform {
 
 class Scene;
 class SceneObject;
+class PointerEvents;
 class Selectable;
 
 struct HitResult {
-    SceneObject* target = nullptr;     // the top-most click target, if any
-    Selectable* selectable = nullptr;  // what takes the click; null when nothing interactable
+    SceneObject* target = nullptr;            // the top-most click target, if any
+    Selectable* selectable = nullptr;         // what takes the click; null when nothing interactable
+    PointerEvents* pointer_events = nullptr;  // the first enabled one on the target or above it
 };
 
 HitResult hit_test(const Scene& scene, glm::vec2 canvas_point);
