@@ -52,7 +52,8 @@ void cls_DetectorVuelco::on_trigger_stay(platform::SceneObject& other) {
     (void)other;
     ocupado_ = true;
     g_flt_Time += engine().clock().fixed_delta();
-    g_intSegundos = static_cast<int>(g_flt_Time) % 60;
+    // Steps of 0.02 s summed in floats fall a hair short of whole seconds.
+    g_intSegundos = static_cast<int>(g_flt_Time + 1e-4f) % 60;
     if (g_intSegundos > 5) {
         cls_ResetearCarroVolcado::mtd_ResetearPosicionActual(engine());
         g_flt_Time = 0.0f;
