@@ -62,6 +62,17 @@ void Engine::run_frame() {
     assert(!in_frame_ && "run_frame() called from inside a frame");
     FrameGuard guard(in_frame_);
 
+    try {
+        run_frame_steps();
+    } catch (...) {
+        // A hook threw: leave no step half-open for the next frame.
+        clock_.set_in_fixed_step(false);
+        gui_.end_pass();
+        throw;
+    }
+}
+
+void Engine::run_frame_steps() {
     const double seconds = backend_->next_frame_seconds(*this);
     const int steps = clock_.begin_frame(seconds);
     services_->begin_frame(static_cast<float>(seconds));

@@ -68,6 +68,8 @@ class Engine {
     const std::string& pending_scene() const { return pending_scene_; }
 
     // Objects.
+    // The object behind a handle; nullptr from the moment it is destroyed, and for objects left
+    // behind by a scene load.
     SceneObject* resolve(ObjectHandle handle) const;
     SceneObject& create_object(std::string name, SceneObject* parent = nullptr);
     // A new object filled by the template, placed at a world position and rotation; its create
@@ -109,6 +111,7 @@ class Engine {
     void abandon_batch();
 
     // Frame steps.
+    void run_frame_steps();
     void run_physics_steps(int steps);
     void deliver_trigger_events();
     void run_updates();

@@ -105,6 +105,27 @@ TEST(Clock, TimeScaleZeroStopsPhysicsScaledTimeAndScaledWaitsButNotRealtime) {
     }
 }
 
+TEST(Clock, AHookThatThrowsInAPhysicsStepLeavesTheStepClosed) {
+    Log log;
+    Engine e;
+    auto& r = e.create_object("o").add<Recorder>("o", log);
+    bool thrown = false;
+    r.when_fixed = [&](Recorder&) {
+        if (!thrown) {
+            thrown = true;
+            throw std::runtime_error("wheel collider missing");
+        }
+    };
+    std::vector<float> update_deltas;
+    r.when_updated = [&](Recorder& self) { update_deltas.push_back(self.engine().clock().delta()); };
+    e.run_frame();
+    EXPECT_THROW(e.run_frame(), std::runtime_error);
+    EXPECT_FALSE(e.clock().in_fixed_step());
+    e.run_frame();
+    ASSERT_EQ(update_deltas.size(), 2u);
+    EXPECT_FLOAT_EQ(update_deltas.back(), 1.0f / 30.0f);
+}
+
 TEST(Routines, WaitsResumeInTheFrameTheirTimeIsReached) {
     struct Case {
         WaitKind kind;
