@@ -4,6 +4,12 @@ target_compile_options(circuito_options INTERFACE -Wall -Wextra -Wpedantic -Wno-
 if(CIRCUITO_WERROR)
   target_compile_options(circuito_options INTERFACE -Werror)
 endif()
+# GCC 12 reports -Wrestrict, -Wstringop-overflow and -Wmaybe-uninitialized false positives inside libstdc++'s inlined
+# std::string code at -O2 and above; they stay visible as warnings but do not fail the build.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(circuito_options INTERFACE -Wno-error=restrict -Wno-error=stringop-overflow
+                                                    -Wno-error=array-bounds -Wno-error=maybe-uninitialized)
+endif()
 if(CIRCUITO_SANITIZE)
   target_compile_options(circuito_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                     -fno-sanitize-recover=undefined)
