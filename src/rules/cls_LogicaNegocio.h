@@ -7,13 +7,14 @@
 //   1. Enumerations and run-wide globals ........ logica_estado.cpp
 //   2. Platform binding and start-up ............ logica_estado.cpp, logica_inicio.cpp
 //   3. Money .................................... logica_dinero.cpp
-//   4. Cars ..................................... catalogo_carros.cpp
+//   4. Cars ..................................... catalogo_carros.cpp (rows in tabla_carros.cpp)
 //   5. Performance stages ....................... afinacion.cpp (rows in tabla_afinacion.cpp)
 //   6. Seasons, events and circuits ............. catalogo_eventos.cpp (rows in tabla_eventos.cpp)
-//   7. Robot cars ............................... catalogo_robots.cpp
-//   8. Paints, rims and body kits ............... catalogo_pinturas.cpp
+//   7. Robot cars ............................... catalogo_robots.cpp (rows in tabla_robots.cpp)
+//   8. Paints, rims and body kits ............... catalogo_pinturas.cpp (rows in tabla_pinturas.cpp)
 //   9. Garage ................................... garaje.cpp
 //  10. Race earnings and experience ............. ganancias.cpp
+// The rows and their look-up indices are declared in tablas_catalogo.h (indices_catalogo.cpp).
 //
 // Catalogue queries return new lists the caller owns; the rows behind them are built once.
 #include <cstdint>
@@ -98,6 +99,8 @@ class cls_LogicaNegocio {
         std::string_view str_pCod, enum_CmdBusqueda enum_pCmdBusqueda);
 
     // ---- 5. Performance stages -----------------------------------------------------------------
+    // The three curve keys of a stage pair: all zero for an unknown acceleration word; throws
+    // std::invalid_argument for a power word the list has no records for.
     static cls_GeneralDataModel::cls_CodGrafPotenciaAceleracion mtd_Obtener_PotenciaAceleracion(
         const std::vector<cls_GeneralDataModel::cls_PotenciaAceleracion>& lst_pPotenciaAceleracionCarroBase,
         std::string_view str_pPotencia, std::string_view str_pAceleracion);
