@@ -8,7 +8,7 @@ namespace {
 constexpr int floats_per_vertex = 8;
 }
 
-GlMesh::GlMesh(const Mesh& mesh) {
+GlMesh::GlMesh(const Mesh& mesh, GLuint instance_buffer) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ebo_);
@@ -22,6 +22,13 @@ GlMesh::GlMesh(const Mesh& mesh) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer);
+    for (GLuint column = 0; column < 4; ++column) {
+        glEnableVertexAttribArray(3 + column);
+        glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float),
+                              reinterpret_cast<const void*>(column * 4 * sizeof(float)));
+        glVertexAttribDivisor(3 + column, 1);
+    }
     update(mesh);
     glBindVertexArray(0);
 }
@@ -52,11 +59,12 @@ void GlMesh::update(const Mesh& mesh) {
     index_count_ = static_cast<GLsizei>(mesh.indices.size());
 }
 
-void GlMesh::draw() const {
-    if (index_count_ == 0)
+void GlMesh::draw(GLsizei instances) const {
+    if (index_count_ == 0 || instances <= 0) {
         return;
+    }
     glBindVertexArray(vao_);
-    glDrawElements(GL_TRIANGLES, index_count_, GL_UNSIGNED_INT, nullptr);
+    glDrawElementsInstanced(GL_TRIANGLES, index_count_, GL_UNSIGNED_INT, nullptr, instances);
 }
 
 }  // namespace platform::sdl

@@ -1,5 +1,6 @@
 #pragma once
-// A mesh uploaded to the GPU: one interleaved vertex buffer (position, normal, uv) and indices.
+// A mesh uploaded to the GPU: one interleaved vertex buffer (position, normal, uv) and indices,
+// drawn once per model matrix found in a shared instance buffer (attributes 3 to 6).
 #include <epoxy/gl.h>
 
 #include "platform/render/mesh.h"
@@ -8,12 +9,13 @@ namespace platform::sdl {
 
 class GlMesh {
   public:
-    explicit GlMesh(const Mesh& mesh);
+    GlMesh(const Mesh& mesh, GLuint instance_buffer);
     ~GlMesh();
     GlMesh(const GlMesh&) = delete;
     GlMesh& operator=(const GlMesh&) = delete;
 
-    void draw() const;
+    // `instances` model matrices must be in the instance buffer.
+    void draw(GLsizei instances = 1) const;
     // Replaces the contents (tyre marks grow every frame).
     void update(const Mesh& mesh);
     GLsizei index_count() const { return index_count_; }

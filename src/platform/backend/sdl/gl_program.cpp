@@ -10,7 +10,9 @@ namespace platform::sdl {
 std::string shader_header(GlFlavour flavour, bool fragment) {
     if (flavour == GlFlavour::desktop_330)
         return "#version 330 core\n";
-    return fragment ? "#version 300 es\nprecision mediump float;\n" : "#version 300 es\n";
+    // Integers shared by both stages must agree in precision, and the vertex stage's are high.
+    return fragment ? "#version 300 es\nprecision mediump float;\nprecision highp int;\n"
+                    : "#version 300 es\n";
 }
 
 namespace {
@@ -63,6 +65,17 @@ GlProgram::GlProgram(GlFlavour flavour, std::string_view name, std::string_view 
         glDeleteProgram(id_);
         throw std::runtime_error(std::string(name) + " program does not link: " + log.data());
     }
+}
+
+GLint GlProgram::uniform(const char* name) const {
+    for (const auto& [known, location] : locations_) {
+        if (known == name) {
+            return location;
+        }
+    }
+    const GLint location = glGetUniformLocation(id_, name);
+    locations_.emplace_back(name, location);
+    return location;
 }
 
 GlProgram::~GlProgram() {

@@ -3,6 +3,8 @@
 // context's flavour (GLSL 3.30 core or GLSL ES 3.00) is put in front, so both accept them.
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <epoxy/gl.h>
 #include <glm/mat4x4.hpp>
@@ -26,7 +28,8 @@ class GlProgram {
     GlProgram& operator=(const GlProgram&) = delete;
 
     void use() const { glUseProgram(id_); }
-    GLint uniform(const char* name) const { return glGetUniformLocation(id_, name); }
+    // Looked up once per name; the names are the string literals of the callers.
+    GLint uniform(const char* name) const;
     void set(const char* name, const glm::mat4& m) const;
     void set(const char* name, const glm::vec4& v) const;
     void set(const char* name, const glm::vec3& v) const;
@@ -37,6 +40,7 @@ class GlProgram {
 
   private:
     GLuint id_ = 0;
+    mutable std::vector<std::pair<std::string, GLint>> locations_;
 };
 
 }  // namespace platform::sdl

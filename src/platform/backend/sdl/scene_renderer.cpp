@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -15,10 +17,16 @@ namespace platform::sdl {
 SceneRenderer::SceneRenderer(GlFlavour flavour, PictureSource pictures)
     : flavour_(flavour),
       pictures_(std::move(pictures)),
-      lit_(flavour, "world", shaders::lit_vertex, shaders::lit_fragment),
-      blob_quad_(std::make_unique<GlMesh>(make_quad({1.0f, 1.0f}))) {}
+      lit_(flavour, "world", shaders::lit_vertex, shaders::lit_fragment) {
+    glGenBuffers(1, &instance_buffer_);
+    blob_quad_ = std::make_unique<GlMesh>(make_quad({1.0f, 1.0f}), instance_buffer_);
+}
 
-SceneRenderer::~SceneRenderer() = default;
+SceneRenderer::~SceneRenderer() {
+    meshes_.clear();
+    blob_quad_.reset();
+    glDeleteBuffers(1, &instance_buffer_);
+}
 
 const GlTexture& SceneRenderer::texture(const std::string& path) {
     auto it = textures_.find(path);
@@ -37,19 +45,33 @@ const GlTexture* SceneRenderer::panel_texture(const std::string& panel) const {
     return it == panels_.end() || !it->second ? nullptr : &it->second->texture();
 }
 
-const GlMesh& SceneRenderer::gpu_mesh(const DrawItem& item) {
+const SceneRenderer::CachedMesh& SceneRenderer::gpu_mesh(const DrawItem& item) {
     auto& entry = meshes_[item.mesh.get()];
     // The same address may come back for a new mesh after the old one died; the weak
     // pointer tells the two apart.
-    if (!entry.gpu || entry.source.expired() || entry.source.lock() != item.mesh) {
+    const bool fresh = !entry.gpu || entry.source.expired() || entry.source.lock() != item.mesh;
+    if (fresh) {
         entry.source = item.mesh;
-        entry.revision = item.mesh_revision;
-        entry.gpu = std::make_unique<GlMesh>(*item.mesh);
+        entry.gpu = std::make_unique<GlMesh>(*item.mesh, instance_buffer_);
     } else if (entry.revision != item.mesh_revision) {
         entry.gpu->update(*item.mesh);
-        entry.revision = item.mesh_revision;
     }
-    return *entry.gpu;
+    if (fresh || entry.revision != item.mesh_revision) {
+        entry.revision = item.mesh_revision;
+        const Bounds b = item.mesh->bounds();
+        entry.centre = (b.min + b.max) * 0.5f;
+        entry.radius = glm::length(b.max - b.min) * 0.5f;
+    }
+    return entry;
+}
+
+float SceneRenderer::far_distance(const DrawItem& item, glm::vec3 camera) {
+    const CachedMesh& m = gpu_mesh(item);
+    const glm::vec3 centre = glm::vec3(item.model * glm::vec4(m.centre, 1.0f));
+    const float scale =
+        std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
+                  glm::length(glm::vec3(item.model[2]))});
+    return glm::distance(centre, camera) + m.radius * scale;
 }
 
 void SceneRenderer::sweep_meshes() {
@@ -85,24 +107,32 @@ void SceneRenderer::draw(const RenderFrame& frame, int screen_width, int screen_
         sweep_meshes();
 }
 
-void SceneRenderer::draw_item(const DrawItem& item) {
+void SceneRenderer::draw_instances(const DrawItem& item, const std::vector<glm::mat4>& models) {
     assert(item.material != nullptr && "a draw item needs a material");
     const Material& m = *item.material;
-    lit_.set("u_model", item.model);
     lit_.set("u_colour", m.colour);
     lit_.set("u_emission", m.emission);
     lit_.set("u_mode", m.kind == MaterialKind::emissive ? 1 : (m.kind == MaterialKind::mark ? 3 : 0));
     lit_.set("u_specular", m.specular);
     lit_.set("u_shininess", std::max(m.shininess, 1.0f));
     lit_.set("u_uv_scale", m.uv_scale);
+    lit_.set("u_two_sided", m.kind == MaterialKind::glass ? 1 : 0);
     if (!m.texture.empty()) {
         texture(m.texture).bind(0);
         lit_.set("u_textured", 1);
     } else {
         lit_.set("u_textured", 0);
     }
-    gpu_mesh(item).draw();
+    const GlMesh& mesh = *gpu_mesh(item).gpu;
+    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(models.size() * sizeof(glm::mat4)), models.data(),
+                 GL_STREAM_DRAW);
+    mesh.draw(static_cast<GLsizei>(models.size()));
     ++draw_calls_;
+}
+
+void SceneRenderer::draw_item(const DrawItem& item) {
+    draw_instances(item, {item.model});
 }
 
 void SceneRenderer::draw_camera(const RenderFrame& frame, const CameraView& camera, int width, int height,
@@ -140,19 +170,44 @@ void SceneRenderer::draw_camera(const RenderFrame& frame, const CameraView& came
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
 
-    std::vector<const DrawItem*> glass;
+    std::vector<std::pair<float, const DrawItem*>> opaque;
+    std::vector<std::pair<float, const DrawItem*>> glass;
     std::vector<const DrawItem*> marks;
     for (const auto& item : frame.items) {
         if (!item.mesh || item.mesh->empty() || item.material == nullptr) {
             continue;
         }
         if (item.material->kind == MaterialKind::glass) {
-            glass.push_back(&item);
+            glass.emplace_back(far_distance(item, camera.position), &item);
         } else if (item.material->kind == MaterialKind::mark) {
             marks.push_back(&item);
         } else {
-            draw_item(item);
+            opaque.emplace_back(far_distance(item, camera.position), &item);
         }
+    }
+    // Items that share a mesh and a material go in one instanced draw; batches go near first,
+    // so the depth test spares the pixels behind them (the road last of all).
+    struct Batch {
+        float nearest = 0.0f;
+        const DrawItem* first = nullptr;
+        std::vector<glm::mat4> models;
+    };
+    std::vector<Batch> batches;
+    std::map<std::tuple<const Mesh*, std::uint64_t, const Material*>, std::size_t> batch_of;
+    for (const auto& [distance, item] : opaque) {
+        const auto key = std::make_tuple(item->mesh.get(), item->mesh_revision, item->material);
+        auto [it, added] = batch_of.try_emplace(key, batches.size());
+        if (added) {
+            batches.push_back({distance, item, {}});
+        }
+        Batch& batch = batches[it->second];
+        batch.nearest = std::min(batch.nearest, distance);
+        batch.models.push_back(item->model);
+    }
+    std::stable_sort(batches.begin(), batches.end(),
+                     [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+    for (const Batch& batch : batches) {
+        draw_instances(*batch.first, batch.models);
     }
 
     glEnable(GL_BLEND);
@@ -165,11 +220,12 @@ void SceneRenderer::draw_camera(const RenderFrame& frame, const CameraView& came
         lit_.set("u_mode", 2);
         lit_.set("u_textured", 0);
         lit_.set("u_emission", glm::vec3(0.0f));
+        glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
         for (const auto& s : frame.shadows) {
             glm::mat4 model = glm::translate(glm::mat4(1.0f), s.position + glm::vec3(0.0f, 0.02f, 0.0f));
             model = glm::rotate(model, s.yaw_radians, up_axis);
             model = glm::scale(model, glm::vec3(s.size.x, 1.0f, s.size.y));
-            lit_.set("u_model", model);
+            glBufferData(GL_ARRAY_BUFFER, sizeof(glm::mat4), &model, GL_STREAM_DRAW);
             lit_.set("u_colour", glm::vec4(0.0f, 0.0f, 0.0f, s.strength));
             blob_quad_->draw();
             ++draw_calls_;
@@ -178,13 +234,13 @@ void SceneRenderer::draw_camera(const RenderFrame& frame, const CameraView& came
     }
     for (const DrawItem* item : marks) draw_item(*item);
 
-    // Glass farthest first, judged by the distance of each item's origin.
-    std::sort(glass.begin(), glass.end(), [&](const DrawItem* a, const DrawItem* b) {
-        return glm::distance(glm::vec3(a->model[3]), camera.position) >
-               glm::distance(glm::vec3(b->model[3]), camera.position);
-    });
+    // Glass farthest first.
+    std::stable_sort(glass.begin(), glass.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     glDisable(GL_CULL_FACE);
-    for (const DrawItem* item : glass) draw_item(*item);
+    for (const auto& [distance, item] : glass) {
+        draw_item(*item);
+    }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

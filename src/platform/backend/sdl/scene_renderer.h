@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/backend/sdl/gl_mesh.h"
 #include "platform/backend/sdl/gl_program.h"
@@ -46,15 +47,23 @@ class SceneRenderer {
         std::weak_ptr<const Mesh> source;
         std::uint64_t revision = 0;
         std::unique_ptr<GlMesh> gpu;
+        // Bounding sphere in the mesh's own space, for drawing order.
+        glm::vec3 centre{0.0f};
+        float radius = 0.0f;
     };
-    const GlMesh& gpu_mesh(const DrawItem& item);
+    const CachedMesh& gpu_mesh(const DrawItem& item);
+    // Distance from the camera to the far side of the item's bounding sphere.
+    float far_distance(const DrawItem& item, glm::vec3 camera);
     void draw_camera(const RenderFrame& frame, const CameraView& camera, int width, int height, int x, int y);
+    // Draws the item's mesh with its material once per model matrix.
+    void draw_instances(const DrawItem& item, const std::vector<glm::mat4>& models);
     void draw_item(const DrawItem& item);
     void sweep_meshes();
 
     GlFlavour flavour_;
     PictureSource pictures_;
     GlProgram lit_;
+    GLuint instance_buffer_ = 0;
     std::unique_ptr<GlMesh> blob_quad_;
     std::map<const Mesh*, CachedMesh> meshes_;
     std::map<std::string, std::unique_ptr<GlTexture>, std::less<>> textures_;

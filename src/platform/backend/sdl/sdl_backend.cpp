@@ -115,43 +115,36 @@ void SdlBackend::poll_input(Engine& engine) {
     input_->end_frame(in, engine.clock().unscaled_delta());
 }
 
-void SdlBackend::ensure_frame_target() {
-    const int w = window_->drawable_width();
-    const int h = window_->drawable_height();
-    if (!frame_ || frame_->width() != w || frame_->height() != h)
-        frame_ = std::make_unique<GlRenderTarget>(w, h);
-}
-
-void SdlBackend::draw_world(Engine& engine) {
-    engine_ = &engine;
-    ensure_frame_target();
-    glBindFramebuffer(GL_FRAMEBUFFER, frame_->framebuffer());
-    glViewport(0, 0, frame_->width(), frame_->height());
+void SdlBackend::draw_world_into(Engine& engine, GLuint framebuffer, int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const RenderFrame frame = gather_render_frame(engine);
-    scene_->draw(frame, frame_->width(), frame_->height(), frame_->framebuffer());
+    scene_->draw(frame, width, height, framebuffer);
 }
 
-void SdlBackend::draw_ui(Engine& engine) {
-    engine_ = &engine;
-    ensure_frame_target();
+void SdlBackend::draw_ui_into(Engine& engine, GLuint framebuffer, int width, int height) {
     UiGatherOptions options;
     options.screen_width = window_->width();
     options.screen_height = window_->height();
     options.look = options_.look;
     const UiDrawList list = gather_ui(engine, options);
-    ui_->draw(list, frame_->width(), frame_->height(), frame_->framebuffer());
+    ui_->draw(list, width, height, framebuffer);
+}
+
+void SdlBackend::draw_world(Engine& engine) {
+    engine_ = &engine;
+    draw_world_into(engine, 0, window_->drawable_width(), window_->drawable_height());
+}
+
+void SdlBackend::draw_ui(Engine& engine) {
+    engine_ = &engine;
+    draw_ui_into(engine, 0, window_->drawable_width(), window_->drawable_height());
 }
 
 void SdlBackend::present(Engine& engine) {
     engine_ = &engine;
-    ensure_frame_target();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_->framebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, frame_->width(), frame_->height(), 0, 0, frame_->width(), frame_->height(),
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     window_->swap();
     has_frame_ = true;
     ++frames_presented_;
@@ -159,13 +152,24 @@ void SdlBackend::present(Engine& engine) {
 
 void SdlBackend::save_screenshot(Engine& engine, const std::filesystem::path& png_path) {
     engine_ = &engine;
-    if (!has_frame_ || !frame_)
+    if (!has_frame_) {
         throw BackendError("no frame has been presented yet to save as " + png_path.string());
+    }
+    // What a window shows after a swap cannot be read back, so the frame is drawn once more
+    // offscreen; nothing has run since it was presented, so it is the same picture.
+    const int w = window_->drawable_width();
+    const int h = window_->drawable_height();
+    if (!frame_ || frame_->width() != w || frame_->height() != h) {
+        frame_ = std::make_unique<GlRenderTarget>(w, h);
+    }
+    draw_world_into(engine, frame_->framebuffer(), w, h);
+    draw_ui_into(engine, frame_->framebuffer(), w, h);
     try {
-        write_png(png_path, read_framebuffer(frame_->width(), frame_->height(), frame_->framebuffer()));
+        write_png(png_path, read_framebuffer(w, h, frame_->framebuffer()));
     } catch (const std::runtime_error& e) {
         throw BackendError(e.what());
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 std::unique_ptr<AudioMixer> SdlBackend::create_mixer() {

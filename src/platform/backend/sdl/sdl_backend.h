@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 
+#include <epoxy/gl.h>
+
 #include "platform/backend/sdl/sdl_input.h"
 #include "platform/backend/sdl/sdl_window.h"
 #include "platform/core/backend.h"
@@ -54,7 +56,8 @@ class SdlBackend final : public Backend {
 
   private:
     void apply_screen_settings(Engine& engine);
-    void ensure_frame_target();
+    void draw_world_into(Engine& engine, GLuint framebuffer, int width, int height);
+    void draw_ui_into(Engine& engine, GLuint framebuffer, int width, int height);
 
     SdlBackendOptions options_;
     std::unique_ptr<SdlWindow> window_;
@@ -62,8 +65,7 @@ class SdlBackend final : public Backend {
     std::unique_ptr<TextRasteriser> text_;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
-    // Every frame is drawn here first and copied to the window, so the last frame can be read
-    // back after it was presented.
+    // Screenshots are drawn here.
     std::unique_ptr<GlRenderTarget> frame_;
     Engine* engine_ = nullptr;  // not owning: set by the engine's calls, for picture lookups
     std::uint64_t last_counter_ = 0;

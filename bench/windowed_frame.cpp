@@ -1,0 +1,161 @@
+// Frame time of the windowed backend on SDL's offscreen driver: a 1280 x 720 frame of a few
+// hundred lit boxes with blob shadows and a menu's worth of widgets, with the frame cap off.
+// Reports the median and 99th percentile frame time, the peak resident memory, and the time from
+// starting the engine to its first presented frame. Run it on two cores:
+//   SDL_VIDEODRIVER=offscreen taskset -c 0,1 ./bench_windowed_frame
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/backend/sdl/sdl_backend.h"
+#include "platform/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/directional_light.h"
+#include "platform/render/mesh_builders.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/shadow_projector.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text_label.h"
+
+namespace {
+
+using platform::Engine;
+using platform::SceneObject;
+
+std::unique_ptr<Engine> make_engine() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    platform::sdl::SdlBackendOptions options;
+    options.window.width = 1280;
+    options.window.height = 720;
+    options.window.hidden = true;
+    options.window.vsync = false;
+    options.frame_cap = false;
+    options.audio = false;
+    return std::make_unique<Engine>(std::make_unique<platform::sdl::SdlBackend>(options));
+}
+
+SceneObject& widget(Engine& engine, SceneObject& parent, const std::string& name, glm::vec2 at,
+                    glm::vec2 size) {
+    SceneObject& o = engine.create_object(name, &parent);
+    auto& rt = o.add<platform::RectTransform>();
+    rt.set_fixed({0, 0}, at, size);
+    rt.pivot = {0, 0};
+    return o;
+}
+
+void build_scene(Engine& engine, int boxes_per_side) {
+    auto& res = engine.resources();
+    const glm::vec4 colours[] = {
+        {0.8f, 0.1f, 0.1f, 1}, {0.1f, 0.7f, 0.2f, 1}, {0.1f, 0.2f, 0.8f, 1}, {0.9f, 0.8f, 0.1f, 1}};
+    for (int i = 0; i < 4; ++i) {
+        platform::Material m;
+        m.colour = colours[i];
+        m.specular = 0.4f;
+        res.add_material("Mat/Caja" + std::to_string(i), m);
+    }
+    platform::Material ground;
+    ground.colour = {0.4f, 0.4f, 0.4f, 1};
+    res.add_material("Mat/Suelo", ground);
+
+    SceneObject& cam = engine.create_object("Main Camera");
+    cam.set_local_position({0, 25, -40});
+    cam.set_local_rotation(glm::quatLookAtLH(glm::normalize(glm::vec3(0, -25, 40)), glm::vec3(0, 1, 0)));
+    cam.add<platform::Camera>().far_plane = 500.0f;
+    SceneObject& sun = engine.create_object("Sol");
+    sun.set_local_rotation(glm::quatLookAtLH(glm::normalize(glm::vec3(-0.4f, -1, 0.5f)), glm::vec3(0, 1, 0)));
+    sun.add<platform::DirectionalLight>();
+    engine.create_object("Suelo").add<platform::MeshRenderer>(
+        std::make_shared<const platform::Mesh>(platform::make_quad({200, 200})), "Mat/Suelo");
+
+    const auto box = std::make_shared<const platform::Mesh>(platform::make_box({1.2f, 1.2f, 1.2f}));
+    for (int x = 0; x < boxes_per_side; ++x) {
+        for (int z = 0; z < boxes_per_side; ++z) {
+            SceneObject& o = engine.create_object("Caja");
+            o.set_local_position({(x - boxes_per_side / 2) * 2.5f, 0.6f, (z - boxes_per_side / 2) * 2.5f});
+            o.set_local_rotation(glm::angleAxis(0.3f * static_cast<float>(x + z), glm::vec3(0, 1, 0)));
+            o.add<platform::MeshRenderer>(box, "Mat/Caja" + std::to_string((x + z) % 4));
+            if ((x + z) % 25 == 0)
+                o.add<platform::ShadowProjector>().drop = 0.6f;
+        }
+    }
+
+    SceneObject& canvas = engine.create_object("Canvas");
+    canvas.add<platform::Canvas>();
+    auto& title =
+        widget(engine, canvas, "txt_Titulo", {0, 10}, {1280, 80}).add<platform::TextLabel>("Circuito");
+    title.font_size = 64;
+    title.alignment = platform::TextAnchor::middle_center;
+    for (int i = 0; i < 12; ++i) {
+        SceneObject& b = widget(engine, canvas, "btn_" + std::to_string(i),
+                                {40.0f + (i % 4) * 310.0f, 420.0f + (i / 4) * 95.0f}, {280, 80});
+        b.add<platform::Image>().colour = {0.2f, 0.3f, 0.6f, 0.9f};
+        b.add<platform::Button>();
+        SceneObject& caption = engine.create_object("txt", &b);
+        caption.add<platform::RectTransform>().set_stretch();
+        auto& t = caption.add<platform::TextLabel>("Opcion " + std::to_string(i + 1));
+        t.font_size = 32;
+        t.alignment = platform::TextAnchor::middle_center;
+    }
+}
+
+double peak_resident_mb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+double percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(i, v.size() - 1)];
+}
+
+void BM_WindowedFrame(benchmark::State& state) {
+    auto engine = make_engine();
+    build_scene(*engine, static_cast<int>(state.range(0)));
+    engine->run_frames(3);  // textures, text and meshes reach the GPU
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        engine->run_frame();
+        glFinish();  // count the rasterising, not only the queuing
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+        ms.push_back(took.count() * 1000.0);
+    }
+    state.counters["boxes"] = static_cast<double>(state.range(0) * state.range(0));
+    state.counters["median_ms"] = percentile(ms, 0.5);
+    state.counters["p99_ms"] = percentile(ms, 0.99);
+    state.counters["peak_rss_mb"] = peak_resident_mb();
+}
+BENCHMARK(BM_WindowedFrame)->Arg(0)->Arg(18)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+
+void BM_StartToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        auto engine = make_engine();
+        build_scene(*engine, 18);
+        engine->run_frame();
+        glFinish();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+        engine.reset();
+    }
+}
+BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
