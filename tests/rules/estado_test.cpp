@@ -115,6 +115,17 @@ TEST_F(ReglasTest, MoneyAndExperienceShownInTheirLabels) {
     }
 }
 
+TEST_F(ReglasTest, MoneyFollowsTheDevicesNumberCulture) {
+    platform::Settings ajustes = servicios_.settings();
+    ajustes.culture = "es-ES";
+    servicios_.apply(ajustes);
+    cls_LogicaNegocio::g_obj_InfoUsuarioActual.prd_bolivares = 80000;
+    cls_LogicaNegocio::g_obj_InfoUsuarioActual.prd_experiencia = 3;
+    const auto textos = cls_LogicaNegocio::mtd_TextosInfoUsuario();
+    EXPECT_EQ(textos.txt_pBolivares, "$ 80.000,00");
+    EXPECT_EQ(textos.txt_pExperiencia, "3");
+}
+
 TEST_F(ReglasTest, MoneySaturatesInsteadOfWrapping) {
     constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
     constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
