@@ -1,7 +1,7 @@
 #pragma once
-// Stand-in cars per class used to size the circuits: the weakest model of each class with its
-// catalogue top speeds and torque keys, and a handling setting per class. Car templates are built
-// from the same numbers so circuits and cars agree.
+// Catalogue cars as the physics drives them: the torque curve of a stage pair from the catalogue's
+// tuning rows, gearing that puts each power stage's cut-off at its top speed, and a handling
+// setting per class. Circuits are sized with these, and car templates take the same numbers.
 #include <string>
 #include <vector>
 
@@ -11,15 +11,20 @@
 namespace content {
 
 struct ReferenceCar {
+    std::string car_code;
     std::string car_class;  // "D1".."A2"
-    std::string model;
     platform::VehicleSpec spec;
     platform::TorqueCurve curve;
-    int top_speed_kmh = 0;
+    int top_speed_kmh = 0;  // the catalogue's prd_kms of the power stage
 };
 
-// `power` and `acceleration` are stage numbers 0..3 ("cero".."tres").
-ReferenceCar reference_car(const std::string& car_class, int power, int acceleration);
+// Stage words "cero".."tres". Throws std::invalid_argument for a car the catalogue does not know.
+ReferenceCar catalogue_car(const std::string& car_code, const std::string& power,
+                           const std::string& acceleration);
+// Handling of a class on top of a plain car; throws std::invalid_argument for an unknown class.
+platform::VehicleSpec class_handling(const std::string& car_class);
+// The catalogue car of `car_class` with the lowest top speed at stage "cero".
+std::string weakest_car_of_class(const std::string& car_class);
 const std::vector<std::string>& car_classes();
 
 }  // namespace content

@@ -111,10 +111,19 @@ void AiDriver::update(Vehicle& car, float dt, std::optional<glm::vec3> target_ov
     const float wheel_angle = std::atan(2.0f * wheelbase * std::sin(alpha) / dist);
     const float max_steer = spec.max_steer_degrees * std::numbers::pi_v<float> / 180.0f /
                             (1.0f + std::fabs(v) / spec.steer_falloff_speed);
-    in.steering = std::clamp(wheel_angle / max_steer * settings_.steer_gain, -1.0f, 1.0f);
+    // Catch a slide: steer the way the car is sliding (velocity right of the nose: steer right).
+    float slip = 0.0f;
+    const glm::vec3 vel = car.velocity();
+    if (speed > 5.0f) {
+        slip = std::atan2(glm::dot(vel, right), std::max(glm::dot(vel, fwd), 1.0f));
+    }
+    in.steering = std::clamp(
+        wheel_angle / max_steer * settings_.steer_gain + slip * settings_.countersteer / max_steer * 0.5f,
+        -1.0f, 1.0f);
 
     // Speed: the slowest of what each bend ahead allows, given the braking distance to it.
-    const float grip = spec.grip;
+    // The tyres hold a little less than their friction coefficient once load shifts in a bend.
+    const float grip = spec.grip * 0.85f;
     const float df = spec.downforce / spec.mass;
     const float decel = grip * settings_.pace * gravity * 0.85f;
     const float horizon = speed * speed / (2.0f * decel) + 20.0f;
@@ -123,6 +132,12 @@ void AiDriver::update(Vehicle& car, float dt, std::optional<glm::vec3> target_ov
         const float vc = corner_speed(path_->curvature_at(progress_ + d), grip, df);
         const float reach = std::max(0.0f, d - speed * 0.15f);
         allowed = std::min(allowed, std::sqrt(vc * vc + 2.0f * decel * reach));
+    }
+    // Off the line: ease off until back on it.
+    const float off_line =
+        glm::length(glm::vec3(reset_position(progress_) - pose.position) * glm::vec3(1, 0, 1));
+    if (off_line > 2.5f) {
+        allowed *= std::max(0.7f, 1.0f - (off_line - 2.5f) * 0.04f);
     }
     // Facing far off the path: slow down and turn.
     if (std::fabs(alpha) > 1.2f) {

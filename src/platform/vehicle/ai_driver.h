@@ -19,6 +19,7 @@ struct AiSettings {
     float lookahead_per_speed = 0.38f;  // ...plus this many metres per m/s
     float lane_offset = 0.0f;           // metres to the left of the path (negative: right)
     float steer_gain = 1.0f;
+    float countersteer = 1.2f;     // steering into a slide, per radian of slip
     float stuck_seconds = 1.2f;    // crawling this long with the throttle open means stuck
     float reverse_seconds = 1.4f;  // then back out this long
     float reset_seconds = 8.0f;    // no progress along the path this long asks for a reset
