@@ -9,6 +9,7 @@ struct SceneLoadFixture : ::testing::Test {
     Log log;
     Engine engine;
     ScriptedPhysics* menu_physics = nullptr;
+    ScriptedPhysics* race_physics = nullptr;
 
     void SetUp() override {
         engine.scenes().register_scene("menu", [this](Scene& scene) {
@@ -25,6 +26,9 @@ struct SceneLoadFixture : ::testing::Test {
             scene.create_object("Holder").create_child("Keeper").set_survives_scene_load(true);
         });
         engine.scenes().register_scene("race", [this](Scene& scene) {
+            auto physics = std::make_unique<ScriptedPhysics>();
+            race_physics = physics.get();
+            scene.set_physics(std::move(physics));
             scene.create_object("Track").add<Recorder>("track", log).when_created = [this](Recorder& r) {
                 log.push_back(r.engine().scene().find("Music") != nullptr ? "track sees music" : "no music");
             };
@@ -55,6 +59,9 @@ TEST_F(SceneLoadFixture, ALoadReplacesEveryObjectButTheSurvivors) {
     EXPECT_NE(engine.scene().find("Music/Speaker"), nullptr);
     EXPECT_EQ(engine.scene().find("Canvas"), nullptr);
     EXPECT_EQ(engine.scene().roots().size(), 3u);  // Music, Keeper, Track
+    // The survivors were in place before the builder gave the scene its physics.
+    ASSERT_NE(race_physics, nullptr);
+    EXPECT_EQ(race_physics->attached_objects, (std::vector<std::string>{"Music", "Music/Speaker", "Keeper"}));
     EXPECT_EQ(engine.object_count(), 4u);
 
     // The old scene's objects went with their hooks; the survivors were not created again.
@@ -101,7 +108,8 @@ TEST_F(SceneLoadFixture, TheNewSceneHasItsOwnPhysicsAndTheOldOneHearsItsComponen
     engine.scene().find("Canvas/btn_Play")->get<Recorder>()->destroy();
     engine.run_frame();
     EXPECT_EQ(old_physics->removed, 1);
-    engine.load_scene_now("race");
+    engine.scenes().register_scene("plain", [](Scene& scene) { scene.create_object("Menu"); });
+    engine.load_scene_now("plain");
     EXPECT_EQ(dynamic_cast<ScriptedPhysics*>(&engine.scene().physics()), nullptr);
 }
 

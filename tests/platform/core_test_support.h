@@ -88,10 +88,14 @@ class ScriptedPhysics final : public PhysicsSystem {
         out.insert(out.end(), ready_.begin(), ready_.end());
         ready_.clear();
     }
+    void attach(Scene& scene) override {
+        scene.for_each_object([this](SceneObject& o) { attached_objects.push_back(o.path()); });
+    }
     void on_component_added(Component&) override { ++added; }
     void on_component_removed(Component&) override { ++removed; }
 
     std::vector<std::vector<TriggerEvent>> queued;  // per step
+    std::vector<std::string> attached_objects;      // what the scene held when this became its physics
     int steps = 0;
     float last_dt = 0.0f;
     int added = 0;
