@@ -251,6 +251,15 @@ TEST_F(LifecycleFixture, TreeLookupsTransformsAndRenames) {
     EXPECT_EQ(engine.scene().find("body/Cristales"), &glass);
     body.rotate_around({0, 0, 0}, {0, 1, 0}, 180.0f);
     EXPECT_NEAR(body.world_position().z, -4.0f, 1e-4f);
+
+    // Queries by component type, as a physics world enumerates its colliders.
+    glass.add<Recorder>("glass", log);
+    root.add<Recorder>("root", log);
+    body.set_active(false);
+    EXPECT_EQ(engine.scene().find_components<Recorder>().size(), 1u);
+    EXPECT_EQ(engine.scene().find_components<Recorder>(true).size(), 2u);
+    EXPECT_EQ(body.find_in_children<Recorder>(), nullptr);
+    EXPECT_EQ(body.find_in_children<Recorder>(true), glass.get<Recorder>());
 }
 
 TEST(EngineTwins, TwoEnginesRunSideBySideWithoutSharingState) {
