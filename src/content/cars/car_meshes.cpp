@@ -1,5 +1,7 @@
 #include "content/cars/car_meshes.h"
 
+#include <algorithm>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/render/mesh_builders.h"
@@ -61,7 +63,8 @@ CarLayout car_layout(const CarModel& model) {
     const float centre = model.length * cabin.centre_share;
     l.cabin_front = centre + model.length * cabin.length_share * 0.5f;
     l.cabin_rear = centre - model.length * cabin.length_share * 0.5f;
-    l.cabin_width = model.width * 0.86f;
+    l.body_width = std::min(model.width, model.track + 0.12f);
+    l.cabin_width = std::min(model.width * 0.86f, l.body_width - 0.1f);
     l.half_track = model.track * 0.5f;
     l.half_wheelbase = model.wheelbase * 0.5f;
     l.wheel_radius = model.wheel_radius;
@@ -70,12 +73,13 @@ CarLayout car_layout(const CarModel& model) {
 
 CarMeshes make_car_meshes(const CarModel& model) {
     const CarLayout l = car_layout(model);
-    const float clearance = model.wheel_radius * 0.45f;
+    // The lower body rides at the axles, so the wheels show beneath it and a little beside it.
+    const float clearance = model.wheel_radius * 0.8f;
     const float lower_height = l.belt_height - clearance;
     const float cabin_height = model.height - l.belt_height;
     const float cabin_length = l.cabin_front - l.cabin_rear;
 
-    platform::Mesh body = platform::make_box({model.width, lower_height, model.length});
+    platform::Mesh body = platform::make_box({l.body_width, lower_height, model.length});
     for (glm::vec3& p : body.positions) {
         p.y += clearance + lower_height * 0.5f;
     }
@@ -87,7 +91,7 @@ CarMeshes make_car_meshes(const CarModel& model) {
     m.windscreen = shared(platform::make_box({l.cabin_width * 0.92f, cabin_height * 0.8f, 0.03f}));
     m.rear_window = shared(platform::make_box({l.cabin_width * 0.85f, cabin_height * 0.7f, 0.03f}));
     m.side_window = shared(platform::make_box({0.03f, cabin_height * 0.7f, cabin_length * 0.8f}));
-    m.stop_light = shared(platform::make_box({model.width * 0.18f, 0.09f, 0.04f}));
+    m.stop_light = shared(platform::make_box({l.body_width * 0.18f, 0.09f, 0.04f}));
     m.rim = shared(axle_cylinder(model.wheel_radius * 0.62f, 0.235f));
     m.tyre = shared(axle_cylinder(model.wheel_radius, 0.22f));
     m.chock = shared(platform::make_box({model.track + 0.35f, 0.18f, 0.22f}));

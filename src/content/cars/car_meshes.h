@@ -26,6 +26,7 @@ struct CarLayout {
     float belt_height;  // top of the lower body, bottom of the windows
     float cabin_front;  // z of the windscreen
     float cabin_rear;   // z of the rear window
+    float body_width;   // the lower body, wheel face to wheel face
     float cabin_width;
     glm::vec3 wheel(int index) const;  // 0 FL, 1 FR, 2 RL, 3 RR: the wheel centre
     float half_track;

@@ -37,7 +37,7 @@ void body_parts(SceneObject& body, const CarModel& model, const CarLayout& l, co
     part(glass, "Vidrio_Derecho", {-side, window_y, side_z}, meshes.side_window, look.glass);
 
     SceneObject& lamps = body.create_child("StopLights");
-    const float lamp_x = model.width * 0.5f - model.width * 0.14f;
+    const float lamp_x = l.body_width * 0.5f - l.body_width * 0.14f;
     const glm::vec3 lamp{lamp_x, l.belt_height - 0.12f, -model.length * 0.5f - 0.02f};
     part(lamps, "StopLight_Izquierda", lamp, meshes.stop_light, kStopLightMaterial);
     part(lamps, "StopLight_Derecha", {-lamp.x, lamp.y, lamp.z}, meshes.stop_light, kStopLightMaterial);
@@ -45,7 +45,7 @@ void body_parts(SceneObject& body, const CarModel& model, const CarLayout& l, co
     SceneObject& shadow = body.create_child("BlobShadowProjector");
     shadow.set_local_position({0.0f, 0.5f, 0.0f});
     auto& projector = shadow.add<platform::ShadowProjector>();
-    projector.size = {model.width + 0.25f, model.length + 0.35f};
+    projector.size = {l.body_width + 0.3f, model.length + 0.35f};
     projector.drop = 0.5f;
     shadow.add<car_parts::ShadowProjectorMaterial>().material = kShadowMaterial;
 }
