@@ -5,9 +5,9 @@
 // make the showroom model of the menus, one the preview of a body kit.
 //
 // Every build destroys the object the reference held and leaves the new one in it. The engine is
-// the marker's. Lookups and the template path are checked before anything is destroyed, so a
-// build that fails on bad content leaves the scene as it was; a template that lacks a named child
-// throws after its half-built instance has been destroyed again.
+// the marker's. The car builds check their lookups and the template path before anything is
+// destroyed, so one that fails on bad input leaves the scene as it was; a template that lacks a
+// named child throws after its half-built instance has been destroyed again.
 #include <string_view>
 
 #include "data/cls_GeneralDataModel.h"
