@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
+
+#include <glm/geometric.hpp>
 #include <stdexcept>
 #include <string>
 
@@ -87,6 +90,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> scratch;
     std::vector<TriggerContact> events;
     std::vector<Impact> impacts;
+    Timing timing;
 
     explicit Impl(const Settings& s) : settings(s) {
         world.setGravity(to_bt(s.gravity));
@@ -139,19 +143,37 @@ struct PhysicsWorld::Impl {
         return {carrier.transform_point(s.desc.local.position), carrier.rotation * s.desc.local.rotation};
     }
 
+    std::vector<Pose> sensor_poses;
+    std::vector<float> sensor_radius;
+
     void test_triggers() {
         scratch.clear();
+        // Each sensor's pose once per step, not once per trigger.
+        sensor_poses.resize(sensors.size());
+        sensor_radius.resize(sensors.size());
+        for (std::size_t s = 0; s < sensors.size(); ++s) {
+            if (sensors[s].live) {
+                sensor_poses[s] = sensor_pose(sensors[s]);
+                sensor_radius[s] = glm::length(sensors[s].desc.half_extents);
+            }
+        }
         for (std::uint32_t t = 0; t < triggers.size(); ++t) {
             const TriggerSlot& ts = triggers[t];
             if (!ts.live) {
                 continue;
             }
+            const float rt = glm::length(ts.desc.half_extents);
             for (std::uint32_t s = 0; s < sensors.size(); ++s) {
                 const SensorSlot& ss = sensors[s];
                 if (!ss.live || (ss.desc.layer & ts.desc.accepts) == 0) {
                     continue;
                 }
-                if (boxes_overlap(ts.desc.pose, ts.desc.half_extents, sensor_pose(ss),
+                const glm::vec3 d = sensor_poses[s].position - ts.desc.pose.position;
+                const float reach = rt + sensor_radius[s];
+                if (glm::dot(d, d) > reach * reach) {
+                    continue;
+                }
+                if (boxes_overlap(ts.desc.pose, ts.desc.half_extents, sensor_poses[s],
                                   ss.desc.half_extents)) {
                     scratch.emplace_back(t, s);
                 }
@@ -440,15 +462,26 @@ void PhysicsWorld::step(float dt) {
     }
     const int n = impl_->settings.substeps;
     const float h = dt / static_cast<float>(n);
+    using clock = std::chrono::steady_clock;
+    auto seconds = [](clock::time_point a, clock::time_point b) {
+        return std::chrono::duration<double>(b - a).count();
+    };
     for (int i = 0; i < n; ++i) {
+        const auto t0 = clock::now();
         for (std::size_t k = 0; k < impl_->hooks.size(); ++k) {
             impl_->hooks[k].second(h);
         }
+        const auto t1 = clock::now();
         // maxSubSteps 0: exactly one internal step of length h, no interpolation state.
         impl_->world.stepSimulation(h, 0, h);
+        const auto t2 = clock::now();
+        impl_->timing.hooks_seconds += seconds(t0, t1);
+        impl_->timing.world_seconds += seconds(t1, t2);
     }
+    const auto t3 = clock::now();
     impl_->collect_impacts();
     impl_->test_triggers();
+    impl_->timing.triggers_seconds += seconds(t3, clock::now());
 }
 
 void PhysicsWorld::drain_trigger_events(std::vector<TriggerContact>& out) {
@@ -468,6 +501,14 @@ std::vector<SensorId> PhysicsWorld::sensors_in(TriggerId id) const {
 
 const std::vector<PhysicsWorld::Impact>& PhysicsWorld::last_impacts() const {
     return impl_->impacts;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+const PhysicsWorld::Timing& PhysicsWorld::timing() const {
+    return impl_->timing;
 }
 
 }  // namespace platform

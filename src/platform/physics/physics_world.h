@@ -87,6 +87,14 @@ class PhysicsWorld {
     };
     const std::vector<Impact>& last_impacts() const;
 
+    // Wall time spent so far, split by who spent it (for benchmarks).
+    struct Timing {
+        double world_seconds = 0.0;     // Bullet's own stepping
+        double hooks_seconds = 0.0;     // substep hooks (vehicle forces, wheel rays)
+        double triggers_seconds = 0.0;  // trigger overlap tests
+    };
+    const Timing& timing() const;
+
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
