@@ -331,6 +331,19 @@ TEST(SdlBackend, ResolutionsOfTheSettingsResizeTheWindowAndScreenshots) {
         EXPECT_EQ(p.width, w);
         EXPECT_EQ(p.height, h);
     }
+    // Full screen takes whatever size the display has; the screen then reports that size, which
+    // is what pointer positions are mapped against.
+    engine->services().screen().set_resolution(1280, 720, true, 60);
+    engine->run_frame();
+    auto* backend = engine->backend_as<SdlBackend>();
+    EXPECT_TRUE(backend->window().fullscreen());
+    EXPECT_TRUE(engine->services().screen().fullscreen());
+    EXPECT_EQ(engine->services().screen().width(), backend->window().width());
+    EXPECT_EQ(engine->services().screen().height(), backend->window().height());
+    engine->services().screen().set_resolution(800, 480, false, 60);
+    engine->run_frame();
+    EXPECT_FALSE(backend->window().fullscreen());
+    EXPECT_EQ(backend->window().width(), 800);
 }
 
 TEST(SdlBackend, NoSoundCardStillStartsAndScreenshotNeedsAFrame) {
