@@ -52,6 +52,8 @@ struct cls_Carro {
     std::string prd_nombre;
     bool prd_activo = false;
     enum_TipoClaseVehiculo prd_TipoClaseVehiculo{};
+    // Display order of the car lists; not whole or consecutive numbers.
+    double prd_secuencia_show = 0;
     std::int32_t prd_experiencia_req = 0;
     std::int32_t prd_nivel_req = 0;
     std::int32_t prd_Precio = 0;

@@ -97,17 +97,6 @@ const FilaCarro kFilas[] = {
 };
 // clang-format on
 
-// Sets the display order when the record carries it.
-template <typename Carro>
-void fijar_secuencia(Carro& c, double secuencia) {
-    if constexpr (requires { c.prd_secuencia_show; }) {
-        c.prd_secuencia_show = secuencia;
-    } else {
-        (void)c;
-        (void)secuencia;
-    }
-}
-
 cls_Carro construir(const FilaCarro& f) {
     cls_Carro c;
     c.prd_id = f.id;
@@ -115,7 +104,7 @@ cls_Carro construir(const FilaCarro& f) {
     c.prd_nombre = f.nombre;
     c.prd_activo = true;
     c.prd_TipoClaseVehiculo = f.clase;
-    fijar_secuencia(c, f.secuencia);
+    c.prd_secuencia_show = f.secuencia;
     c.prd_experiencia_req = f.experiencia;
     c.prd_Precio = f.precio;
     c.prd_Precio_BodyKit_Install = 4500;

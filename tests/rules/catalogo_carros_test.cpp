@@ -147,6 +147,11 @@ TEST_F(ReglasTest, AllCarsComeInDisplayOrderWithDistinctCodesAndNumbers) {
     EXPECT_EQ(codigos.size(), 21u);
     EXPECT_EQ(familias.size(), 21u);
     EXPECT_FALSE(familias.contains("A.A"));
+    for (std::size_t i = 1; i < todos.size(); ++i) {
+        EXPECT_LT(todos[i - 1].prd_secuencia_show, todos[i].prd_secuencia_show) << "position " << i;
+    }
+    EXPECT_DOUBLE_EQ(todos[11].prd_secuencia_show, 11.1);
+    EXPECT_DOUBLE_EQ(todos[17].prd_secuencia_show, 17.1);
 }
 
 TEST_F(ReglasTest, EveryQueryReturnsItsOwnList) {
