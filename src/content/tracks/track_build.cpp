@@ -339,6 +339,8 @@ BuiltTrack build_track(const TrackLayout& layout) {
 
 TrackPhysics add_track_to_world(const BuiltTrack& track, platform::PhysicsWorld& world) {
     TrackPhysics out;
+    // One body per kind of ground: measured faster than pieces of a few hundred metres, since the
+    // broadphase then pairs each car with one tree instead of several.
     out.bodies.push_back(world.add_static_mesh(track.road.positions, track.road.indices,
                                                {0.9f, 0.0f, platform::Surface::asphalt}));
     if (!track.verge.empty()) {

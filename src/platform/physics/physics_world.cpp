@@ -94,6 +94,8 @@ struct PhysicsWorld::Impl {
 
     explicit Impl(const Settings& s) : settings(s) {
         world.setGravity(to_bt(s.gravity));
+        // Static geometry never moves: only moving bodies get their bounds refreshed each step.
+        world.setForceUpdateAllAabbs(false);
         world.getSolverInfo().m_numIterations = s.solver_iterations;
         // Warm starting and random order are the usual sources of run-to-run drift; order is fixed.
         world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;

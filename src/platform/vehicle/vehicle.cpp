@@ -223,12 +223,27 @@ void Vehicle::substep(float h) {
 
     // Suspension first: every wheel's load is known before the tyres share out grip.
     std::array<float, 4> compression{};
-    std::array<std::optional<RayHit>, 4> hits{};
+    std::array<std::optional<RayHit>, 4>& hits = ground_;
+    // The ground is static: cast once per step and, in the substeps between, meet the plane that
+    // cast found (the wheel moves a few centimetres in between).
+    const bool cast = substep_count_ % static_cast<unsigned>(world_.settings().substeps) == 0;
     for (std::size_t i = 0; i < 4; ++i) {
         const WheelSpec& ws = spec_.wheels[i];
         const glm::vec3 top = p.transform_point(ws.hardpoint);
         const float reach = travel + ws.radius;
-        hits[i] = world_.raycast(top, top - up * reach, ground_mask, body_);
+        if (cast || !hits[i]) {
+            hits[i] = world_.raycast(top, top - up * reach, ground_mask, body_);
+        } else {
+            const float along = glm::dot(hits[i]->normal, -up);
+            const float gap = glm::dot(hits[i]->point - top, hits[i]->normal);
+            const float t = along < -1e-3f ? gap / along / reach : 2.0f;
+            if (t >= 0.0f && t <= 1.0f) {
+                hits[i]->point = top - up * (reach * t);
+                hits[i]->fraction = t;
+            } else {
+                hits[i].reset();
+            }
+        }
         compression[i] = hits[i] ? std::clamp(reach * (1.0f - hits[i]->fraction), 0.0f, travel) : 0.0f;
     }
     const float roll_front = (compression[0] - compression[1]) * spring_rate_ * spec_.anti_roll;

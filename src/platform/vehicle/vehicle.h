@@ -2,6 +2,7 @@
 // A car on Bullet: one rigid body on four raycast wheels with our own tyre, engine and gearbox
 // model. The forces are worked out before every physics substep.
 #include <array>
+#include <optional>
 
 #include <glm/vec3.hpp>
 
@@ -104,6 +105,7 @@ class Vehicle {
     bool reversing_ = false;
     bool want_reverse_ = false;
     unsigned substep_count_ = 0;
+    std::array<std::optional<RayHit>, 4> ground_{};
     unsigned impact_check_ = 0;
 };
 
