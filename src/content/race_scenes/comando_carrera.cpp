@@ -85,6 +85,72 @@ nlohmann::json optional_text(const std::optional<std::string>& text) {
 
 }  // namespace
 
+int run_current_event(platform::Engine& engine, const RaceOptions& options, std::ostream& out,
+                      std::ostream& err) {
+    const auto& evento = cls_ControlGeneral::g_objEventoActual;
+    try {
+        const bool checkpoint =
+            evento.prd_tipo == cls_GeneralDataModel::cls_Evento::enum_TipoEvento::SEGMENTOS;
+
+        const auto wall_start = std::chrono::steady_clock::now();
+        const double sim_start = engine.clock().time();
+        engine.load_scene_now(evento.prd_cod_circuito);
+        const bool headless = engine.backend().headless();
+        bool handed = false;
+        int frames_after_end = -1;
+        while (true) {
+            if (engine.services().device().quit_requested()) {
+                break;
+            }
+            engine.run_frame();
+            if (options.autoplay && !handed && race_started(checkpoint)) {
+                hand_to_driver(engine);
+                handed = true;
+            }
+            if (!headless) {
+                continue;
+            }
+            if (frames_after_end < 0 && race_over(checkpoint)) {
+                frames_after_end = 0;
+            } else if (frames_after_end >= 0 && ++frames_after_end >= 2) {
+                break;
+            }
+            if (engine.clock().time() - sim_start > options.max_simulated_seconds) {
+                err << "circuito: the race of \"" << evento.prd_cod << "\" had not ended after "
+                    << options.max_simulated_seconds << " s of game time\n";
+                return 3;
+            }
+        }
+        if (!headless) {
+            return 0;
+        }
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+        const int lap_entry =
+            checkpoint ? cls_ActivadorTimer_ChekPoint::mtd_VueltaUsr() : cls_ActivadorTimer::mtd_VueltaUsr();
+        nlohmann::json line = {
+            {"event", evento.prd_cod},
+            {"circuit", evento.prd_cod_circuito},
+            {"kind", checkpoint ? "checkpoint" : "lap"},
+            {"won", cls_ControlGeneral::g_bol_GanoCarreraAnterior},
+            {"position", cls_ControlGeneral::g_int_PosicionAnterior},
+            {"best_lap", optional_text(cls_ControlGeneral::g_str_MejorVuelta)},
+            {"time_left", optional_text(cls_ControlGeneral::g_str_TiempoRestante)},
+            {"laps", lap_entry > 0 ? lap_entry - 1 : 0},
+            {"simulated_seconds", engine.clock().time() - sim_start},
+            {"wall_seconds", wall},
+        };
+        if (!checkpoint) {
+            line["standing"] = std::stoi(cls_Pocicionometro::g_str_xPosicionActualCarroUsr);
+        }
+        out << line.dump() << "\n";
+        return 0;
+    } catch (const std::exception& e) {
+        err << "circuito: the race of \"" << evento.prd_cod << "\" failed: " << e.what() << "\n";
+        return 1;
+    }
+}
+
 int run_race_command(platform::Engine& engine, const RaceOptions& options, std::ostream& out,
                      std::ostream& err) {
     try {
@@ -114,62 +180,7 @@ int run_race_command(platform::Engine& engine, const RaceOptions& options, std::
             }
             Negocio::g_obj_InfoUsuarioActual.prd_CodCarroSeleccionado = car;
         }
-        const bool checkpoint =
-            evento.prd_tipo == cls_GeneralDataModel::cls_Evento::enum_TipoEvento::SEGMENTOS;
-
-        const auto wall_start = std::chrono::steady_clock::now();
-        const double sim_start = engine.clock().time();
-        engine.load_scene_now(evento.prd_cod_circuito);
-        const bool headless = engine.backend().headless();
-        bool handed = false;
-        int frames_after_end = -1;
-        while (true) {
-            if (engine.services().device().quit_requested()) {
-                break;
-            }
-            engine.run_frame();
-            if (options.autoplay && !handed && race_started(checkpoint)) {
-                hand_to_driver(engine);
-                handed = true;
-            }
-            if (!headless) {
-                continue;
-            }
-            if (frames_after_end < 0 && race_over(checkpoint)) {
-                frames_after_end = 0;
-            } else if (frames_after_end >= 0 && ++frames_after_end >= 2) {
-                break;
-            }
-            if (engine.clock().time() - sim_start > options.max_simulated_seconds) {
-                err << "circuito: the race of \"" << options.event_code << "\" had not ended after "
-                    << options.max_simulated_seconds << " s of game time\n";
-                return 3;
-            }
-        }
-        if (!headless) {
-            return 0;
-        }
-        const double wall =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
-        const int lap_entry =
-            checkpoint ? cls_ActivadorTimer_ChekPoint::mtd_VueltaUsr() : cls_ActivadorTimer::mtd_VueltaUsr();
-        nlohmann::json line = {
-            {"event", options.event_code},
-            {"circuit", evento.prd_cod_circuito},
-            {"kind", checkpoint ? "checkpoint" : "lap"},
-            {"won", cls_ControlGeneral::g_bol_GanoCarreraAnterior},
-            {"position", cls_ControlGeneral::g_int_PosicionAnterior},
-            {"best_lap", optional_text(cls_ControlGeneral::g_str_MejorVuelta)},
-            {"time_left", optional_text(cls_ControlGeneral::g_str_TiempoRestante)},
-            {"laps", lap_entry > 0 ? lap_entry - 1 : 0},
-            {"simulated_seconds", engine.clock().time() - sim_start},
-            {"wall_seconds", wall},
-        };
-        if (!checkpoint) {
-            line["standing"] = std::stoi(cls_Pocicionometro::g_str_xPosicionActualCarroUsr);
-        }
-        out << line.dump() << "\n";
-        return 0;
+        return run_current_event(engine, options, out, err);
     } catch (const std::exception& e) {
         err << "circuito: the race of \"" << options.event_code << "\" failed: " << e.what() << "\n";
         return 1;

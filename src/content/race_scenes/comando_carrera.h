@@ -25,4 +25,9 @@ int run_race_command(platform::Engine& engine, const RaceOptions& options, std::
                      std::ostream& err);
 int run_race_command(platform::Engine& engine, const RaceOptions& options);
 
+// The race of the event that is already current (cls_ControlGeneral::g_objEventoActual), with the
+// profile and content in place: loads its circuit and runs it as run_race_command does.
+int run_current_event(platform::Engine& engine, const RaceOptions& options, std::ostream& out,
+                      std::ostream& err);
+
 }  // namespace content

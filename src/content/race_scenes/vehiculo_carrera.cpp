@@ -207,8 +207,9 @@ void RaceCar::on_fixed_update() {
     }
     if (held_by_chocks()) {
         platform::VehicleInputs& in = vehicle_->inputs();
+        // Brake held at a standstill would reverse: the chocks hold the car by its handbrake.
         in.throttle = 0.0f;
-        in.brake = 1.0f;
+        in.brake = 0.0f;
         in.handbrake = 1.0f;
         in.boost = false;
         return;
