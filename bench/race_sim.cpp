@@ -1,0 +1,61 @@
+// A whole two-lap race with four cars, headless, the artificial driver at every wheel: seconds of race
+// simulated per second of wall time, and the peak memory of the process.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "content/race_scenes/comando_carrera.h"
+#include "platform/engine.h"
+#include "rules/cls_ControlGeneral.h"
+#include "rules/cls_LogicaNegocio.h"
+
+namespace {
+
+double peak_megabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+void BM_WholeRace(benchmark::State& state) {
+    std::random_device rd;
+    const auto folder = std::filesystem::temp_directory_path() / ("circuito-bench-race-" + std::to_string(rd()));
+    std::filesystem::create_directories(folder);
+    double simulated = 0.0;
+    double wall = 0.0;
+    for (auto _ : state) {
+        cls_LogicaNegocio::mtd_RestablecerValoresIniciales();
+        cls_ControlGeneral::mtd_RestablecerValoresIniciales();
+        platform::Engine engine;
+        engine.services().device().set_persistent_data_path(folder);
+        cls_LogicaNegocio::mtd_EnlazarPlataforma(engine.services());
+        content::RaceOptions options;
+        options.event_code = "E-B1_001a1";  // lends its car: runs on a new profile
+        options.autoplay = true;
+        std::ostringstream out;
+        std::ostringstream err;
+        if (content::run_race_command(engine, options, out, err) != 0) {
+            state.SkipWithError(err.str().c_str());
+            break;
+        }
+        const auto line = nlohmann::json::parse(out.str());
+        simulated += line.at("simulated_seconds").get<double>();
+        wall += line.at("wall_seconds").get<double>();
+        cls_LogicaNegocio::mtd_DesenlazarPlataforma();
+    }
+    state.counters["race_s_per_wall_s"] = wall > 0.0 ? simulated / wall : 0.0;
+    state.counters["race_seconds"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
+    state.counters["peak_MB"] = peak_megabytes();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+BENCHMARK(BM_WholeRace)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
