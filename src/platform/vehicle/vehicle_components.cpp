@@ -1,0 +1,191 @@
+#include "platform/vehicle/vehicle_components.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/clock.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/engine.h"
+
+namespace platform {
+
+float VehicleRoot::speed() const {
+    return vehicle_ ? vehicle_->speed() : 0.0f;
+}
+bool VehicleRoot::reversing() const {
+    return vehicle_ && vehicle_->reversing();
+}
+
+void VehicleRoot::set_torque_curve(TorqueCurve curve) {
+    curve_ = std::move(curve);
+    curve_set_ = true;
+    if (vehicle_) {
+        vehicle_->set_torque_curve(curve_);
+    }
+}
+
+BodyId VehicleRoot::build_body(PhysicsWorld& world, const Pose& pose) {
+    vehicle_ = std::make_unique<Vehicle>(world, spec, pose);
+    if (curve_set_) {
+        vehicle_->set_torque_curve(curve_);
+    }
+    return vehicle_->body();
+}
+
+void VehicleRoot::release_body(PhysicsWorld&) {
+    vehicle_.reset();
+}
+
+void VehicleRoot::teleport(PhysicsWorld&, const Pose& pose) {
+    if (vehicle_) {
+        vehicle_->reset_to(pose);
+    }
+}
+
+void VehicleRoot::on_fixed_update() {
+    if (vehicle_) {
+        vehicle_->inputs() = inputs_;
+    }
+}
+
+VehicleRoot* EngineModel::root() const {
+    for (SceneObject* o = owner().parent(); o != nullptr; o = o->parent()) {
+        if (auto* r = o->get<VehicleRoot>()) {
+            return r;
+        }
+    }
+    return nullptr;
+}
+
+void EngineModel::set_torque_curve(std::vector<CurveKey> keys) {
+    VehicleRoot* r = root();
+    assert(r != nullptr && "EngineModel: the \"engine\" object must sit under a VehicleRoot");
+    r->set_torque_curve(TorqueCurve(std::move(keys)));
+}
+
+bool EngineModel::shifting() const {
+    const VehicleRoot* r = root();
+    return r && r->vehicle() && r->vehicle()->gearbox().shifting();
+}
+
+float EngineModel::max_engine_speed() const {
+    const VehicleRoot* r = root();
+    return r ? r->torque_curve().rev_limit() : 0.0f;
+}
+
+float EngineModel::feedback_rpm() const {
+    const VehicleRoot* r = root();
+    return r && r->vehicle() ? r->vehicle()->engine_rpm() : 0.0f;
+}
+
+EngineState& EngineModel::engine() {
+    VehicleRoot* r = root();
+    return r && r->vehicle() ? r->vehicle()->engine() : fallback_;
+}
+
+VehicleRoot* GearboxState::root() const {
+    for (SceneObject* o = owner().parent(); o != nullptr; o = o->parent()) {
+        if (auto* r = o->get<VehicleRoot>()) {
+            return r;
+        }
+    }
+    return nullptr;
+}
+
+int GearboxState::gear() const {
+    const VehicleRoot* r = root();
+    return r && r->vehicle() ? r->vehicle()->gearbox().gear() : Gearbox::neutral;
+}
+
+float GearboxState::shift_delay() const {
+    const VehicleRoot* r = root();
+    return r && r->vehicle() ? r->vehicle()->gearbox().shift_delay() : 0.0f;
+}
+
+float GearboxState::shift_time() const {
+    const VehicleRoot* r = root();
+    return r && r->vehicle() ? r->vehicle()->gearbox().shift_time() : 0.0f;
+}
+
+void AiDriverBehaviour::on_fixed_update() {
+    VehicleRoot* root = owner().get<VehicleRoot>();
+    if (root == nullptr || root->vehicle() == nullptr || !path) {
+        return;
+    }
+    if (!driver_) {
+        driver_ = std::make_unique<AiDriver>(path, settings);
+    }
+    Vehicle& car = *root->vehicle();
+    driver_->update(car, static_cast<float>(Clock::fixed_step));
+    // The driver's inputs become the root's, so the root hands them on at its own step.
+    root->inputs() = car.inputs();
+    if (SceneObject* t = engine().resolve(target)) {
+        t->set_world_position(driver_->target());
+    }
+}
+
+void FollowCameraBehaviour::on_update() {
+    SceneObject* t = engine().resolve(target);
+    if (t == nullptr) {
+        return;
+    }
+    camera_.settings().height = height;
+    camera_.settings().distance = distance;
+    camera_.settings().smooth = smooth;
+    const Pose& p = camera_.update({t->world_position(), t->world_rotation()}, engine().clock().delta());
+    owner().set_world_position(p.position);
+    owner().set_world_rotation(p.rotation);
+}
+
+void DrivingInputBehaviour::on_fixed_update() {
+    VehicleRoot* root = owner().get<VehicleRoot>();
+    if (root == nullptr) {
+        return;
+    }
+    const Input& in = engine().input();
+    DrivingKeys keys;
+    keys.up = in.key(Key::up) || in.key(Key::w);
+    keys.down = in.key(Key::down) || in.key(Key::s);
+    keys.left = in.key(Key::left) || in.key(Key::a);
+    keys.right = in.key(Key::right) || in.key(Key::d);
+    keys.space = in.key(Key::space);
+    keys.shift = in.key(Key::left_shift) || in.key(Key::right_shift);
+    GamepadDriving pad;
+    for (const Gamepad& g : in.gamepads()) {
+        if (g.connected) {
+            pad.connected = true;
+            pad.steer = g.axes[0];
+            pad.brake = g.axes[4];
+            pad.throttle = g.axes[5];
+            pad.handbrake = g.buttons[0];  // A
+            pad.boost = g.buttons[2];      // X
+            break;
+        }
+    }
+    VehicleInputs& out = root->inputs();
+    mapping_.apply(keys, pad, static_cast<float>(Clock::fixed_step), out);
+    // Values from the automation driver add to the rest.
+    const DriveInput& scripted = in.drive();
+    out.throttle = std::clamp(out.throttle + scripted.throttle, 0.0f, 1.0f);
+    out.brake = std::clamp(out.brake + scripted.brake, 0.0f, 1.0f);
+    out.steering = std::clamp(out.steering + scripted.steer, -1.0f, 1.0f);
+    out.handbrake = std::clamp(out.handbrake + scripted.handbrake, 0.0f, 1.0f);
+    out.boost = out.boost || scripted.boost > 0.5f;
+}
+
+TouchButtons* TouchButtons::find(const Scene& scene) {
+    const auto all = scene.find_components<TouchButtons>(true);
+    return all.empty() ? nullptr : all.front();
+}
+
+float OnScreenJoystickComponent::horizontal(const Scene& scene, const std::string& name) {
+    for (const OnScreenJoystickComponent* j : scene.find_components<OnScreenJoystickComponent>(true)) {
+        if (j->name == name) {
+            return std::clamp(j->stick.horizontal, -1.0f, 1.0f);
+        }
+    }
+    return 0.0f;
+}
+
+}  // namespace platform
