@@ -1,5 +1,6 @@
 #include "content/tracks/reference_cars.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "rules/cls_LogicaNegocio.h"
@@ -80,6 +81,43 @@ platform::VehicleSpec class_handling(const std::string& car_class) {
     return spec;
 }
 
+namespace {
+
+// Gearing is fixed per car, as a template has it: the mean over the power stages of top speed per
+// thousand rpm at the cut-off, so every stage lands near its catalogue speed.
+float gearing(const std::vector<cls_GeneralDataModel::cls_PotenciaAceleracion>& rows) {
+    float sum = 0.0f;
+    int count = 0;
+    for (const char* stage : {"cero", "uno", "dos", "tres"}) {
+        for (const auto& r : rows) {
+            if (r.prd_cod_power == stage && r.prd_id_key == "0") {
+                const auto g = Negocio::mtd_Obtener_PotenciaAceleracion(rows, stage, "cero");
+                if (g.z1 > 0.0f) {
+                    sum += static_cast<float>(std::stoi(r.prd_kms)) / g.z1;
+                    ++count;
+                }
+                break;
+            }
+        }
+    }
+    if (count == 0) {
+        throw std::invalid_argument("tuning rows without a cut-off position");
+    }
+    return sum / static_cast<float>(count);
+}
+
+int top_speed_of(const std::vector<cls_GeneralDataModel::cls_PotenciaAceleracion>& rows,
+                 const std::string& power) {
+    for (const auto& r : rows) {
+        if (r.prd_cod_power == power && r.prd_id_key == "0") {
+            return std::stoi(r.prd_kms);
+        }
+    }
+    throw std::invalid_argument("no tuning row for power stage \"" + power + "\"");
+}
+
+}  // namespace
+
 ReferenceCar catalogue_car(const std::string& car_code, const std::string& power,
                            const std::string& acceleration) {
     const cls_GeneralDataModel::cls_Carro car = car_row(car_code);
@@ -89,15 +127,34 @@ ReferenceCar catalogue_car(const std::string& car_code, const std::string& power
     out.spec = class_handling(out.car_class);
     out.curve = curve_of(car, power, acceleration);
     out.top_speed_kmh = Negocio::mtd_Obtener_PotenciaAceleracion_Kms(car_code, power);
-    // Gearing is fixed per car, as a template has it: the mean over the power stages of top speed
-    // per thousand rpm at the cut-off, so every stage lands near its catalogue speed.
-    float sum = 0.0f;
-    for (const char* stage : {"cero", "uno", "dos", "tres"}) {
-        const float kmh = static_cast<float>(Negocio::mtd_Obtener_PotenciaAceleracion_Kms(car_code, stage));
-        sum += kmh / curve_of(car, stage, "cero").rev_limit();
-    }
-    out.spec.kmh_per_krpm = sum / 4.0f;
+    out.spec.kmh_per_krpm = gearing(car.prd_PotenciaAceleracion_Disponibles);
     return out;
+}
+
+ReferenceCar robot_car(const std::string& robot_code, const std::string& power,
+                       const std::string& acceleration, const std::string& car_class) {
+    const auto robots = Negocio::mtd_ObtenerCarrosRobots(robot_code, Negocio::enum_CmdBusqueda::ID);
+    if (robots.empty()) {
+        throw std::invalid_argument("the robot catalogue has no \"" + robot_code + "\"");
+    }
+    const auto& rows = robots.front().prd_PotenciaAceleracion_Disponibles;
+    ReferenceCar out;
+    out.car_code = robot_code;
+    out.car_class = car_class;
+    out.spec = class_handling(car_class);
+    const auto g = Negocio::mtd_Obtener_PotenciaAceleracion(rows, power, acceleration);
+    out.curve = platform::TorqueCurve({{g.x1, g.x2}, {g.y1, g.y2}, {g.z1, g.z2}});
+    out.top_speed_kmh = top_speed_of(rows, power);
+    out.spec.kmh_per_krpm = gearing(rows);
+    return out;
+}
+
+float robot_pace(double event_performance_value) {
+    // Robots race stronger cars than a stock player car (power up to "tres", acceleration "tres"),
+    // so early on they brake early and corner gently; by the last events they drive nearly as well
+    // as the player's own artificial driver.
+    const double v = std::clamp(event_performance_value, 1.0, 5.0);
+    return static_cast<float>(0.55 + (v - 1.0) * 0.08);
 }
 
 std::string weakest_car_of_class(const std::string& car_class) {
