@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "content/race_scenes/comando_carrera.h"
+#include "content/tracks/track_build.h"
+#include "content/tracks/track_layout.h"
 #include "platform/engine.h"
 #include "rules/cls_ControlGeneral.h"
 #include "rules/cls_LogicaNegocio.h"
@@ -26,7 +28,8 @@ double peak_megabytes() {
 
 void BM_WholeRace(benchmark::State& state) {
     std::random_device rd;
-    const auto folder = std::filesystem::temp_directory_path() / ("circuito-bench-race-" + std::to_string(rd()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("circuito-bench-race-" + std::to_string(rd()));
     std::filesystem::create_directories(folder);
     double simulated = 0.0;
     double wall = 0.0;
@@ -57,5 +60,14 @@ void BM_WholeRace(benchmark::State& state) {
     std::filesystem::remove_all(folder, ignored);
 }
 BENCHMARK(BM_WholeRace)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The part of a race's wall time spent building its circuit when the scene first loads.
+void BM_BuildCircuit(benchmark::State& state) {
+    const content::TrackLayout layout = content::load_track("X004");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(content::build_track(layout));
+    }
+}
+BENCHMARK(BM_BuildCircuit)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -36,6 +36,10 @@ void seguir(platform::SceneObject& marcador, const platform::SceneObject& carro,
 }  // namespace
 
 void cls_LogicaMiniMap_ChekPoint::on_gui() {
+    // Both GUI passes of a frame would put the markers at the same place: the draw pass does it.
+    if (engine().gui().pass() == platform::GuiPass::layout) {
+        return;
+    }
     mtd_SeguirCarroUsr();
 }
 
@@ -54,6 +58,9 @@ void cls_LogicaMiniMap_ChekPoint::mtd_SeguirCarroUsr() {
 }
 
 void cls_LogicaMiniMap::on_gui() {
+    if (engine().gui().pass() == platform::GuiPass::layout) {
+        return;
+    }
     mtd_SeguirCarroUsr();
     const auto& robots = cls_LogicaPrincipalEscena::g_lst_CarrosRobots;
     for (std::size_t i = 0; i < robots.size() && i < g_obj_PointerCarro.size(); ++i) {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/engine.h"
+
 #include "rules/cls_ControlGeneral.h"
 #include "rules/cls_LogicaNegocio.h"
 #include "rules/cls_LogicaNegocio_Ensamblado.h"
@@ -75,6 +77,10 @@ void obj_IndicadorValores::on_start() {
 }
 
 void obj_IndicadorValores::on_gui() {
+    // Both GUI passes of a frame would show the same values: the draw pass does it.
+    if (engine().gui().pass() == platform::GuiPass::layout) {
+        return;
+    }
     const auto unidad = cls_LogicaNegocio::g_obj_InfoUsuarioActual.prd_Velocimetro;
     float factor = 0.0f;
     if (unidad == cls_LogicaNegocio::enum_TipoVelocidad::KPH) {

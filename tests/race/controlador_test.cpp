@@ -360,3 +360,16 @@ TEST_F(ControladorTest, ControlTypeChoosesTheInputComponentAndTheControlPanel) {
         }
     }
 }
+
+TEST_F(ControladorTest, ArrowControlsDriveThePlayersCarThroughTheButtonHolder) {
+    cls_LogicaNegocio::g_obj_InfoUsuarioActual.prd_TipoControl = cls_LogicaNegocio::enum_TipoControl::FLECHAS;
+    auto& ctl = cargar("E-B1_001a1");
+    hasta_segundo(ctl, 15);
+    motor_.input().drive().throttle = 1.0f;
+    motor_.input().set_key(platform::Key::left, true);
+    motor_.run_frames(30);
+    auto* car = carro().get<content::RaceCar>();
+    EXPECT_FLOAT_EQ(car->throttle_input(), 1.0f);
+    EXPECT_FLOAT_EQ(car->vehicle()->inputs().steering, -1.0f);
+    EXPECT_GT(car->speed(), 1.0f) << "the car did not move";
+}

@@ -340,6 +340,19 @@ void RaceKeyboardInput::on_fixed_update() {
     car->set_boost(boost);
 }
 
+void RaceTouchButtons::on_update() {
+    const platform::Input& in = engine().input();
+    using platform::Key;
+    const auto held = [&](Key a, Key b) { return in.key(a) || in.key(b) ? 1.0f : 0.0f; };
+    auto clamp = [](float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); };
+    throttle_value = clamp(held(Key::up, Key::w) + in.drive().throttle, 0.0f, 1.0f);
+    brake_value = clamp(held(Key::down, Key::s) + in.drive().brake, 0.0f, 1.0f);
+    steering_value =
+        clamp(held(Key::right, Key::d) - held(Key::left, Key::a) + in.drive().steer, -1.0f, 1.0f);
+    handbrake_value = clamp(held(Key::space, Key::space) + in.drive().handbrake, 0.0f, 1.0f);
+    boost_value = in.key(Key::left_shift) || in.key(Key::right_shift) || in.drive().boost > 0.5f;
+}
+
 void RaceFollowCamera::on_update() {
     platform::SceneObject* target = engine().resolve(target_);
     if (target == nullptr) {

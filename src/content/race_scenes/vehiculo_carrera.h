@@ -126,9 +126,12 @@ class RaceFollowCamera final : public platform::Behaviour, public puerto::Follow
     float distance_ = 5.5f;
 };
 
-// What the on-screen driving buttons hold.
-class RaceTouchButtons final : public platform::Component, public puerto::TouchButtonsPort {
+// What the on-screen driving buttons hold. On a desktop the keys press them (arrows or WASD, space,
+// shift), and the automation driver's driving values add to them.
+class RaceTouchButtons final : public platform::Behaviour, public puerto::TouchButtonsPort {
   public:
+    void on_update() override;
+
     float throttle_value = 0.0f;
     float brake_value = 0.0f;
     float steering_value = 0.0f;
