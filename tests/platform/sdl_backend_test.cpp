@@ -490,9 +490,10 @@ TEST(SdlBackend, EngineVoicesFollowTheEngineSoundComponents) {
     EXPECT_TRUE(mixer->mixer().engine(a)->inputs().gas_pedal);
     EXPECT_FLOAT_EQ(mixer->mixer().engine(b)->inputs().master_volume, 0.0f);
 
+    const std::uint64_t robot_key = robot.serial();
     robot_object.destroy();
     engine->run_frames(2);
-    EXPECT_EQ(mixer->engine_voice(robot.serial()), 0u);
+    EXPECT_EQ(mixer->engine_voice(robot_key), 0u);
     EXPECT_EQ(mixer->mixer().engine(b), nullptr) << "the destroyed car's engine is no longer heard";
     EXPECT_EQ(mixer->engine_voice(player.serial()), a);
 }
