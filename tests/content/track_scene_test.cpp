@@ -43,6 +43,10 @@ struct CircuitScene : ::testing::Test {
             car.add<platform::VehicleRoot>().spec = ref.spec;
             car.create_child("engine").add<platform::EngineModel>();
             car.create_child("transmission").add<platform::GearboxState>();
+            auto& marks =
+                car.create_child("suspensionRL").create_child("wheel").add<platform::TyreMarkComponent>();
+            marks.wheel = platform::WheelPosition::rear_left;
+            marks.mark_materials = {"Marks/Tarmac", "Marks/Mud", "Marks/Dirt", "Marks/Ice"};
             platform::SceneObject& front = car.create_child("frontcollider_CarIdUsr");
             front.set_local_position(
                 {0.0f, ref.spec.centre_of_mass_drop, ref.spec.body_half_extents.z * 0.6f});
@@ -85,6 +89,23 @@ TEST_F(CircuitScene, DriverTakesTheCarRoundAndTriggersReportTheFrontCollider) {
     const platform::SceneObject* target = engine.scene().find("Pista/TargetFollowAi_0");
     const glm::vec3 ahead = target->world_position() - car()->world_position();
     EXPECT_GT(glm::dot(ahead, car()->forward()), 3.0f);
+}
+
+TEST_F(CircuitScene, WheelShowsTheMarksOfItsOwnWheelWithTheMaterialOfTheGround) {
+    engine.run_for(5.0);
+    auto* root = car()->get<platform::VehicleRoot>();
+    car()->get<platform::AiDriverBehaviour>()->set_enabled(false);
+    root->inputs() = {};
+    root->set_handbrake(1.0f);
+    root->set_steering(1.0f);
+    engine.run_for(1.5);
+    const auto* marks = car()->find("suspensionRL/wheel")->get<platform::TyreMarkComponent>();
+    const auto points = marks->points();
+    ASSERT_FALSE(points.empty());
+    EXPECT_EQ(points.size(), root->vehicle()->tyre_marks(platform::WheelPosition::rear_left).size());
+    ASSERT_NE(marks->material_for(points.back().kind), nullptr);
+    EXPECT_EQ(*marks->material_for(platform::MarkKind::dirt), "Marks/Dirt");
+    EXPECT_EQ(marks->material_for(static_cast<platform::MarkKind>(7)), nullptr);
 }
 
 TEST_F(CircuitScene, MovingTheCarObjectPutsTheBodyThereAtRest) {

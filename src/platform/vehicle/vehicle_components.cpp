@@ -84,6 +84,30 @@ EngineState& EngineModel::engine() {
     return r && r->vehicle() ? r->vehicle()->engine() : fallback_;
 }
 
+const Gearbox* EngineModel::gearbox() const {
+    const VehicleRoot* r = root();
+    return r && r->vehicle() ? &r->vehicle()->gearbox() : nullptr;
+}
+
+VehicleRoot* TyreMarkComponent::root() const {
+    for (SceneObject* o = owner().parent(); o != nullptr; o = o->parent()) {
+        if (auto* r = o->get<VehicleRoot>()) {
+            return r;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<MarkPoint> TyreMarkComponent::points() const {
+    const VehicleRoot* r = root();
+    return r && r->vehicle() ? r->vehicle()->tyre_marks(wheel).points() : std::vector<MarkPoint>{};
+}
+
+const std::string* TyreMarkComponent::material_for(MarkKind kind) const {
+    const auto i = static_cast<std::size_t>(kind);
+    return i < mark_materials.size() ? &mark_materials[i] : nullptr;
+}
+
 VehicleRoot* GearboxState::root() const {
     for (SceneObject* o = owner().parent(); o != nullptr; o = o->parent()) {
         if (auto* r = o->get<VehicleRoot>()) {

@@ -69,10 +69,23 @@ class EngineModel : public Component {
     float max_engine_speed() const;  // thousands of rpm: the curve's rev limit
     float feedback_rpm() const;
     EngineState& engine();
+    // The car's gearbox (shift delay, time into the shift); null until the car is built.
+    const Gearbox* gearbox() const;
     VehicleRoot* root() const;
 
   private:
     EngineState fallback_{};
+};
+
+// On each wheel object: the marks that wheel leaves and the mark material per ground kind.
+class TyreMarkComponent : public Component {
+  public:
+    WheelPosition wheel = WheelPosition::front_left;
+    std::vector<std::string> mark_materials;  // indexed by MarkKind (0 tarmac, 1 mud, 2 dirt, 3 ice)
+    std::vector<MarkPoint> points() const;    // oldest first; empty until the car is built
+    // The material for marks of `kind`, or null when the list has none for it.
+    const std::string* material_for(MarkKind kind) const;
+    VehicleRoot* root() const;
 };
 
 // On the car's child "transmission".
