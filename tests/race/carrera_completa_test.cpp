@@ -114,6 +114,7 @@ class CarreraCompletaTest : public CarreraTest {
     static void comprobar_resultado(const Resultado& r, const cls_GeneralDataModel::cls_Evento& e) {
         ASSERT_EQ(r.estado, 0) << r.errores;
         const nlohmann::json& l = r.linea;
+        std::cout << l.dump() << "\n";
         EXPECT_EQ(l.at("won").get<bool>(), cls_ControlGeneral::g_bol_GanoCarreraAnterior);
         EXPECT_EQ(l.at("position").get<int>(), cls_ControlGeneral::g_int_PosicionAnterior);
         ASSERT_TRUE(cls_ControlGeneral::g_str_TiempoRestante.has_value()) << l.dump();

@@ -3,8 +3,8 @@
 // participation.
 #include <gtest/gtest.h>
 
+#include "content/race_scenes/componentes_carro.h"
 #include "content/race_scenes/escena_carrera.h"
-#include "content/race_scenes/vehiculo_carrera.h"
 #include "content/tracks/reference_cars.h"
 #include "fixture_carrera.h"
 #include "platform/audio/audio_source.h"
@@ -150,7 +150,7 @@ TEST_F(ControladorTest, StartSequenceBeepsOnceASecondAndReleasesTheCarsAtGo) {
         platform::SceneObject* r = motor_.resolve(robot.prd_Carro);
         ASSERT_NE(r, nullptr);
         EXPECT_FALSE(r->find_child("bot_cunia_02")->active_self());
-        EXPECT_TRUE(r->get<content::RaceCar>()->driving());
+        EXPECT_TRUE(r->get<content::RaceAiDriver>()->driving());
     }
 }
 
@@ -163,10 +163,10 @@ TEST_F(ControladorTest, SetUpWiresTheCarsAndNamesTheRobotColliders) {
         platform::SceneObject* r = motor_.resolve(cls_LogicaPrincipalEscena::g_lst_CarrosRobots[i].prd_Carro);
         ASSERT_NE(r, nullptr);
         EXPECT_NE(r->find_child("frontcollider_Bots_" + std::to_string(i + 1)), nullptr);
-        EXPECT_FALSE(r->get<content::RaceCar>()->driving()) << "a robot drives before GO";
-        EXPECT_EQ(r->get<content::RaceCar>()->torque_keys().size(), 3u);
+        EXPECT_FALSE(r->get<content::RaceAiDriver>()->driving()) << "a robot drives before GO";
+        EXPECT_EQ(r->find_child("engine")->get<content::RaceEngineModel>()->keys().size(), 3u);
     }
-    EXPECT_EQ(carro().get<content::RaceCar>()->torque_keys().size(), 3u);
+    EXPECT_EQ(carro().find_child("engine")->get<content::RaceEngineModel>()->keys().size(), 3u);
     // A lent car's top speed is its stage "tres".
     EXPECT_EQ(cls_ControlGeneral::g_int_KmsHMaximo_CarroActual,
               cls_LogicaNegocio::mtd_Obtener_PotenciaAceleracion_Kms("Ferrari468Italia-V", "tres"));
@@ -181,9 +181,9 @@ TEST_F(ControladorTest, ResetBeforeAnyResetPointGoesBackToTheGridSlot) {
     auto& c = cargar("E-B1_001a1");
     EXPECT_FLOAT_EQ(cls_DetectorVuelco::g_flt_Time, 0.0f);
     motor_.run_frames(3);
-    carro().get<content::RaceCar>()->place({10.0f, 3.0f, 10.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    carro().get<content::RaceVehicle>()->place({10.0f, 3.0f, 10.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     c.mtd_MENU_ResetCarPosition();
-    const platform::SceneObject& grid = objeto("ObjetosPista/PosicionCarro_Usr");
+    const platform::SceneObject& grid = objeto("Pista/PosicionCarro_Usr");
     EXPECT_LT(glm::distance(carro().world_position(), grid.world_position()), 1e-3f);
     EXPECT_NEAR(std::fabs(glm::dot(carro().world_rotation(), grid.world_rotation())), 1.0f, 1e-5f);
 }
@@ -263,7 +263,7 @@ TEST_F(ControladorTest, PodiumPlacesShowTheirTrophyAndTextFourthLoses) {
         EXPECT_EQ(cls_ControlGeneral::g_bol_GanoCarreraAnterior, c.gano);
         EXPECT_EQ(cls_ControlGeneral::g_int_PosicionAnterior, c.gano ? c.posicion : 0);
         EXPECT_EQ(cls_ControlGeneral::g_str_MejorVuelta.value_or(""), c.gano ? "00:41:07" : "");
-        EXPECT_TRUE(carro().get<content::RaceCar>()->driving()) << "the driver does not take the car on";
+        EXPECT_TRUE(carro().get<content::RaceAiDriver>()->driving()) << "the driver does not take the car on";
         EXPECT_FALSE(carro().get<MobileInputGet>()->enabled());
         cls_ControlGeneral::g_str_MejorVuelta.reset();
     }
@@ -345,7 +345,7 @@ TEST_F(ControladorTest, ControlTypeChoosesTheInputComponentAndTheControlPanel) {
         SCOPED_TRACE(static_cast<int>(c.control));
         cls_LogicaNegocio::g_obj_InfoUsuarioActual.prd_TipoControl = c.control;
         auto& ctl = cargar("E-B1_001a1");
-        auto* teclado = carro().get<content::RaceKeyboardInput>();
+        auto* teclado = carro().get<content::RaceDrivingInput>();
         auto* movil = carro().get<MobileInputGet>();
         EXPECT_EQ(teclado->enabled(), c.teclado);
         EXPECT_EQ(movil->enabled(), c.movil);
@@ -368,7 +368,7 @@ TEST_F(ControladorTest, ArrowControlsDriveThePlayersCarThroughTheButtonHolder) {
     motor_.input().drive().throttle = 1.0f;
     motor_.input().set_key(platform::Key::left, true);
     motor_.run_frames(30);
-    auto* car = carro().get<content::RaceCar>();
+    auto* car = carro().get<content::RaceVehicle>();
     EXPECT_FLOAT_EQ(car->throttle_input(), 1.0f);
     EXPECT_FLOAT_EQ(car->vehicle()->inputs().steering, -1.0f);
     EXPECT_GT(car->speed(), 1.0f) << "the car did not move";

@@ -10,11 +10,11 @@
 #include <stdexcept>
 
 #include "content/cars/car_resources.h"
-#include "content/race_scenes/fisica_carrera.h"
+#include "content/race_scenes/componentes_carro.h"
 #include "content/race_scenes/interfaz_carrera.h"
 #include "content/race_scenes/pista_carrera.h"
-#include "content/race_scenes/vehiculo_carrera.h"
 #include "content/tracks/track_layout.h"
+#include "content/tracks/track_scene.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
@@ -42,10 +42,6 @@ namespace {
 
 using platform::SceneObject;
 
-constexpr const char* kMatAsfalto = "Material/Pista/Asfalto";
-constexpr const char* kMatBorde = "Material/Pista/Borde";
-constexpr const char* kMatBarrera = "Material/Pista/Barrera";
-constexpr const char* kMatMeta = "Material/Pista/Meta";
 constexpr const char* kMatLuzAmarilla = "Material/Pista/LuzAmarilla";
 constexpr const char* kMatLuzApagada = "Material/Pista/LuzApagada";
 
@@ -74,31 +70,13 @@ SceneObject* named(const Built& b, const std::string& name) {
 
 void build_circuit(platform::Scene& scene, const std::shared_ptr<const BuiltTrack>& track, bool checkpoint,
                    Built& b) {
-    auto physics = std::make_unique<RacePhysics>();
-    RacePhysics& race_physics = *physics;
-    scene.set_physics(std::move(physics));
-    const TrackPhysics added = add_track_to_world(*track, race_physics.world());
-
-    SceneObject& pista = scene.create_object("Pista");
+    // Road, verge and barriers with their colliders, and an object for every trigger volume,
+    // marker, grid slot, driver target, lamp and the minimap camera, under "Pista".
+    SceneObject& pista = build_track_scene(scene, *track);
     pista.add<RaceTrack>(track);
-    auto mesh = [&](const char* name, const platform::Mesh& m, const char* material) {
-        pista.create_child(name).add<platform::MeshRenderer>(std::make_shared<const platform::Mesh>(m),
-                                                             material);
-    };
-    mesh("Asfalto", track->road, kMatAsfalto);
-    mesh("Borde", track->verge, kMatBorde);
-    mesh("Barreras", track->barriers, kMatBarrera);
-    mesh("LineaMeta", track->finish_stripe, kMatMeta);
-
-    SceneObject& objetos = scene.create_object("ObjetosPista");
-    for (std::size_t i = 0; i < track->objects.size(); ++i) {
-        const TrackObject& o = track->objects[i];
-        SceneObject& obj = objetos.create_child(o.name);
-        obj.set_world_position(o.pose.position);
-        obj.set_world_rotation(o.pose.rotation);
-        b.objects[o.name] = &obj;
-        if (i < added.triggers.size() && added.triggers[i].valid()) {
-            race_physics.bind_trigger(added.triggers[i], obj.handle());
+    for (const TrackObject& o : track->objects) {
+        if (SceneObject* obj = pista.find_child(o.name)) {
+            b.objects[o.name] = obj;
         }
     }
 
@@ -167,7 +145,7 @@ void build_circuit(platform::Scene& scene, const std::shared_ptr<const BuiltTrac
             }
         }
     }
-    auto& luces = objetos.add<cls_LucesIntermitentesEnPista>();
+    auto& luces = pista.add<cls_LucesIntermitentesEnPista>();
     luces.g_LuzAmarilla = kMatLuzAmarilla;
     luces.g_LuzApagada = kMatLuzApagada;
     for (const TrackObject* lamp : track->objects_of(TrackObjectKind::lamp)) {
@@ -187,8 +165,10 @@ void build_cameras_and_sounds(platform::Scene& scene, Built& b) {
          {std::pair{"Sonido_CarreraConteo", kClipConteo}, std::pair{"Sonido_CarreraGo", kClipGo}}) {
         scene.create_object(name).add<platform::AudioSource>().clip = clip;
     }
-    scene.create_object("ControlesTactiles").add<RaceTouchButtons>();
-    scene.create_object("Volante").add<RaceJoystick>("Volante");
+    SceneObject& botones = scene.create_object("ControlesTactiles");
+    botones.add<RaceTouchButtons>();
+    botones.add<RaceKeysToButtons>();
+    scene.create_object("Volante").add<RaceJoystick>().name = "Volante";
 }
 
 // ---- 3. HUD ----------------------------------------------------------------------------------
@@ -536,10 +516,10 @@ void register_race_content(platform::Engine& engine) {
     if (!r.has_picture(kHudOff)) {
         r.add_picture(kHudOff, plain_picture(60, 60, 60));
     }
-    register_once_material(r, kMatAsfalto, {0.22f, 0.22f, 0.24f, 1.0f});
-    register_once_material(r, kMatBorde, {0.45f, 0.36f, 0.22f, 1.0f});
-    register_once_material(r, kMatBarrera, {0.85f, 0.85f, 0.85f, 1.0f});
-    register_once_material(r, kMatMeta, {0.95f, 0.95f, 0.95f, 1.0f});
+    register_once_material(r, road_material, {0.22f, 0.22f, 0.24f, 1.0f});
+    register_once_material(r, verge_material, {0.45f, 0.36f, 0.22f, 1.0f});
+    register_once_material(r, barrier_material, {0.85f, 0.85f, 0.85f, 1.0f});
+    register_once_material(r, finish_material, {0.95f, 0.95f, 0.95f, 1.0f});
     register_once_material(r, kMatLuzAmarilla, {1.0f, 0.85f, 0.1f, 1.0f}, platform::MaterialKind::emissive);
     register_once_material(r, kMatLuzApagada, {0.25f, 0.22f, 0.1f, 1.0f});
 
