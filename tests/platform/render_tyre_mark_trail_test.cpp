@@ -50,3 +50,35 @@ TEST(RenderTyreMarkTrail, TrailTakesTheMarksOnlyWhenTheyChange) {
     EXPECT_FLOAT_EQ(trail.points().back().position.z, 3.5f);
     EXPECT_EQ(trail.mesh()->triangle_count(), 2u * 3) << "one strip of four points";
 }
+
+TEST(RenderTyreMarkTrail, RibbonsPerGroundMaterial) {
+    const std::vector<std::string> materials = {"Marcas/Asfalto", "Marcas/Barro"};
+    const auto material_for = [&](MarkKind k) -> const std::string* {
+        const auto i = static_cast<std::size_t>(k);
+        return i < materials.size() ? &materials[i] : nullptr;
+    };
+    const auto at = [](float z, MarkKind kind, bool starts) {
+        return MarkPoint{{0, 0, z}, {0, 1, 0}, 1.0f, kind, starts};
+    };
+    const std::vector<MarkPoint> points = {
+        // The ring wrapped inside this strip: its first point does not say it starts one.
+        at(0, MarkKind::tire_mark, false), at(1, MarkKind::tire_mark, false),
+        at(2, MarkKind::tire_mark, false), at(5, MarkKind::mud, true),
+        at(6, MarkKind::mud, false),       at(8, MarkKind::ice, true),
+        at(9, MarkKind::ice, false),  // no material for ice
+        at(12, MarkKind::tire_mark, true), at(13, MarkKind::tire_mark, false),
+    };
+    const auto ribbons = tyre_mark_ribbons(points, material_for, 0.3f);
+    ASSERT_EQ(ribbons.size(), 2u);
+    EXPECT_EQ(ribbons[0].material, "Marcas/Asfalto");
+    EXPECT_EQ(ribbons[0].mesh.triangle_count(), 2u * 2 + 2u * 1) << "two tarmac strips, kept apart";
+    EXPECT_EQ(ribbons[1].material, "Marcas/Barro");
+    EXPECT_EQ(ribbons[1].mesh.triangle_count(), 2u);
+    for (const auto& r : ribbons) {
+        const auto b = r.mesh.bounds();
+        EXPECT_NEAR(b.max.x - b.min.x, 0.3f, 1e-5f);
+        EXPECT_LT(b.max.z - b.min.z, 14.0f);
+    }
+    const auto none = tyre_mark_ribbons({}, material_for, 0.3f);
+    EXPECT_TRUE(none.empty());
+}

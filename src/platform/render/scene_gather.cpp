@@ -8,11 +8,51 @@
 #include "platform/render/line_trail.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/shadow_projector.h"
+#include "platform/render/tyre_mark_trail.h"
+#include "platform/vehicle/vehicle_components.h"
 
 namespace platform {
 
-RenderFrame gather_render_frame(Engine& engine) {
+namespace {
+
+void gather_tyre_marks(Engine& engine, RenderCache& cache, RenderFrame& frame) {
+    ++cache.frame;
+    for (TyreMarkComponent* wheel : engine.scene().find_components<TyreMarkComponent>()) {
+        if (!wheel->enabled()) {
+            continue;
+        }
+        RenderCache::Marks& shown = cache.marks[wheel->serial()];
+        shown.seen_frame = cache.frame;
+        const std::vector<MarkPoint> points = wheel->points();
+        const bool same = points.size() == shown.count &&
+                          (points.empty() ||
+                           (points.front().position == shown.first && points.back().position == shown.last));
+        if (!same) {
+            shown.count = points.size();
+            shown.first = points.empty() ? glm::vec3(0.0f) : points.front().position;
+            shown.last = points.empty() ? glm::vec3(0.0f) : points.back().position;
+            ++shown.revision;
+            shown.ribbons.clear();
+            const auto material_for = [wheel](MarkKind kind) { return wheel->material_for(kind); };
+            for (MarkRibbon& r : tyre_mark_ribbons(points, material_for, tyre_mark_width)) {
+                shown.ribbons.emplace_back(r.material, std::make_shared<const Mesh>(std::move(r.mesh)));
+            }
+        }
+        for (const auto& [material, mesh] : shown.ribbons) {
+            frame.items.push_back(
+                {mesh, shown.revision, glm::mat4(1.0f), &engine.resources().material(material)});
+        }
+    }
+    std::erase_if(cache.marks, [&](const auto& kv) { return kv.second.seen_frame != cache.frame; });
+}
+
+}  // namespace
+
+RenderFrame gather_render_frame(Engine& engine, RenderCache* cache) {
     RenderFrame frame;
+    if (cache != nullptr) {
+        gather_tyre_marks(engine, *cache, frame);
+    }
     const Scene& scene = engine.scene();
     const Resources& resources = engine.resources();
     for (MeshRenderer* r : scene.find_components<MeshRenderer>()) {

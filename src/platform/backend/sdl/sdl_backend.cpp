@@ -120,7 +120,7 @@ void SdlBackend::draw_world_into(Engine& engine, GLuint framebuffer, int width, 
     glViewport(0, 0, width, height);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const RenderFrame frame = gather_render_frame(engine);
+    const RenderFrame frame = gather_render_frame(engine, &render_cache_);
     scene_->draw(frame, width, height, framebuffer);
 }
 

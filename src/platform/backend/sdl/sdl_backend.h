@@ -10,6 +10,7 @@
 #include "platform/backend/sdl/sdl_input.h"
 #include "platform/backend/sdl/sdl_window.h"
 #include "platform/core/backend.h"
+#include "platform/render/scene_gather.h"
 #include "platform/render/widget_look.h"
 
 namespace platform::sdl {
@@ -67,6 +68,7 @@ class SdlBackend final : public Backend {
     std::unique_ptr<UiRenderer> ui_;
     // Screenshots are drawn here.
     std::unique_ptr<GlRenderTarget> frame_;
+    RenderCache render_cache_;
     Engine* engine_ = nullptr;  // not owning: set by the engine's calls, for picture lookups
     std::uint64_t last_counter_ = 0;
     std::uint64_t frames_presented_ = 0;
