@@ -88,6 +88,29 @@ TEST(PhysicsWorld, RaycastReportsSurfaceAndSkipsIgnoredBody) {
     EXPECT_FALSE(world.raycast({200, 10, 0}, {200, -1, 0}).has_value());
 }
 
+TEST(PhysicsWorld, RaysReportTheSurfaceOfTheTriangleTheyHit) {
+    platform::PhysicsWorld world;
+    // Two squares side by side: x < 0 tarmac, x > 0 ice.
+    const std::vector<glm::vec3> p{{-10, 0, -10}, {0, 0, -10},  {-10, 0, 10},
+                                   {0, 0, 10},    {10, 0, -10}, {10, 0, 10}};
+    const std::vector<std::uint32_t> idx{0, 2, 1, 1, 2, 3, 1, 3, 4, 4, 3, 5};
+    using S = platform::Surface;
+    EXPECT_THROW(world.add_static_mesh(p, idx, {}, platform::collision_group::static_world, {S::asphalt}),
+                 std::invalid_argument);
+    world.add_static_mesh(p, idx, {}, platform::collision_group::static_world,
+                          {S::asphalt, S::asphalt, S::ice, S::ice});
+    struct Case {
+        float x;
+        S surface;
+    };
+    for (const Case c :
+         {Case{-5.0f, S::asphalt}, Case{-0.5f, S::asphalt}, Case{0.5f, S::ice}, Case{9.0f, S::ice}}) {
+        const auto hit = world.raycast({c.x, 5, 3}, {c.x, -5, 3});
+        ASSERT_TRUE(hit.has_value()) << c.x;
+        EXPECT_EQ(hit->surface, c.surface) << c.x;
+    }
+}
+
 TEST(PhysicsWorld, RemovedBodyIdGoesStaleEvenWhenTheSlotIsReused) {
     platform::PhysicsWorld world;
     platform::BoxBodyDesc desc;

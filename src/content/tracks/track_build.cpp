@@ -337,16 +337,22 @@ BuiltTrack build_track(const TrackLayout& layout) {
     return t;
 }
 
+GroundMesh ground_mesh(const BuiltTrack& track) {
+    GroundMesh g;
+    g.mesh = track.road;
+    g.surfaces.assign(track.road.triangle_count(), platform::Surface::asphalt);
+    g.mesh.append(track.verge);
+    g.surfaces.resize(g.mesh.triangle_count(), track.layout.verge_surface);
+    return g;
+}
+
 TrackPhysics add_track_to_world(const BuiltTrack& track, platform::PhysicsWorld& world) {
     TrackPhysics out;
-    // One body per kind of ground: measured faster than pieces of a few hundred metres, since the
-    // broadphase then pairs each car with one tree instead of several.
-    out.bodies.push_back(world.add_static_mesh(track.road.positions, track.road.indices,
-                                               {0.9f, 0.0f, platform::Surface::asphalt}));
-    if (!track.verge.empty()) {
-        out.bodies.push_back(world.add_static_mesh(track.verge.positions, track.verge.indices,
-                                                   {0.8f, 0.0f, track.layout.verge_surface}));
-    }
+    // Road and verge in one tree, so a wheel ray walks one tree (measured faster than several).
+    GroundMesh ground = ground_mesh(track);
+    out.bodies.push_back(world.add_static_mesh(
+        ground.mesh.positions, ground.mesh.indices, {0.9f, 0.0f, platform::Surface::asphalt},
+        platform::collision_group::static_world, std::move(ground.surfaces)));
     // Barriers: little friction and no bounce, so a car that touches one slides along it.
     out.bodies.push_back(world.add_static_mesh(track.barriers.positions, track.barriers.indices,
                                                {0.15f, 0.0f, platform::Surface::barrier},

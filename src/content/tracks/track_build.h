@@ -73,6 +73,13 @@ struct BuiltTrack {
 
 BuiltTrack build_track(const TrackLayout& layout);
 
+// Road and verge as one collision mesh, with the ground surface of each triangle.
+struct GroundMesh {
+    platform::Mesh mesh;
+    std::vector<platform::Surface> surfaces;
+};
+GroundMesh ground_mesh(const BuiltTrack& track);
+
 // Static geometry and trigger volumes in a physics world; returns the trigger of each object that
 // has a volume, in the order of `track.objects` (invalid ids for objects without one).
 struct TrackPhysics {

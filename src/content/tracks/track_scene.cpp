@@ -29,10 +29,21 @@ void add_ground(platform::SceneObject& parent, const char* name, const platform:
 platform::SceneObject& build_track_scene(platform::Scene& scene, const BuiltTrack& track) {
     scene.set_physics(std::make_unique<platform::BulletPhysicsSystem>());
     platform::SceneObject& root = scene.create_object("Pista");
-    add_ground(root, "Carretera", track.road, {0.9f, 0.0f, platform::Surface::asphalt},
-               platform::collision_group::static_world, road_material);
-    add_ground(root, "Arcen", track.verge, {0.8f, 0.0f, track.layout.verge_surface},
-               platform::collision_group::static_world, verge_material);
+    {
+        // Road and verge collide as one mesh with a surface per triangle; each draws on its own.
+        platform::SceneObject& road = root.create_child("Carretera");
+        GroundMesh ground = ground_mesh(track);
+        auto& collider = road.add<platform::StaticMeshCollider>();
+        collider.positions = std::move(ground.mesh.positions);
+        collider.indices = std::move(ground.mesh.indices);
+        collider.material = {0.9f, 0.0f, platform::Surface::asphalt};
+        collider.triangle_surfaces = std::move(ground.surfaces);
+        road.add<platform::MeshRenderer>(std::make_shared<const platform::Mesh>(track.road), road_material);
+        if (!track.verge.empty()) {
+            root.create_child("Arcen").add<platform::MeshRenderer>(
+                std::make_shared<const platform::Mesh>(track.verge), verge_material);
+        }
+    }
     add_ground(root, "Barreras", track.barriers, {0.15f, 0.0f, platform::Surface::barrier},
                platform::collision_group::barrier, barrier_material);
     {

@@ -98,7 +98,10 @@ void BulletPhysicsSystem::build_pending() {
             for (const glm::vec3& p : m->positions) {
                 world_points.emplace_back(to_world * glm::vec4(p, 1.0f));
             }
-            m->body = world_.add_static_mesh(world_points, m->indices, m->material, m->group);
+            m->body = m->triangle_surfaces.empty()
+                          ? world_.add_static_mesh(world_points, m->indices, m->material, m->group)
+                          : world_.add_static_mesh(world_points, m->indices, m->material, m->group,
+                                                   m->triangle_surfaces);
             meshes_.push_back(m);
         } else if (auto* t = dynamic_cast<TriggerVolume*>(c)) {
             triggers_.push_back(t);

@@ -18,7 +18,8 @@ class StaticMeshCollider : public Component {
     std::vector<std::uint32_t> indices;
     MaterialDesc material{};
     std::uint32_t group = collision_group::static_world;
-    BodyId body{};  // set once built
+    std::vector<Surface> triangle_surfaces;  // optional: one per triangle, overriding the material's
+    BodyId body{};                           // set once built
 };
 
 // A trigger volume: a box around the owner; reports sensors whose layer it accepts.

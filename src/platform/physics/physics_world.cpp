@@ -41,6 +41,7 @@ struct BodySlot {
     std::unique_ptr<btCollisionShape> child_shape;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btRigidBody> body;
+    std::vector<Surface> triangle_surfaces;  // empty: the body's one surface
 };
 
 struct TriggerSlot {
@@ -65,7 +66,13 @@ struct ClosestRayIgnoring : btCollisionWorld::ClosestRayResultCallback {
         }
         return ClosestRayResultCallback::needsCollision(proxy);
     }
+    // Called for each hit closer than the ones before, so the last call is the closest hit.
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normal_in_world) override {
+        triangle = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(result, normal_in_world);
+    }
     const btCollisionObject* ignored;
+    int triangle = -1;
 };
 
 }  // namespace
@@ -246,6 +253,18 @@ BodyId PhysicsWorld::add_static_mesh(std::span<const glm::vec3> positions,
     return impl_->insert(std::move(s), group, collision_group::all);
 }
 
+BodyId PhysicsWorld::add_static_mesh(std::span<const glm::vec3> positions,
+                                     std::span<const std::uint32_t> indices, const MaterialDesc& material,
+                                     std::uint32_t group, std::vector<Surface> triangle_surfaces) {
+    if (triangle_surfaces.size() != indices.size() / 3) {
+        throw std::invalid_argument("static mesh: " + std::to_string(triangle_surfaces.size()) +
+                                    " surfaces for " + std::to_string(indices.size() / 3) + " triangles");
+    }
+    const BodyId id = add_static_mesh(positions, indices, material, group);
+    impl_->slot(id).triangle_surfaces = std::move(triangle_surfaces);
+    return id;
+}
+
 BodyId PhysicsWorld::add_static_box(const Pose& pose, glm::vec3 half_extents, const MaterialDesc& material,
                                     std::uint32_t group) {
     BodySlot s;
@@ -305,6 +324,7 @@ void PhysicsWorld::remove_body(BodyId id) {
     s.shape.reset();
     s.child_shape.reset();
     s.mesh.reset();
+    s.triangle_surfaces.clear();
     s.live = false;
     ++s.generation;
     if (s.generation == 0) {
@@ -393,6 +413,10 @@ std::optional<RayHit> PhysicsWorld::raycast(glm::vec3 from, glm::vec3 to, std::u
     const auto index = static_cast<std::uint32_t>(cb.m_collisionObject->getUserIndex());
     hit.body = {index, impl_->bodies[index].generation};
     hit.surface = static_cast<Surface>(cb.m_collisionObject->getUserIndex2());
+    const auto& per_triangle = impl_->bodies[index].triangle_surfaces;
+    if (cb.triangle >= 0 && static_cast<std::size_t>(cb.triangle) < per_triangle.size()) {
+        hit.surface = per_triangle[static_cast<std::size_t>(cb.triangle)];
+    }
     return hit;
 }
 

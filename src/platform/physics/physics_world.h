@@ -32,6 +32,10 @@ class PhysicsWorld {
     // Static geometry. Throws std::invalid_argument for malformed triangle lists.
     BodyId add_static_mesh(std::span<const glm::vec3> positions, std::span<const std::uint32_t> indices,
                            const MaterialDesc& material, std::uint32_t group = collision_group::static_world);
+    // The same with a surface per triangle (road and verge in one tree: a ray walks it once).
+    BodyId add_static_mesh(std::span<const glm::vec3> positions, std::span<const std::uint32_t> indices,
+                           const MaterialDesc& material, std::uint32_t group,
+                           std::vector<Surface> triangle_surfaces);
     BodyId add_static_box(const Pose& pose, glm::vec3 half_extents, const MaterialDesc& material,
                           std::uint32_t group = collision_group::static_world);
     BodyId add_box_body(const BoxBodyDesc& desc, const Pose& pose);
