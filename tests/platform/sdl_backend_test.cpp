@@ -513,10 +513,10 @@ TEST(SdlBackend, DiskCaptureOfARunningGameHearsTheEngineRevUp) {
         options.window.hidden = true;
         options.window.vsync = false;
         options.frame_cap = true;  // real time, as the disk driver plays it
+        options.engine_sounds = read_fake_engines;
         Engine engine(std::make_unique<SdlBackend>(options));
         auto* mixer = dynamic_cast<SdlAudioMixer*>(&engine.audio());
         ASSERT_NE(mixer->device(), nullptr) << "the disk driver opens";
-        mixer->set_engine_sound_reader(read_fake_engines);
         auto& sound = engine.create_object("Engine_Sound").add<FakeEngineSound>();
         sound.gas = true;
         sound.rpm = 1500;

@@ -7,6 +7,7 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/backend/sdl/sdl_audio_mixer.h"
 #include "platform/backend/sdl/sdl_input.h"
 #include "platform/backend/sdl/sdl_window.h"
 #include "platform/core/backend.h"
@@ -29,6 +30,8 @@ struct SdlBackendOptions {
     std::filesystem::path font_folder = "/usr/share/fonts/truetype/dejavu";
     TiltEmulation tilt;
     WidgetLook look;
+    // Lists the engines to be heard each frame (the game knows its engine-sound components).
+    EngineSoundReader engine_sounds;
 };
 
 class SdlBackend final : public Backend {
