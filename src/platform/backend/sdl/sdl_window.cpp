@@ -41,47 +41,53 @@ SdlWindow::SdlWindow(const WindowOptions& options) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     std::string failure;
     for (GlFlavour flavour : {GlFlavour::desktop_330, GlFlavour::es_300}) {
-        if (options.only_flavour && *options.only_flavour != flavour)
+        if (options.only_flavour && *options.only_flavour != flavour) {
             continue;
+        }
         request_context(flavour);
-        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   options.width, options.height, flags);
-        if (window_ == nullptr) {
+        window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       options.width, options.height, flags));
+        if (!window_) {
             failure = SDL_GetError();
             continue;
         }
-        context_ = SDL_GL_CreateContext(window_);
-        if (context_ != nullptr) {
+        context_.reset(SDL_GL_CreateContext(window_.get()));
+        if (context_) {
             flavour_ = flavour;
             break;
         }
         failure = SDL_GetError();
-        SDL_DestroyWindow(window_);
-        window_ = nullptr;
+        window_.reset();
     }
-    if (context_ == nullptr) {
+    if (!context_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error("no OpenGL 3.3 or OpenGL ES 3.0 context: " + failure);
     }
-    SDL_GL_MakeCurrent(window_, context_);
+    SDL_GL_MakeCurrent(window_.get(), context_.get());
     set_vsync(options.vsync);
-    SDL_GetWindowSize(window_, &width_, &height_);
+    SDL_GetWindowSize(window_.get(), &width_, &height_);
     fullscreen_ = options.fullscreen;
 }
 
+void SdlWindow::WindowCloser::operator()(SDL_Window* w) const {
+    SDL_DestroyWindow(w);
+}
+
+void SdlWindow::ContextCloser::operator()(void* context) const {
+    SDL_GL_DeleteContext(context);
+}
+
 SdlWindow::~SdlWindow() {
-    if (context_ != nullptr)
-        SDL_GL_DeleteContext(context_);
-    if (window_ != nullptr)
-        SDL_DestroyWindow(window_);
+    context_.reset();
+    window_.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void SdlWindow::set_mode(int width, int height, bool fullscreen) {
-    SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_SetWindowFullscreen(window_.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!fullscreen)
-        SDL_SetWindowSize(window_, width, height);
-    SDL_GetWindowSize(window_, &width_, &height_);
+        SDL_SetWindowSize(window_.get(), width, height);
+    SDL_GetWindowSize(window_.get(), &width_, &height_);
     fullscreen_ = fullscreen;
 }
 
@@ -90,20 +96,20 @@ bool SdlWindow::set_vsync(bool on) {
 }
 
 void SdlWindow::swap() {
-    SDL_GL_SwapWindow(window_);
+    SDL_GL_SwapWindow(window_.get());
 }
 
 int SdlWindow::drawable_width() const {
     int w = 0;
     int h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
+    SDL_GL_GetDrawableSize(window_.get(), &w, &h);
     return w;
 }
 
 int SdlWindow::drawable_height() const {
     int w = 0;
     int h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
+    SDL_GL_GetDrawableSize(window_.get(), &w, &h);
     return h;
 }
 

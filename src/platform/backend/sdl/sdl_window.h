@@ -44,11 +44,18 @@ class SdlWindow {
     int drawable_height() const;
     bool fullscreen() const { return fullscreen_; }
     GlFlavour flavour() const { return flavour_; }
-    SDL_Window* handle() const { return window_; }
+    SDL_Window* handle() const { return window_.get(); }
 
   private:
-    SDL_Window* window_ = nullptr;  // owned; released in the destructor with the context
-    void* context_ = nullptr;       // SDL_GLContext, owned
+    struct WindowCloser {
+        void operator()(SDL_Window* w) const;
+    };
+    struct ContextCloser {
+        void operator()(void* context) const;  // an SDL_GLContext
+    };
+    // The context goes first, then the window it draws into.
+    std::unique_ptr<SDL_Window, WindowCloser> window_;
+    std::unique_ptr<void, ContextCloser> context_;
     GlFlavour flavour_ = GlFlavour::desktop_330;
     int width_ = 0;
     int height_ = 0;

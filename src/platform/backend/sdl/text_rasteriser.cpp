@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 namespace platform::sdl {
@@ -53,27 +54,28 @@ Picture TextRasteriser::render(const std::string& text, int pixel_size, bool bol
                                : align == TextAlignH::right ? TTF_WRAPPED_ALIGN_RIGHT
                                                             : TTF_WRAPPED_ALIGN_LEFT);
     const SDL_Color white{255, 255, 255, 255};
+    using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
     // Width 0 breaks at '\n' only.
-    SDL_Surface* rendered =
-        TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(std::max(wrap_width, 0)));
-    if (rendered == nullptr) {
+    const Surface rendered(
+        TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(std::max(wrap_width, 0))),
+        &SDL_FreeSurface);
+    if (!rendered) {
         throw std::runtime_error("cannot render text \"" + text + "\": " + TTF_GetError());
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(rendered);
-    if (rgba == nullptr)
+    const Surface rgba(SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_RGBA32, 0), &SDL_FreeSurface);
+    if (!rgba) {
         throw std::runtime_error(std::string("cannot convert text surface: ") + SDL_GetError());
+    }
     Picture picture{rgba->w, rgba->h,
                     std::vector<std::uint8_t>(static_cast<std::size_t>(rgba->w) * rgba->h * 4)};
-    SDL_LockSurface(rgba);
+    SDL_LockSurface(rgba.get());
     for (int y = 0; y < rgba->h; ++y) {
         std::memcpy(
             picture.rgba.data() + static_cast<std::size_t>(y) * rgba->w * 4,
             static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
             static_cast<std::size_t>(rgba->w) * 4);
     }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    SDL_UnlockSurface(rgba.get());
     return picture;
 }
 
