@@ -4,6 +4,7 @@
 
 #include "app/app_backend.h"
 #include "app/demo_scene.h"
+#include "content/race_scenes/comando_carrera.h"
 #include "platform/automation/automation_driver.h"
 #include "platform/engine.h"
 #include "platform/settings/options.h"
@@ -18,6 +19,9 @@ const char* register_scenes(platform::Engine& engine, circuito_app::DemoState& d
     return engine.scenes().contains("screen_Principal") ? "screen_Principal" : "demo";
 }
 
+// The event the demonstration races: it lends its car, so it runs on any profile.
+constexpr const char* kDemoEvent = "E-B1_001a1";
+
 int run(const platform::Options& options) {
     const platform::Settings settings = platform::resolve_settings(options);
     platform::validate_settings(settings);
@@ -28,6 +32,18 @@ int run(const platform::Options& options) {
     if (options.seed) {
         engine.services().random().seed(*options.seed);
     }
+
+    if (options.race || options.demo) {
+        content::RaceOptions race;
+        race.event_code = options.race.value_or(kDemoEvent);
+        race.autoplay = options.autoplay || (options.demo && engine.backend().headless());
+        if (options.demo) {
+            std::cerr << "circuito: demo race of event \"" << race.event_code << "\""
+                      << (race.autoplay ? ", driven by the computer" : "") << "\n";
+        }
+        return content::run_race_command(engine, race);
+    }
+
     engine.load_scene_now(register_scenes(engine, demo));
 
     platform::AutomationDriver driver(engine);
