@@ -1,5 +1,7 @@
 #include "content/cars/car_models.h"
 
+#include "content/assets_dir.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -121,12 +123,7 @@ std::vector<CarModel> load_car_models(const std::filesystem::path& file) {
 }
 
 std::filesystem::path car_assets_dir() {
-    if (const char* dir = std::getenv("CIRCUITO_ASSETS_DIR")) {
-        return std::filesystem::path(dir) / "cars";
-    }
-    // The build defines no assets folder; the sources sit three levels below the repository.
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() /
-           "assets" / "cars";
+    return assets_dir() / "cars";
 }
 
 std::vector<CarModel> load_car_models() {

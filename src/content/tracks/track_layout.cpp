@@ -1,5 +1,7 @@
 #include "content/tracks/track_layout.h"
 
+#include "content/assets_dir.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -108,12 +110,7 @@ TrackLayout load_track_layout(const std::filesystem::path& file) {
 }
 
 std::filesystem::path track_assets_dir() {
-    if (const char* dir = std::getenv("CIRCUITO_ASSETS_DIR")) {
-        return std::filesystem::path(dir) / "tracks";
-    }
-    // The build defines no assets folder yet; the sources sit three levels below the repository.
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() /
-           "assets" / "tracks";
+    return assets_dir() / "tracks";
 }
 
 TrackLayout load_track(const std::string& code) {
