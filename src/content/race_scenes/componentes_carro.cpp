@@ -58,9 +58,18 @@ void RaceVehicle::place(const glm::vec3& position, const glm::quat& rotation) {
     }
 }
 
-bool RaceVehicle::held_by_chocks() const {
-    for (const auto& child : owner().children()) {
-        if (child->name().find("_cunia_") != std::string::npos && child->active_self()) {
+bool RaceVehicle::held_by_chocks() {
+    if (!chocks_found_) {
+        chocks_found_ = true;
+        for (const auto& child : owner().children()) {
+            if (child->name().find("_cunia_") != std::string::npos) {
+                chocks_.push_back(child->handle());
+            }
+        }
+    }
+    for (platform::ObjectHandle chock : chocks_) {
+        const platform::SceneObject* c = engine().resolve(chock);
+        if (c != nullptr && c->active_self()) {
             return true;
         }
     }

@@ -38,11 +38,13 @@ class RaceVehicle final : public platform::VehicleRoot, public puerto::VehiclePo
     void on_fixed_update() override;
 
   private:
-    bool held_by_chocks() const;
+    bool held_by_chocks();
     void resolve_robot();
 
     CarRole role_;
     bool resolved_ = false;
+    bool chocks_found_ = false;
+    std::vector<platform::ObjectHandle> chocks_;
 };
 
 class RaceEngineModel final : public platform::EngineModel, public puerto::EngineModelPort {

@@ -223,9 +223,17 @@ void build_hud(platform::Scene& scene, bool checkpoint, Built& b, Hud& h,
 
     // Minimap, instruments, lap panel, time bar.
     h.minimap = &hud::panel(canvas, "FondoMiniMap_Mask", {1060, 20}, {200, 200});
-    b.minimap_blue = &h.minimap->create_child("PointerBlue");
+    // The markers are objects of the world, high above the road, that only the minimap camera sees.
+    SceneObject& marcadores = scene.create_object("MarcadoresMiniMapa");
+    float altura = 60.0f;
+    if (SceneObject* camara = named(b, "CamaraMiniMap")) {
+        altura = camara->world_position().y - 20.0f;
+    }
+    b.minimap_blue = &marcadores.create_child("PointerBlue");
+    b.minimap_blue->set_local_position({0.0f, altura, 0.0f});
     for (int i = 0; i < 3; ++i) {
-        b.minimap_robots.push_back(&h.minimap->create_child("PointerCarro_" + std::to_string(i)));
+        b.minimap_robots.push_back(&marcadores.create_child("PointerCarro_" + std::to_string(i)));
+        b.minimap_robots.back()->set_local_position({0.0f, altura, 0.0f});
     }
     h.velocimetro = &hud::panel(canvas, "PanelVelocimetroRpm", {960, 520}, {300, 180});
     auto& indicador = h.velocimetro->add<obj_IndicadorValores>();
