@@ -132,4 +132,37 @@ TEST_F(AppFixture, BadCommandLinesAndMissingScriptsAreNamed) {
     EXPECT_TRUE(frames_only.lines.empty());
 }
 
+TEST_F(AppFixture, TheReadmeExampleScriptRunsAsPrinted) {
+    std::ifstream readme(fs::path(CIRCUITO_SOURCE_DIR) / "README.md");
+    ASSERT_TRUE(readme) << "README.md not found";
+    std::string line, block;
+    bool inside = false, found = false;
+    while (std::getline(readme, line)) {
+        if (!inside && line == "```circuito-script") {
+            inside = found = true;
+        } else if (inside && line == "```") {
+            break;
+        } else if (inside) {
+            block += line + "\n";
+        }
+    }
+    ASSERT_TRUE(found) << "README.md has no ```circuito-script block";
+    const RunResult r = run("--script '" + write_script(block).string() + "'");
+    EXPECT_EQ(r.status, 0) << r.raw << error_output();
+    ASSERT_FALSE(r.lines.empty());
+    EXPECT_EQ(r.lines.back()["ok"], true) << r.raw;
+}
+
+TEST_F(AppFixture, TheHeadlessDemoRaceEndsWithItsResult) {
+    const RunResult r = run("--demo");
+    EXPECT_EQ(r.status, 0) << error_output();
+    ASSERT_EQ(r.lines.size(), 1u) << r.raw;
+    const nlohmann::json& result = r.lines.front();
+    EXPECT_EQ(result["event"], "E-B1_001a1");
+    EXPECT_EQ(result["laps"], 2);
+    EXPECT_TRUE(result["won"].is_boolean());
+    EXPECT_GT(result["simulated_seconds"].get<double>(), 10.0);
+    EXPECT_NE(error_output().find("demo race"), std::string::npos) << error_output();
+}
+
 }  // namespace
