@@ -1,15 +1,20 @@
-// Frame time of the windowed backend on SDL's offscreen driver: a 1280 x 720 frame of a few
-// hundred lit boxes with blob shadows and a menu's worth of widgets, with the frame cap off.
-// Reports the median and 99th percentile frame time, the peak resident memory, and the time from
-// starting the engine to its first presented frame. Run it on two cores:
+// Frame time of the windowed backend on SDL's offscreen driver, with the frame cap off: a 1280 x 720
+// frame of a few hundred lit boxes with blob shadows and a menu's worth of widgets, and a race of
+// four cars on a circuit with its HUD. Reports the median and 99th percentile frame time, the peak
+// resident memory, and the time from starting the engine to its first presented frame. Run it on
+// two cores:
 //   SDL_VIDEODRIVER=offscreen taskset -c 0,1 ./bench_windowed_frame
+// Most of the memory of a race frame is Mesa's software rasteriser binning for its worker threads;
+// LP_NUM_THREADS=0 rasterises on the calling thread instead and shows the game's own share.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +22,7 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/quaternion.hpp>
 
+#include "content/race_scenes/comando_carrera.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
@@ -157,5 +163,59 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A race as the player sees it: a circuit, four cars driven by their artificial drivers, the HUD.
+// The race command runs its own frame loop; a behaviour that survives the scene load times the
+// frames after the start and ends the run.
+class FrameClock final : public platform::Behaviour {
+  public:
+    std::vector<double>* ms = nullptr;
+    int wanted = 0;
+    int skipped = 0;
+    std::chrono::steady_clock::time_point last{};
+    void on_update() override {
+        const auto now = std::chrono::steady_clock::now();
+        // The first frames of the scene upload its meshes and texts.
+        if (++skipped > 30) {
+            ms->push_back(std::chrono::duration<double, std::milli>(now - last).count());
+        }
+        last = now;
+        if (static_cast<int>(ms->size()) >= wanted) {
+            engine().services().device().quit();
+        }
+    }
+};
+
+void BM_RaceFrame(benchmark::State& state) {
+    std::vector<double> ms;
+    for (auto _ : state) {
+        auto engine = make_engine();
+        const auto data =
+            std::filesystem::temp_directory_path() / ("circuito_bench_" + std::to_string(getpid()));
+        engine->services().device().set_persistent_data_path(data);
+        SceneObject& clock = engine->create_object("FrameClock");
+        auto& timer = clock.add<FrameClock>();
+        timer.ms = &ms;
+        timer.wanted = 300;
+        clock.set_survives_scene_load(true);
+        content::RaceOptions race;
+        race.event_code = "E-B1_001a1";
+        race.autoplay = true;
+        const int status = content::run_race_command(*engine, race);
+        std::filesystem::remove_all(data);
+        if (status != 0 || ms.empty()) {
+            state.SkipWithError("the race did not run");
+            return;
+        }
+        double total = 0;
+        for (double m : ms) total += m;
+        state.SetIterationTime(total / 1000.0 / static_cast<double>(ms.size()));
+    }
+    state.counters["frames"] = static_cast<double>(ms.size());
+    state.counters["median_ms"] = percentile(ms, 0.5);
+    state.counters["p99_ms"] = percentile(ms, 0.99);
+    state.counters["peak_rss_mb"] = peak_resident_mb();
+}
+BENCHMARK(BM_RaceFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
