@@ -198,8 +198,7 @@ struct Hud {
     platform::Image* cups[3]{};
 };
 
-void build_hud(platform::Scene& scene, bool checkpoint, Built& b, Hud& h,
-               cls_LogicaCarreraComun*& controller_out) {
+void build_hud(platform::Scene& scene, bool checkpoint, Built& b, Hud& h) {
     SceneObject& canvas = scene.create_object("Canvas");
     canvas.add<platform::Canvas>();
     b.canvas = &canvas;
@@ -328,7 +327,6 @@ void build_hud(platform::Scene& scene, bool checkpoint, Built& b, Hud& h,
         }
     }
     hud::text(*h.lost, "txt_Perdiste", {40, 60}, {600, 50}, "You lost", 40);
-    controller_out = nullptr;
 }
 
 // ---- 4. Controller -----------------------------------------------------------------------------
@@ -502,10 +500,9 @@ void build_race_scene(platform::Scene& scene, const std::shared_ptr<const BuiltT
     }
     Built b;
     Hud h;
-    cls_LogicaCarreraComun* unused = nullptr;
     build_circuit(scene, track, checkpoint, b);
     build_cameras_and_sounds(scene, b);
-    build_hud(scene, checkpoint, b, h, unused);
+    build_hud(scene, checkpoint, b, h);
     build_controller(scene, checkpoint, b, h);
 }
 
