@@ -137,17 +137,11 @@ platform::SceneObject& mtd_ReemplazarPorPlantilla(
 
 }  // namespace ensamblado
 
-// The engine's slot generations start at 0, while a reference with generation 0 names no object:
-// the reference keeps the generation one higher.
 obj_ObjetoEscenaRef cls_LogicaNegocio_Ensamblado::mtd_RefDeObjeto(const platform::SceneObject& obj_pObjeto) {
-    const platform::ObjectHandle obj_Handle = obj_pObjeto.handle();
-    return {obj_Handle.index, obj_Handle.generation + 1};
+    return obj_pObjeto.handle();
 }
 
 platform::SceneObject* cls_LogicaNegocio_Ensamblado::mtd_ObjetoDeRef(platform::Engine& obj_pMotor,
                                                                      const obj_ObjetoEscenaRef& obj_pRef) {
-    if (obj_pRef.is_null()) {
-        return nullptr;
-    }
-    return obj_pMotor.resolve(platform::ObjectHandle{obj_pRef.index, obj_pRef.generation - 1});
+    return obj_pMotor.resolve(obj_pRef);
 }
