@@ -84,6 +84,13 @@ TEST_P(SceneRender, LitBoxInFrontOfTheCameraOverClearColour) {
     const Rgb corner = pixel(p, 2, 2);
     EXPECT_EQ(corner.r, 0);
     EXPECT_EQ(corner.b, 255);
+
+    // A mesh made anew every frame (a growing mark) does not pile up GPU copies.
+    for (int i = 0; i < 5; ++i) {
+        frame.items[0].mesh = std::make_shared<const Mesh>(make_box({1, 1, 1}));
+        draw(frame);
+    }
+    EXPECT_LE(renderer->cached_meshes(), 2u);
 }
 
 TEST_P(SceneRender, FacesAwayFromTheSunGetOnlyAmbient) {

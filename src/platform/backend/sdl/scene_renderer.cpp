@@ -81,7 +81,6 @@ void SceneRenderer::sweep_meshes() {
 void SceneRenderer::draw(const RenderFrame& frame, int screen_width, int screen_height,
                          GLuint screen_framebuffer) {
     draw_calls_ = 0;
-    ++frame_number_;
     std::vector<const CameraView*> order;
     for (const auto& c : frame.cameras) order.push_back(&c);
     std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
@@ -103,8 +102,8 @@ void SceneRenderer::draw(const RenderFrame& frame, int screen_width, int screen_
     }
     glBindFramebuffer(GL_FRAMEBUFFER, screen_framebuffer);
     glBindVertexArray(0);
-    if (frame_number_ % 120 == 0)
-        sweep_meshes();
+    // Meshes replaced every frame (growing tyre marks) give their buffers back at once.
+    sweep_meshes();
 }
 
 void SceneRenderer::draw_instances(const DrawItem& item, const std::vector<glm::mat4>& models) {

@@ -70,7 +70,6 @@ class SceneRenderer {
     std::map<std::string, std::unique_ptr<GlRenderTarget>, std::less<>> panels_;
     glm::ivec2 panel_size_{256, 256};
     std::size_t draw_calls_ = 0;
-    std::uint64_t frame_number_ = 0;
 };
 
 }  // namespace platform::sdl
