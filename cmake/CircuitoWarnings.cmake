@@ -31,18 +31,26 @@ function(circuito_module name dir)
   endif()
 endfunction()
 
-# A test executable made of every .cpp below a tests/ folder, registered with CTest.
-function(circuito_test name dir)
-  file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${dir}/*.cpp)
-  if(NOT _sources)
+# A test executable from the given sources, registered with CTest:
+#   circuito_test_target(NAME SOURCES a.cpp ... LIBS lib ... [ENVIRONMENT VAR=value ...])
+function(circuito_test_target name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  if(NOT T_SOURCES)
     return()
   endif()
-  add_executable(${name} ${_sources})
+  add_executable(${name} ${T_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE circuito_options GTest::gtest GTest::gmock GTest::gtest_main ${ARGN})
+  target_link_libraries(${name} PRIVATE circuito_options GTest::gtest GTest::gmock GTest::gtest_main ${T_LIBS})
   target_compile_definitions(${name} PRIVATE
     CIRCUITO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     CIRCUITO_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/../shared/samples"
     CIRCUITO_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;${T_ENVIRONMENT}")
+endfunction()
+
+# A test executable made of every .cpp below a tests/ folder.
+function(circuito_test name dir)
+  file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  circuito_test_target(${name} SOURCES ${_sources} LIBS ${ARGN})
 endfunction()
