@@ -9,6 +9,7 @@
 #include "fixture_carrera.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/image.h"
+#include "platform/ui/pointer_events.h"
 #include "platform/ui/text_label.h"
 #include "race/MobileInputGet.h"
 #include "rules/cls_LogicaNegocio_Ensamblado.h"
@@ -372,4 +373,28 @@ TEST_F(ControladorTest, ArrowControlsDriveThePlayersCarThroughTheButtonHolder) {
     EXPECT_FLOAT_EQ(car->throttle_input(), 1.0f);
     EXPECT_FLOAT_EQ(car->vehicle()->inputs().steering, -1.0f);
     EXPECT_GT(car->speed(), 1.0f) << "the car did not move";
+}
+
+TEST_F(ControladorTest, HeldOnScreenButtonsDriveTheCarUntilReleased) {
+    cls_LogicaNegocio::g_obj_InfoUsuarioActual.prd_TipoControl = cls_LogicaNegocio::enum_TipoControl::FLECHAS;
+    auto& ctl = cargar("E-B1_001a1");
+    hasta_segundo(ctl, 15);
+    auto* acelerador =
+        objeto("Canvas/PanelControles/PanelControlesFlechas/btn_Acelerador").get<platform::PointerEvents>();
+    auto* derecha =
+        objeto("Canvas/PanelControles/PanelControlesFlechas/btn_Derecha").get<platform::PointerEvents>();
+    acelerador->on_down();
+    derecha->on_down();
+    auto* holder = objeto("ControlesTactiles").get<content::RaceTouchButtons>();
+    EXPECT_FLOAT_EQ(holder->pressed.throttle, 1.0f);
+    motor_.run_frames(10);
+    EXPECT_FLOAT_EQ(holder->throttle(), 1.0f);
+    auto* car = carro().get<content::RaceVehicle>();
+    EXPECT_FLOAT_EQ(car->throttle_input(), 1.0f);
+    EXPECT_FLOAT_EQ(car->inputs().steering, 1.0f);
+    acelerador->on_up();
+    derecha->on_up();
+    motor_.run_frames(10);
+    EXPECT_FLOAT_EQ(car->throttle_input(), 0.0f);
+    EXPECT_FLOAT_EQ(car->inputs().steering, 0.0f);
 }

@@ -176,12 +176,13 @@ void RaceKeysToButtons::on_update() {
     using platform::Key;
     const auto held = [&](Key a, Key b) { return in.key(a) || in.key(b) ? 1.0f : 0.0f; };
     platform::TouchButtonState& s = holder->state;
-    s.throttle = std::clamp(held(Key::up, Key::w) + in.drive().throttle, 0.0f, 1.0f);
-    s.brake = std::clamp(held(Key::down, Key::s) + in.drive().brake, 0.0f, 1.0f);
-    s.steering =
-        std::clamp(held(Key::right, Key::d) - held(Key::left, Key::a) + in.drive().steer, -1.0f, 1.0f);
-    s.handbrake = std::clamp(held(Key::space, Key::space) + in.drive().handbrake, 0.0f, 1.0f);
-    s.boost = in.key(Key::left_shift) || in.key(Key::right_shift) || in.drive().boost > 0.5f;
+    const platform::TouchButtonState& p = holder->pressed;
+    s.throttle = std::clamp(p.throttle + held(Key::up, Key::w) + in.drive().throttle, 0.0f, 1.0f);
+    s.brake = std::clamp(p.brake + held(Key::down, Key::s) + in.drive().brake, 0.0f, 1.0f);
+    s.steering = std::clamp(
+        p.steering + held(Key::right, Key::d) - held(Key::left, Key::a) + in.drive().steer, -1.0f, 1.0f);
+    s.handbrake = std::clamp(p.handbrake + held(Key::space, Key::space) + in.drive().handbrake, 0.0f, 1.0f);
+    s.boost = p.boost || in.key(Key::left_shift) || in.key(Key::right_shift) || in.drive().boost > 0.5f;
 }
 
 // ---- Fitting a template ------------------------------------------------------------------------

@@ -96,6 +96,8 @@ class RaceFollowCamera final : public platform::FollowCameraBehaviour, public pu
 // shift), and the automation driver's driving values add to them.
 class RaceTouchButtons final : public platform::TouchButtons, public puerto::TouchButtonsPort {
   public:
+    // What the on-screen buttons hold down right now; the keys add to it.
+    platform::TouchButtonState pressed{};
     float throttle() const override { return state.throttle; }
     float brake() const override { return state.brake; }
     float steering() const override { return state.steering; }

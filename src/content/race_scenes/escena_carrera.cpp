@@ -6,6 +6,7 @@
 //   5. Registration
 #include "content/race_scenes/escena_carrera.h"
 
+#include <functional>
 #include <map>
 #include <stdexcept>
 
@@ -21,6 +22,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/pointer_events.h"
 #include "platform/ui/scroll_bar.h"
 #include "platform/ui/text_label.h"
 #include "race/ayudas_pista.h"
@@ -198,6 +200,46 @@ struct Hud {
     platform::Image* cups[3]{};
 };
 
+// Buttons that act while held: they press the scene's button holder.
+void held_button(SceneObject& panel, const std::string& name, glm::vec2 pos,
+                 const platform::ComponentRef<RaceTouchButtons>& holder,
+                 std::function<void(platform::TouchButtonState&, bool)> press) {
+    auto& img = hud::image(panel, name, pos, {150, 150}, "");
+    img.colour = {1.0f, 1.0f, 1.0f, 0.35f};
+    img.raycast_target = true;
+    auto& events = img.owner().add<platform::PointerEvents>();
+    events.on_down = [holder, press] {
+        if (auto* h = holder.get()) {
+            press(h->pressed, true);
+        }
+    };
+    events.on_up = [holder, press] {
+        if (auto* h = holder.get()) {
+            press(h->pressed, false);
+        }
+    };
+}
+
+void build_driving_buttons(platform::Scene& scene, Hud& h) {
+    const auto holders = scene.find_components<RaceTouchButtons>(true);
+    const platform::ComponentRef<RaceTouchButtons> holder(holders.empty() ? nullptr : holders.front());
+    using S = platform::TouchButtonState;
+    const auto throttle = [](S& s, bool on) { s.throttle = on ? 1.0f : 0.0f; };
+    const auto brake = [](S& s, bool on) { s.brake = on ? 1.0f : 0.0f; };
+    const auto handbrake = [](S& s, bool on) { s.handbrake = on ? 1.0f : 0.0f; };
+    const auto boost = [](S& s, bool on) { s.boost = on; };
+    for (SceneObject* panel : {h.pantallas, h.joystick, h.flechas}) {
+        held_button(*panel, "btn_Acelerador", {1110, 130}, holder, throttle);
+        held_button(*panel, "btn_Frenado", {940, 130}, holder, brake);
+        held_button(*panel, "btn_FrenoMano", {940, -40}, holder, handbrake);
+        held_button(*panel, "btn_Turbo", {1110, -40}, holder, boost);
+    }
+    held_button(*h.flechas, "btn_Izquierda", {20, 130}, holder,
+                [](S& s, bool on) { s.steering = on ? -1.0f : 0.0f; });
+    held_button(*h.flechas, "btn_Derecha", {190, 130}, holder,
+                [](S& s, bool on) { s.steering = on ? 1.0f : 0.0f; });
+}
+
 void build_hud(platform::Scene& scene, bool checkpoint, Built& b, Hud& h) {
     SceneObject& canvas = scene.create_object("Canvas");
     canvas.add<platform::Canvas>();
@@ -219,6 +261,7 @@ void build_hud(platform::Scene& scene, bool checkpoint, Built& b, Hud& h) {
     h.pantallas = &hud::panel(*h.controles, "PanelControlesPantallas", {0, 420}, {1280, 300});
     h.joystick = &hud::panel(*h.controles, "PanelControlesJoistick", {0, 420}, {1280, 300});
     h.flechas = &hud::panel(*h.controles, "PanelControlesFlechas", {0, 420}, {1280, 300});
+    build_driving_buttons(scene, h);
 
     // Minimap, instruments, lap panel, time bar.
     h.minimap = &hud::panel(canvas, "FondoMiniMap_Mask", {1060, 20}, {200, 200});
