@@ -37,8 +37,9 @@ void main() {
 }
 )";
 
-// Texts not shown for this many frames give their texture back.
-constexpr std::uint64_t text_keep_frames = 90;
+// Texts not shown in the last frame give their texture back at once: a HUD's clock and speed
+// change every frame, and keeping their old pictures costs memory for nothing.
+constexpr std::uint64_t text_keep_frames = 1;
 
 }  // namespace
 
