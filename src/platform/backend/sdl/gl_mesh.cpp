@@ -8,7 +8,7 @@ namespace {
 constexpr int floats_per_vertex = 8;
 }
 
-GlMesh::GlMesh(const Mesh& mesh, GLuint instance_buffer) {
+GlMesh::GlMesh(const Mesh& mesh, GLuint instance_buffer) : instance_buffer_(instance_buffer) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ebo_);
@@ -59,11 +59,28 @@ void GlMesh::update(const Mesh& mesh) {
     index_count_ = static_cast<GLsizei>(mesh.indices.size());
 }
 
-void GlMesh::draw(GLsizei instances) const {
+namespace {
+
+void point_at_instances(GLuint buffer, GLintptr first_byte) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    for (GLuint column = 0; column < 4; ++column) {
+        glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float),
+                              reinterpret_cast<const void*>(first_byte + column * 4 * sizeof(float)));
+    }
+}
+
+}  // namespace
+
+void GlMesh::draw(GLsizei instances, GLintptr first_byte) const {
     if (index_count_ == 0 || instances <= 0) {
         return;
     }
     glBindVertexArray(vao_);
+    // GLES 3.0 has no base instance, so the matrices are found by moving the attributes instead.
+    if (first_byte != instance_offset_) {
+        point_at_instances(instance_buffer_, first_byte);
+        instance_offset_ = first_byte;
+    }
     glDrawElementsInstanced(GL_TRIANGLES, index_count_, GL_UNSIGNED_INT, nullptr, instances);
 }
 

@@ -14,8 +14,8 @@ class GlMesh {
     GlMesh(const GlMesh&) = delete;
     GlMesh& operator=(const GlMesh&) = delete;
 
-    // `instances` model matrices must be in the instance buffer.
-    void draw(GLsizei instances = 1) const;
+    // `instances` model matrices from `first_byte` on in the instance buffer.
+    void draw(GLsizei instances = 1, GLintptr first_byte = 0) const;
     // Replaces the contents (tyre marks grow every frame).
     void update(const Mesh& mesh);
     GLsizei index_count() const { return index_count_; }
@@ -25,6 +25,8 @@ class GlMesh {
     GLuint vbo_ = 0;
     GLuint ebo_ = 0;
     GLsizei index_count_ = 0;
+    GLuint instance_buffer_ = 0;
+    mutable GLintptr instance_offset_ = 0;
 };
 
 }  // namespace platform::sdl

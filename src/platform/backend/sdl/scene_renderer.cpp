@@ -106,7 +106,7 @@ void SceneRenderer::draw(const RenderFrame& frame, int screen_width, int screen_
     sweep_meshes();
 }
 
-void SceneRenderer::draw_instances(const DrawItem& item, const std::vector<glm::mat4>& models) {
+void SceneRenderer::draw_instances(const DrawItem& item, std::size_t first, std::size_t count) {
     assert(item.material != nullptr && "a draw item needs a material");
     const Material& m = *item.material;
     lit_.set("u_colour", m.colour);
@@ -122,16 +122,8 @@ void SceneRenderer::draw_instances(const DrawItem& item, const std::vector<glm::
     } else {
         lit_.set("u_textured", 0);
     }
-    const GlMesh& mesh = *gpu_mesh(item).gpu;
-    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(models.size() * sizeof(glm::mat4)), models.data(),
-                 GL_STREAM_DRAW);
-    mesh.draw(static_cast<GLsizei>(models.size()));
+    gpu_mesh(item).gpu->draw(static_cast<GLsizei>(count), static_cast<GLintptr>(first * sizeof(glm::mat4)));
     ++draw_calls_;
-}
-
-void SceneRenderer::draw_item(const DrawItem& item) {
-    draw_instances(item, {item.model});
 }
 
 void SceneRenderer::draw_camera(const RenderFrame& frame, const CameraView& camera, int width, int height,
@@ -205,8 +197,37 @@ void SceneRenderer::draw_camera(const RenderFrame& frame, const CameraView& came
     }
     std::stable_sort(batches.begin(), batches.end(),
                      [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+    // Glass farthest first.
+    std::stable_sort(glass.begin(), glass.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+
+    // One upload of every matrix this camera draws with, in the order of the draws below.
+    instances_.clear();
+    std::vector<std::size_t> batch_first;
     for (const Batch& batch : batches) {
-        draw_instances(*batch.first, batch.models);
+        batch_first.push_back(instances_.size());
+        instances_.insert(instances_.end(), batch.models.begin(), batch.models.end());
+    }
+    const std::size_t shadows_first = instances_.size();
+    for (const auto& s : frame.shadows) {
+        glm::mat4 model = glm::translate(glm::mat4(1.0f), s.position + glm::vec3(0.0f, 0.02f, 0.0f));
+        model = glm::rotate(model, s.yaw_radians, up_axis);
+        instances_.push_back(glm::scale(model, glm::vec3(s.size.x, 1.0f, s.size.y)));
+    }
+    const std::size_t marks_first = instances_.size();
+    for (const DrawItem* item : marks) {
+        instances_.push_back(item->model);
+    }
+    const std::size_t glass_first = instances_.size();
+    for (const auto& [distance, item] : glass) {
+        instances_.push_back(item->model);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(glm::mat4)),
+                 instances_.data(), GL_STREAM_DRAW);
+
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+        draw_instances(*batches[i].first, batch_first[i], batches[i].models.size());
     }
 
     glEnable(GL_BLEND);
@@ -219,26 +240,19 @@ void SceneRenderer::draw_camera(const RenderFrame& frame, const CameraView& came
         lit_.set("u_mode", 2);
         lit_.set("u_textured", 0);
         lit_.set("u_emission", glm::vec3(0.0f));
-        glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
-        for (const auto& s : frame.shadows) {
-            glm::mat4 model = glm::translate(glm::mat4(1.0f), s.position + glm::vec3(0.0f, 0.02f, 0.0f));
-            model = glm::rotate(model, s.yaw_radians, up_axis);
-            model = glm::scale(model, glm::vec3(s.size.x, 1.0f, s.size.y));
-            glBufferData(GL_ARRAY_BUFFER, sizeof(glm::mat4), &model, GL_STREAM_DRAW);
-            lit_.set("u_colour", glm::vec4(0.0f, 0.0f, 0.0f, s.strength));
-            blob_quad_->draw();
+        for (std::size_t i = 0; i < frame.shadows.size(); ++i) {
+            lit_.set("u_colour", glm::vec4(0.0f, 0.0f, 0.0f, frame.shadows[i].strength));
+            blob_quad_->draw(1, static_cast<GLintptr>((shadows_first + i) * sizeof(glm::mat4)));
             ++draw_calls_;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
-    for (const DrawItem* item : marks) draw_item(*item);
-
-    // Glass farthest first.
-    std::stable_sort(glass.begin(), glass.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        draw_instances(*marks[i], marks_first + i, 1);
+    }
     glDisable(GL_CULL_FACE);
-    for (const auto& [distance, item] : glass) {
-        draw_item(*item);
+    for (std::size_t i = 0; i < glass.size(); ++i) {
+        draw_instances(*glass[i].second, glass_first + i, 1);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

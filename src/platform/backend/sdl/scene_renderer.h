@@ -55,15 +55,17 @@ class SceneRenderer {
     // Distance from the camera to the far side of the item's bounding sphere.
     float far_distance(const DrawItem& item, glm::vec3 camera);
     void draw_camera(const RenderFrame& frame, const CameraView& camera, int width, int height, int x, int y);
-    // Draws the item's mesh with its material once per model matrix.
-    void draw_instances(const DrawItem& item, const std::vector<glm::mat4>& models);
-    void draw_item(const DrawItem& item);
+    // Draws the item's mesh with its material once for each of `count` model matrices from
+    // `first` on in this camera's instance list.
+    void draw_instances(const DrawItem& item, std::size_t first, std::size_t count);
     void sweep_meshes();
 
     GlFlavour flavour_;
     PictureSource pictures_;
     GlProgram lit_;
     GLuint instance_buffer_ = 0;
+    // Every model matrix of a camera's draws, uploaded once per camera.
+    std::vector<glm::mat4> instances_;
     std::unique_ptr<GlMesh> blob_quad_;
     std::map<const Mesh*, CachedMesh> meshes_;
     std::map<std::string, std::unique_ptr<GlTexture>, std::less<>> textures_;
