@@ -8,7 +8,6 @@
 #include "platform/engine.h"
 #include "rules/cls_ControlGeneral.h"
 #include "rules/cls_LogicaNegocio.h"
-#include "rules/cls_LogicaNegocio_Ensamblado.h"
 
 namespace {
 
@@ -51,7 +50,7 @@ void BM_CargarCarroSeleccionado(benchmark::State& state) {
     Mundo mundo;
     obj_ObjetoEscenaRef carro;
     for (auto _ : state) {
-        cls_LogicaNegocio_Ensamblado::mtd_CargarCarroSeleccionado(carro, *mundo.marcador, "DodgeDart-V",
+        cls_LogicaNegocio::mtd_CargarCarroSeleccionado(carro, *mundo.marcador, "DodgeDart-V",
                                                                   true);
         mundo.motor.run_frame();  // the previous car goes at the end of the frame
     }

@@ -3,10 +3,10 @@
 #include "platform/engine.h"
 #include "race/puertos_vehiculo.h"
 #include "rules/cls_ControlGeneral.h"
-#include "rules/cls_LogicaNegocio_Ensamblado.h"
+#include "rules/cls_LogicaNegocio.h"
 
 void cls_ResetearCarroVolcado::mtd_ResetearPosicionActual(platform::Engine& obj_pMotor) {
-    platform::SceneObject* carro = cls_LogicaNegocio_Ensamblado::mtd_ObjetoDeRef(
+    platform::SceneObject* carro = cls_LogicaNegocio::mtd_ObjetoDeRef(
         obj_pMotor, cls_ControlGeneral::g_objFisicoCarroSeleccionado);
     if (carro == nullptr) {
         return;

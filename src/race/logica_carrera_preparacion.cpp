@@ -13,7 +13,6 @@
 #include "race/ref_puerto.h"
 #include "rules/cls_ControlGeneral.h"
 #include "rules/cls_LogicaNegocio.h"
-#include "rules/cls_LogicaNegocio_Ensamblado.h"
 
 namespace {
 constexpr auto ID = cls_LogicaNegocio::enum_CmdBusqueda::ID;
@@ -28,7 +27,7 @@ std::string palabra_etapa(const std::optional<std::string>& str_pEtapa) {
 }  // namespace
 
 platform::SceneObject* cls_LogicaCarreraComun::carro_usr() const {
-    return cls_LogicaNegocio_Ensamblado::mtd_ObjetoDeRef(engine(),
+    return cls_LogicaNegocio::mtd_ObjetoDeRef(engine(),
                                                          cls_ControlGeneral::g_objFisicoCarroSeleccionado);
 }
 
@@ -101,13 +100,13 @@ void cls_LogicaCarreraComun::mtd_CargarCarroSeleccionado(platform::ObjectHandle 
     }
 
     // Paint, rims and the name "Vehiculo_User" are the assembly's.
-    cls_LogicaNegocio_Ensamblado::mtd_CargarCarroSeleccionado(
+    cls_LogicaNegocio::mtd_CargarCarroSeleccionado(
         cls_ControlGeneral::g_objFisicoCarroSeleccionado, *parrilla, codigo, !propio);
     platform::SceneObject* carro = carro_usr();
     if (carro == nullptr) {
         throw std::runtime_error("vehicle assembly left no car for \"" + codigo + "\"");
     }
-    carro->rename(std::string(cls_LogicaNegocio_Ensamblado::g_str_NombreVehiculo));
+    carro->rename(std::string(cls_LogicaNegocio::g_str_NombreVehiculo));
 
     if (auto* camara = g_obj_CameraPrincipal.get()) {
         if (auto* seguir = camara->owner().get<puerto::FollowCameraPort>()) {

@@ -7,7 +7,7 @@
 #include "platform/engine.h"
 #include "race/cls_LogicaPrincipalEscena.h"
 #include "rules/cls_ControlGeneral.h"
-#include "rules/cls_LogicaNegocio_Ensamblado.h"
+#include "rules/cls_LogicaNegocio.h"
 
 namespace minimapa {
 
@@ -44,7 +44,7 @@ void cls_LogicaMiniMap_ChekPoint::on_gui() {
 }
 
 void cls_LogicaMiniMap_ChekPoint::mtd_SeguirCarroUsr() {
-    platform::SceneObject* carro = cls_LogicaNegocio_Ensamblado::mtd_ObjetoDeRef(
+    platform::SceneObject* carro = cls_LogicaNegocio::mtd_ObjetoDeRef(
         engine(), cls_ControlGeneral::g_objFisicoCarroSeleccionado);
     if (carro == nullptr) {
         return;

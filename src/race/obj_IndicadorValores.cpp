@@ -7,7 +7,6 @@
 
 #include "rules/cls_ControlGeneral.h"
 #include "rules/cls_LogicaNegocio.h"
-#include "rules/cls_LogicaNegocio_Ensamblado.h"
 
 namespace {
 constexpr float g_flt_MsAKmh = 3.6f;
@@ -59,7 +58,7 @@ std::string obj_IndicadorValores::mtd_TextoMarcha(int g) {
 void obj_IndicadorValores::on_start() {
     g_fltValorVelocidad = 0.0f;
     g_fltValorRpm = 0.0f;
-    platform::SceneObject* carro = cls_LogicaNegocio_Ensamblado::mtd_ObjetoDeRef(
+    platform::SceneObject* carro = cls_LogicaNegocio::mtd_ObjetoDeRef(
         engine(), cls_ControlGeneral::g_objFisicoCarroSeleccionado);
     if (carro == nullptr) {
         return;

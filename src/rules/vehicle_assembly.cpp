@@ -5,7 +5,6 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "rules/cls_LogicaNegocio.h"
-#include "rules/cls_LogicaNegocio_Ensamblado.h"
 #include "rules/vehicle_assembly_detail.h"
 #include "rules/vehicle_assembly_parts.h"
 
@@ -76,7 +75,7 @@ void mtd_SilenciarSonidos(platform::SceneObject& obj_pCarro) {
 
 }  // namespace
 
-void cls_LogicaNegocio_Ensamblado::mtd_CargarCarroSeleccionado(obj_ObjetoEscenaRef& obj_pCarroSeleccionado,
+void cls_LogicaNegocio::mtd_CargarCarroSeleccionado(obj_ObjetoEscenaRef& obj_pCarroSeleccionado,
                                                                platform::SceneObject& obj_pPosicionCarroShow,
                                                                std::string_view str_pCodCarroSeleccionado,
                                                                bool bol_pCarroAsignado) {

@@ -6,7 +6,6 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/shadow_projector.h"
 #include "rules/cls_LogicaNegocio.h"
-#include "rules/cls_LogicaNegocio_Ensamblado.h"
 #include "rules/vehicle_assembly_parts.h"
 
 using cls_GeneralDataModel::cls_Carro;
@@ -103,7 +102,7 @@ void mtd_PonerMaterialSombra(platform::SceneObject& obj_pCarro) {
         throw std::runtime_error("vehicle assembly: \"" + obj_Proyector.path() +
                                  "\" has no shadow projector");
     }
-    constexpr std::string_view str_Ruta = cls_LogicaNegocio_Ensamblado::g_str_MaterialProyectorSombra;
+    constexpr std::string_view str_Ruta = cls_LogicaNegocio::g_str_MaterialProyectorSombra;
     const platform::Material& obj_Material = obj_Proyector.engine().resources().material(str_Ruta);
     auto* obj_MaterialSombra = obj_Proyector.get<car_parts::ShadowProjectorMaterial>();
     if (obj_MaterialSombra == nullptr) {
@@ -119,7 +118,7 @@ platform::SceneObject& mtd_ReemplazarPorPlantilla(
     platform::Engine& obj_Motor = obj_pMarcador.engine();
     obj_Motor.resources().object_template(str_pPlantilla);  // before anything is destroyed
     if (platform::SceneObject* obj_Anterior =
-            cls_LogicaNegocio_Ensamblado::mtd_ObjetoDeRef(obj_Motor, obj_pRef)) {
+            cls_LogicaNegocio::mtd_ObjetoDeRef(obj_Motor, obj_pRef)) {
         obj_Anterior->destroy();
     }
     platform::SceneObject& obj_Nuevo =
@@ -131,17 +130,17 @@ platform::SceneObject& mtd_ReemplazarPorPlantilla(
         obj_pRef = {};
         throw;
     }
-    obj_pRef = cls_LogicaNegocio_Ensamblado::mtd_RefDeObjeto(obj_Nuevo);
+    obj_pRef = cls_LogicaNegocio::mtd_RefDeObjeto(obj_Nuevo);
     return obj_Nuevo;
 }
 
 }  // namespace ensamblado
 
-obj_ObjetoEscenaRef cls_LogicaNegocio_Ensamblado::mtd_RefDeObjeto(const platform::SceneObject& obj_pObjeto) {
+obj_ObjetoEscenaRef cls_LogicaNegocio::mtd_RefDeObjeto(const platform::SceneObject& obj_pObjeto) {
     return obj_pObjeto.handle();
 }
 
-platform::SceneObject* cls_LogicaNegocio_Ensamblado::mtd_ObjetoDeRef(platform::Engine& obj_pMotor,
+platform::SceneObject* cls_LogicaNegocio::mtd_ObjetoDeRef(platform::Engine& obj_pMotor,
                                                                      const obj_ObjetoEscenaRef& obj_pRef) {
     return obj_pMotor.resolve(obj_pRef);
 }

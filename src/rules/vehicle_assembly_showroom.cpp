@@ -1,7 +1,6 @@
 // The showroom models of the menus and the body-kit preview.
 #include "platform/engine.h"
 #include "rules/cls_LogicaNegocio.h"
-#include "rules/cls_LogicaNegocio_Ensamblado.h"
 #include "rules/vehicle_assembly_detail.h"
 
 using namespace ensamblado;
@@ -31,13 +30,13 @@ void mtd_ArmarModeloFoto(obj_ObjetoEscenaRef& obj_pCarro, platform::SceneObject&
                 }
             }
             mtd_PonerMaterialSombra(obj_pNuevo);
-            obj_pNuevo.rename(std::string(cls_LogicaNegocio_Ensamblado::g_str_NombreVehiculo));
+            obj_pNuevo.rename(std::string(cls_LogicaNegocio::g_str_NombreVehiculo));
         });
 }
 
 }  // namespace
 
-void cls_LogicaNegocio_Ensamblado::mtd_CargarCarroSeleccionado_VistaCarro(
+void cls_LogicaNegocio::mtd_CargarCarroSeleccionado_VistaCarro(
     obj_ObjetoEscenaRef& obj_pCarroSeleccionado, platform::SceneObject& obj_pPosicionCarroShow,
     std::string_view str_pCodCarroSeleccionado, bool bol_pCarroAsignado) {
     const cls_GeneralDataModel::cls_Carro obj_Carro = mtd_CarroDelCatalogo(str_pCodCarroSeleccionado);
@@ -45,7 +44,7 @@ void cls_LogicaNegocio_Ensamblado::mtd_CargarCarroSeleccionado_VistaCarro(
                         mtd_MaterialesDe(mtd_CodigosAspecto(obj_Carro, bol_pCarroAsignado)));
 }
 
-void cls_LogicaNegocio_Ensamblado::mtd_CargarCarroSeleccionado_MercadoCarro(
+void cls_LogicaNegocio::mtd_CargarCarroSeleccionado_MercadoCarro(
     obj_ObjetoEscenaRef& obj_pCarroSeleccionado, platform::SceneObject& obj_pPosicionCarroShow,
     const cls_GeneralDataModel::cls_Carro& obj_pDatosCarro) {
     const cls_GeneralDataModel::cls_Carro obj_Carro = mtd_CarroDelCatalogo(obj_pDatosCarro.prd_cod);
@@ -53,7 +52,7 @@ void cls_LogicaNegocio_Ensamblado::mtd_CargarCarroSeleccionado_MercadoCarro(
                         mtd_MaterialesDe(mtd_CodigosDeFabrica(obj_pDatosCarro)));
 }
 
-void cls_LogicaNegocio_Ensamblado::mtd_CargarKitCarroceria(obj_ObjetoEscenaRef& obj_pKitCarroceria,
+void cls_LogicaNegocio::mtd_CargarKitCarroceria(obj_ObjetoEscenaRef& obj_pKitCarroceria,
                                                            platform::SceneObject& obj_pPosicionCarroShow,
                                                            std::string_view str_pCodCarroSeleccionado) {
     platform::Engine& obj_Motor = obj_pPosicionCarroShow.engine();

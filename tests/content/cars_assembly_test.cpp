@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "cars_fixture.h"
-#include "rules/cls_LogicaNegocio_Ensamblado.h"
+#include "rules/cls_LogicaNegocio.h"
 #include "rules/vehicle_assembly_parts.h"
 
 using Cmd = cls_LogicaNegocio::enum_CmdBusqueda;
-using E = cls_LogicaNegocio_Ensamblado;
+using E = cls_LogicaNegocio;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "race/luces_y_presentacion.h"
 #include "race/minimapa.h"
-#include "rules/cls_LogicaNegocio_Ensamblado.h"
+#include "rules/cls_LogicaNegocio.h"
 
 using namespace prueba_carrera;
 
@@ -20,7 +20,7 @@ class AyudasTest : public CarreraTest {
         vehiculo = &carro.add<FakeVehicle>();
         usr = &carro.create_child("frontcollider_CarIdUsr");
         cls_ControlGeneral::g_objFisicoCarroSeleccionado =
-            cls_LogicaNegocio_Ensamblado::mtd_RefDeObjeto(carro);
+            cls_LogicaNegocio::mtd_RefDeObjeto(carro);
     }
     platform::SceneObject& punto(glm::vec3 p, float grados) {
         auto& o = motor_.create_object("PuntoReseteo");
@@ -84,7 +84,7 @@ TEST_F(AyudasTest, OverturnTimeClearsWhenTheVolumeEmptiesAndWhenARaceStarts) {
 }
 
 TEST_F(AyudasTest, MinimapFollowsThePlayerAndOnlyTheRobotsThereAre) {
-    auto& carro = *cls_LogicaNegocio_Ensamblado::mtd_ObjetoDeRef(
+    auto& carro = *cls_LogicaNegocio::mtd_ObjetoDeRef(
         motor_, cls_ControlGeneral::g_objFisicoCarroSeleccionado);
     carro.set_world_position({5, 1, 7});
     carro.set_world_rotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));

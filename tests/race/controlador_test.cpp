@@ -12,7 +12,7 @@
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/text_label.h"
 #include "race/MobileInputGet.h"
-#include "rules/cls_LogicaNegocio_Ensamblado.h"
+#include "rules/cls_LogicaNegocio.h"
 #include "rules/vehicle_assembly_parts.h"
 
 using namespace prueba_carrera;
@@ -71,7 +71,7 @@ class ControladorTest : public CarreraTest {
     bool visible(const std::string& ruta) { return objeto(ruta).active_self(); }
     std::string texto(const std::string& ruta) { return objeto(ruta).get<platform::TextLabel>()->text(); }
     platform::SceneObject& carro() {
-        return *cls_LogicaNegocio_Ensamblado::mtd_ObjetoDeRef(
+        return *cls_LogicaNegocio::mtd_ObjetoDeRef(
             motor_, cls_ControlGeneral::g_objFisicoCarroSeleccionado);
     }
     // Frames until the start sequence has reached a second.

@@ -7,7 +7,7 @@
 #include "platform/ui/text_label.h"
 #include "race/MobileInputGet.h"
 #include "race/obj_IndicadorValores.h"
-#include "rules/cls_LogicaNegocio_Ensamblado.h"
+#include "rules/cls_LogicaNegocio.h"
 
 using namespace prueba_carrera;
 using Velocimetro = cls_LogicaNegocio::enum_TipoVelocidad;
@@ -41,7 +41,7 @@ class InstrumentosTest : public CarreraTest {
         motor = &carro.create_child("engine").add<FakeEngineModel>();
         caja = &carro.create_child("transmission").add<FakeGearbox>();
         cls_ControlGeneral::g_objFisicoCarroSeleccionado =
-            cls_LogicaNegocio_Ensamblado::mtd_RefDeObjeto(carro);
+            cls_LogicaNegocio::mtd_RefDeObjeto(carro);
         auto& panel = motor_.create_object("PanelVelocimetroRpm");
         indicador = &panel.add<obj_IndicadorValores>();
         indicador->txt_Velocidad = &panel.create_child("txt_Velocidad").add<platform::TextLabel>();

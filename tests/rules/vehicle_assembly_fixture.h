@@ -13,7 +13,6 @@
 #include "platform/render/shadow_projector.h"
 #include "rules/cls_ControlGeneral.h"
 #include "rules/cls_LogicaNegocio.h"
-#include "rules/cls_LogicaNegocio_Ensamblado.h"
 #include "rules/vehicle_assembly_parts.h"
 
 namespace ensamblado_prueba {
@@ -93,7 +92,7 @@ class EnsambladoTest : public ::testing::Test {
         }
         platform::Material sombra;
         sombra.colour = {0.0f, 0.0f, 0.0f, 0.35f};
-        r.add_material(std::string(cls_LogicaNegocio_Ensamblado::g_str_MaterialProyectorSombra), sombra);
+        r.add_material(std::string(cls_LogicaNegocio::g_str_MaterialProyectorSombra), sombra);
         using M = cls_LogicaNegocio::enum_TipoMarcaNeumatico;
         auto& marcas = cls_LogicaNegocio::g_TipoMarcaNeumatico;
         marcas[M::Tire_Mark] = "Material/MarcasDeNeumaticos/Tire Mark";
@@ -130,7 +129,7 @@ class EnsambladoTest : public ::testing::Test {
     }
 
     platform::SceneObject& carro(const obj_ObjetoEscenaRef& ref) {
-        platform::SceneObject* o = cls_LogicaNegocio_Ensamblado::mtd_ObjetoDeRef(motor_, ref);
+        platform::SceneObject* o = cls_LogicaNegocio::mtd_ObjetoDeRef(motor_, ref);
         EXPECT_NE(o, nullptr) << "the reference holds no live car";
         if (o == nullptr) {
             throw std::runtime_error("no car");

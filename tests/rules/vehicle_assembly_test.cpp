@@ -6,7 +6,7 @@
 #include "vehicle_assembly_fixture.h"
 
 using namespace ensamblado_prueba;
-using E = cls_LogicaNegocio_Ensamblado;
+using E = cls_LogicaNegocio;
 
 namespace {
 

@@ -16,7 +16,6 @@
 #include "race/ref_puerto.h"
 #include "rules/cls_ControlGeneral.h"
 #include "rules/cls_LogicaNegocio.h"
-#include "rules/cls_LogicaNegocio_Ensamblado.h"
 
 namespace content {
 
@@ -65,7 +64,7 @@ bool race_over(bool checkpoint) {
 }
 
 void hand_to_driver(platform::Engine& engine) {
-    platform::SceneObject* car = cls_LogicaNegocio_Ensamblado::mtd_ObjetoDeRef(
+    platform::SceneObject* car = cls_LogicaNegocio::mtd_ObjetoDeRef(
         engine, cls_ControlGeneral::g_objFisicoCarroSeleccionado);
     if (car == nullptr) {
         return;
