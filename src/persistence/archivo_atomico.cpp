@@ -1,4 +1,5 @@
 #include "persistence/archivo_atomico.h"
+#include "persistence/descriptor_archivo.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,22 +17,6 @@ namespace {
 [[noreturn]] void falla(int error, const std::string& que) {
     throw std::system_error(error, std::generic_category(), que);
 }
-
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-  private:
-    int fd_;
-};
 
 }  // namespace
 

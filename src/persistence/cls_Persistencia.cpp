@@ -1,4 +1,5 @@
 #include "persistence/cls_Persistencia.h"
+#include "persistence/descriptor_archivo.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,20 +21,7 @@ using cls_GeneralDataModel::cls_Jugador_InfoUsuario;
     throw std::system_error(errno, std::generic_category(), que);
 }
 
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
+using persistencia::Descriptor;
 
 // Opened for reading and writing and created when missing, as the game does on its first run; a
 // save that is only readable (a read-only folder or file) still loads.
