@@ -1,5 +1,4 @@
 #include "persistence/archivo_atomico.h"
-#include "persistence/descriptor_archivo.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,6 +8,8 @@
 #include <string>
 #include <system_error>
 #include <utility>
+
+#include "persistence/descriptor_archivo.h"
 
 namespace persistencia {
 

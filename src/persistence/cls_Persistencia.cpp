@@ -1,5 +1,4 @@
 #include "persistence/cls_Persistencia.h"
-#include "persistence/descriptor_archivo.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,6 +8,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "persistence/descriptor_archivo.h"
 #include "persistence/archivo_atomico.h"
 #include "persistence/nrbf_perfil.h"
 #include "platform/crypto/crypto.h"
