@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
+#include "platform/vehicle/vehicle_components.h"
 #include "rules/cls_LogicaNegocio.h"
 #include "rules/vehicle_assembly_detail.h"
 #include "rules/vehicle_assembly_parts.h"
@@ -46,7 +47,7 @@ void mtd_VestirRuedas(platform::SceneObject& obj_pCarro, const std::string& str_
     }
     for (std::string_view str_Suspension : kSuspensiones) {
         platform::SceneObject& obj_Rueda = mtd_Hijo(obj_pCarro, std::string(str_Suspension) + "/wheel");
-        auto* obj_Marcas = obj_Rueda.get<car_parts::WheelTyreMarks>();
+        auto* obj_Marcas = obj_Rueda.get<platform::TyreMarkComponent>();
         if (obj_Marcas == nullptr) {
             throw std::runtime_error("vehicle assembly: \"" + obj_Rueda.path() +
                                      "\" has no tyre-mark component");
@@ -76,9 +77,9 @@ void mtd_SilenciarSonidos(platform::SceneObject& obj_pCarro) {
 }  // namespace
 
 void cls_LogicaNegocio::mtd_CargarCarroSeleccionado(obj_ObjetoEscenaRef& obj_pCarroSeleccionado,
-                                                               platform::SceneObject& obj_pPosicionCarroShow,
-                                                               std::string_view str_pCodCarroSeleccionado,
-                                                               bool bol_pCarroAsignado) {
+                                                    platform::SceneObject& obj_pPosicionCarroShow,
+                                                    std::string_view str_pCodCarroSeleccionado,
+                                                    bool bol_pCarroAsignado) {
     const cls_GeneralDataModel::cls_Carro obj_Carro = mtd_CarroDelCatalogo(str_pCodCarroSeleccionado);
     const cls_MaterialesCarro obj_Materiales =
         mtd_MaterialesDe(mtd_CodigosAspecto(obj_Carro, bol_pCarroAsignado));

@@ -1,10 +1,9 @@
 #pragma once
 // Car parts that vehicle assembly dresses and that the engine layer does not offer (yet): the
-// engine-sound component on "Engine_Sound", the tyre-mark material list of each wheel and the
-// material of the blob-shadow projector. They hold state only; the race's sound bridge, the
-// vehicle's wheels and the renderer read and write it.
+// engine-sound component on "Engine_Sound" and the material of the blob-shadow projector. They
+// hold state only; the race's sound bridge and the renderer read and write it. (The wheels carry
+// the vehicle package's own platform::TyreMarkComponent.)
 #include <string>
-#include <vector>
 
 #include "platform/core/component.h"
 
@@ -23,13 +22,6 @@ class EngineSound : public platform::Component {
     bool reversing = false;
     // Highest engine speed the sound follows (read by the bridge).
     float rpm_limit = 7000.0f;
-};
-
-// Material resource paths of the marks a wheel leaves, indexed by the ground's mark kind
-// (platform::MarkKind: 0 tarmac, 1 mud, 2 dirt, 3 ice).
-class WheelTyreMarks : public platform::Component {
-  public:
-    std::vector<std::string> mark_materials;
 };
 
 // Sits beside the platform::ShadowProjector of "body/BlobShadowProjector": the material the blob

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "cars_fixture.h"
+#include "platform/vehicle/vehicle_components.h"
 #include "rules/cls_LogicaNegocio.h"
 #include "rules/vehicle_assembly_parts.h"
 
@@ -29,6 +30,12 @@ class CarsAssemblyTest : public CarsTest {
 // and the market; the material names are those of the catalogue rows.
 TEST_F(CarsAssemblyTest, EveryCarBuildsInEveryWay) {
     obj_ObjetoEscenaRef carrera, foto, mercado;
+    // Start-up's table, in the order of the ground's mark kinds.
+    using M = cls_LogicaNegocio::enum_TipoMarcaNeumatico;
+    std::vector<std::string> tabla_marcas;
+    for (M m : {M::Tire_Mark, M::Tire_Mud, M::Tire_Dirt, M::Tire_Ice}) {
+        tabla_marcas.push_back(cls_LogicaNegocio::g_TipoMarcaNeumatico.at(m));
+    }
     for (const auto& car : cls_LogicaNegocio::mtd_ObtenerCarros("", Cmd::TODOS)) {
         const auto c1 = cls_LogicaNegocio::mtd_Obtener_ColoresCarro(car.prd_colores.at(1), Cmd::ID).front();
         const auto c6 = cls_LogicaNegocio::mtd_Obtener_ColoresCarro(car.prd_colores.at(6), Cmd::ID).front();
@@ -52,6 +59,11 @@ TEST_F(CarsAssemblyTest, EveryCarBuildsInEveryWay) {
         EXPECT_EQ(material(own, "body/StopLights/StopLight_Derecha"), c6.prd_MaterialPathResource_Body);
         EXPECT_EQ(material(own, "body/Vidrios/Vidrio_Frontal"), c6.prd_MaterialPathResource_Vidrio);
         EXPECT_EQ(material(own, "suspensionFR/wheel/rim/tire"), r5.prd_MaterialPathResource_Rims);
+        for (const char* rueda : {"suspensionFL/wheel", "suspensionRR/wheel"}) {
+            const auto* marcas = own.find(rueda)->get<platform::TyreMarkComponent>();
+            ASSERT_NE(marcas, nullptr) << car.prd_cod << " " << rueda;
+            EXPECT_EQ(marcas->mark_materials, tabla_marcas) << car.prd_cod << " " << rueda;
+        }
         EXPECT_FLOAT_EQ(own.find("Engine_Sound")->get<car_parts::EngineSound>()->master_volume, 0.0f);
         EXPECT_FALSE(own.find("Camara_Front")->active_self());
 

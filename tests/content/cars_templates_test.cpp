@@ -9,6 +9,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/render/camera.h"
 #include "platform/render/shadow_projector.h"
+#include "platform/vehicle/vehicle_components.h"
 #include "rules/vehicle_assembly_parts.h"
 
 using Cmd = cls_LogicaNegocio::enum_CmdBusqueda;
@@ -22,6 +23,20 @@ Check has() {
     return [](const platform::SceneObject& o) { return o.get<T>() != nullptr; };
 }
 const Check kAny = [](const platform::SceneObject&) { return true; };
+
+// The wheel's tyre-mark component reads the marks of the vehicle's wheel at `position`.
+Check marks_of(platform::WheelPosition position) {
+    return [position](const platform::SceneObject& o) {
+        const auto* marks = o.get<platform::TyreMarkComponent>();
+        return marks != nullptr && marks->wheel == position;
+    };
+}
+
+using W = platform::WheelPosition;
+const std::pair<const char*, W> kWheels[] = {{"suspensionFL", W::front_left},
+                                             {"suspensionFR", W::front_right},
+                                             {"suspensionRL", W::rear_left},
+                                             {"suspensionRR", W::rear_right}};
 
 struct Child {
     std::string path;
@@ -42,8 +57,8 @@ std::vector<Child> drivable_children(bool player) {
         {player ? "usr_cunia_02" : "bot_cunia_02", kAny},
         {player ? "frontcollider_CarIdUsr" : "frontcollider_Bots_XX", kAny},
     };
-    for (const char* s : {"suspensionFL", "suspensionFR", "suspensionRL", "suspensionRR"}) {
-        c.push_back({std::string(s) + "/wheel", has<car_parts::WheelTyreMarks>()});
+    for (const auto& [s, position] : kWheels) {
+        c.push_back({std::string(s) + "/wheel", marks_of(position)});
         c.push_back({std::string(s) + "/wheel/rim", has<platform::MeshRenderer>()});
         c.push_back({std::string(s) + "/wheel/rim/tire", has<platform::MeshRenderer>()});
     }
@@ -95,7 +110,7 @@ void expect_materials_registered(const platform::SceneObject& car, const platfor
             << what << " " << m->owner().path() << " names \"" << m->material << "\"";
         EXPECT_TRUE(m->mesh() && !m->mesh()->empty()) << what << " " << m->owner().path() << " has no mesh";
     }
-    for (const auto* w : car.find_all_in_children<car_parts::WheelTyreMarks>(true)) {
+    for (const auto* w : car.find_all_in_children<platform::TyreMarkComponent>(true)) {
         EXPECT_EQ(w->mark_materials.size(), 4u);
         for (const auto& path : w->mark_materials) {
             EXPECT_TRUE(r.has_material(path)) << what << " mark " << path;
@@ -152,6 +167,16 @@ TEST_F(CarsTest, PartsArePlacedFromTheModelTable) {
     EXPECT_NEAR(fl.x - rr.x, dart.track, 1e-4);
     EXPECT_NEAR(fl.z - rr.z, dart.wheelbase, 1e-4);
     EXPECT_NEAR(fl.y, dart.wheel_radius, 1e-4);
+    // Each wheel object sits over the physics wheel whose marks it shows.
+    const platform::VehicleSpec spec = content::vehicle_spec(dart);
+    for (const auto& [s, position] : kWheels) {
+        const platform::SceneObject& wheel = *car.find(std::string(s) + "/wheel");
+        const glm::vec3 hardpoint = spec.wheels[static_cast<std::size_t>(position)].hardpoint;
+        const glm::vec3 local = wheel.world_position() - car.world_position();
+        EXPECT_NEAR(local.x, hardpoint.x, 1e-4) << s;
+        EXPECT_NEAR(local.z, hardpoint.z, 1e-4) << s;
+        EXPECT_EQ(wheel.get<platform::TyreMarkComponent>()->wheel, position) << s;
+    }
     EXPECT_GT(car.find("usr_cunia_01")->world_position().z, fl.z + dart.wheel_radius);
     EXPECT_LT(car.find("usr_cunia_02")->world_position().z, rr.z - dart.wheel_radius);
     EXPECT_GT(car.find("frontcollider_CarIdUsr")->world_position().z, fl.z);

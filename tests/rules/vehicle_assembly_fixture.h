@@ -11,6 +11,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/shadow_projector.h"
+#include "platform/vehicle/vehicle_components.h"
 #include "rules/cls_ControlGeneral.h"
 #include "rules/cls_LogicaNegocio.h"
 #include "rules/vehicle_assembly_parts.h"
@@ -54,7 +55,7 @@ inline void plantilla_conducible(platform::SceneObject& raiz) {
     carroceria_comun(body);
     for (const char* s : {"suspensionFL", "suspensionFR", "suspensionRL", "suspensionRR"}) {
         platform::SceneObject& wheel = raiz.create_child(s).create_child("wheel");
-        wheel.add<car_parts::WheelTyreMarks>().mark_materials = {"Plantilla/Marca"};
+        wheel.add<platform::TyreMarkComponent>().mark_materials = {"Plantilla/Marca"};
         platform::SceneObject& rim = parte(wheel, "rim", "Plantilla/Rin");
         parte(rim, "tire", "Plantilla/Llanta");
     }

@@ -40,7 +40,7 @@ TEST_P(ColoresDelCarro, DrivableCarTakesPaintGlassRimsAndTyreMarks) {
     for (const std::string& rueda : kRuedas) {
         EXPECT_EQ(material(car, rueda + "/rim"), c.rin_esperado) << rueda;
         EXPECT_EQ(material(car, rueda + "/rim/tire"), c.rin_esperado) << rueda;
-        const auto* marcas = car.find(rueda)->get<car_parts::WheelTyreMarks>();
+        const auto* marcas = car.find(rueda)->get<platform::TyreMarkComponent>();
         ASSERT_NE(marcas, nullptr);
         EXPECT_EQ(marcas->mark_materials,
                   (std::vector<std::string>{
@@ -117,7 +117,7 @@ TEST_F(EnsambladoTest, EmptyRimPathLeavesWheelsGlassAndStopLightsAsTemplate) {
     for (const std::string& rueda : kRuedas) {
         EXPECT_EQ(material(car, rueda + "/rim"), "Plantilla/Rin");
         EXPECT_EQ(material(car, rueda + "/rim/tire"), "Plantilla/Llanta");
-        EXPECT_EQ(car.find(rueda)->get<car_parts::WheelTyreMarks>()->mark_materials,
+        EXPECT_EQ(car.find(rueda)->get<platform::TyreMarkComponent>()->mark_materials,
                   std::vector<std::string>{"Plantilla/Marca"});
     }
     EXPECT_EQ(material(car, "body/Vidrios/Parabrisas"), "Plantilla/Vidrio");

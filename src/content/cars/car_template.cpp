@@ -1,6 +1,7 @@
 #include "content/cars/car_template.h"
 
 #include <array>
+#include <utility>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -10,6 +11,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/shadow_projector.h"
+#include "platform/vehicle/vehicle_components.h"
 #include "rules/vehicle_assembly_parts.h"
 
 namespace content {
@@ -58,13 +60,21 @@ void sound(SceneObject& root, const char* name, const char* clip, bool loop) {
 
 void drivable_parts(SceneObject& root, const CarModel& model, const CarLayout& l, const CarMeshes& meshes,
                     CarRole role, const CarLook& look) {
-    static constexpr std::array<const char*, 4> kSuspensions = {"suspensionFL", "suspensionFR",
-                                                                "suspensionRL", "suspensionRR"};
+    // Same order as the layout's wheels and the vehicle's WheelPosition.
+    static constexpr std::array<std::pair<const char*, platform::WheelPosition>, 4> kSuspensions = {{
+        {"suspensionFL", platform::WheelPosition::front_left},
+        {"suspensionFR", platform::WheelPosition::front_right},
+        {"suspensionRL", platform::WheelPosition::rear_left},
+        {"suspensionRR", platform::WheelPosition::rear_right},
+    }};
     for (int i = 0; i < 4; ++i) {
-        SceneObject& suspension = root.create_child(kSuspensions[static_cast<std::size_t>(i)]);
+        const auto& [name, position] = kSuspensions[static_cast<std::size_t>(i)];
+        SceneObject& suspension = root.create_child(name);
         suspension.set_local_position(l.wheel(i));
         SceneObject& wheel = suspension.create_child("wheel");
-        wheel.add<car_parts::WheelTyreMarks>().mark_materials = tyre_mark_materials();
+        auto& marks = wheel.add<platform::TyreMarkComponent>();
+        marks.wheel = position;
+        marks.mark_materials = tyre_mark_materials();
         SceneObject& rim = part(wheel, "rim", glm::vec3(0.0f), meshes.rim, look.rim);
         part(rim, "tire", glm::vec3(0.0f), meshes.tyre, kTyreMaterial);
     }
