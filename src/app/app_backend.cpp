@@ -24,8 +24,13 @@ std::unique_ptr<platform::Backend> make_backend(const platform::Options& options
     if (options.headless || settings.backend == "headless") {
         return make_headless(settings);
     }
+    platform::sdl::SdlBackendOptions sdl;
+    if (options.fixed_step || options.screenshot) {
+        sdl.fixed_frame_seconds = settings.frame_rate > 0 ? 1.0 / settings.frame_rate
+                                                          : platform::HeadlessBackend::default_frame_seconds;
+    }
     try {
-        return std::make_unique<platform::sdl::SdlBackend>();
+        return std::make_unique<platform::sdl::SdlBackend>(std::move(sdl));
     } catch (const platform::BackendError& e) {
         if (settings.backend == "sdl") {
             throw;

@@ -37,6 +37,8 @@ int run(const platform::Options& options) {
         content::RaceOptions race;
         race.event_code = options.race.value_or(kDemoEvent);
         race.autoplay = options.autoplay || (options.demo && engine.backend().headless());
+        race.max_frames = options.frames;
+        race.screenshot = options.screenshot;
         if (options.demo) {
             std::cerr << "circuito: demo race of event \"" << race.event_code << "\""
                       << (race.autoplay ? ", driven by the computer" : "") << "\n";

@@ -64,8 +64,8 @@ bool race_over(bool checkpoint) {
 }
 
 void hand_to_driver(platform::Engine& engine) {
-    platform::SceneObject* car = cls_LogicaNegocio::mtd_ObjetoDeRef(
-        engine, cls_ControlGeneral::g_objFisicoCarroSeleccionado);
+    platform::SceneObject* car =
+        cls_LogicaNegocio::mtd_ObjetoDeRef(engine, cls_ControlGeneral::g_objFisicoCarroSeleccionado);
     if (car == nullptr) {
         return;
     }
@@ -91,13 +91,21 @@ int run_current_event(platform::Engine& engine, const RaceOptions& options, std:
         const bool checkpoint =
             evento.prd_tipo == cls_GeneralDataModel::cls_Evento::enum_TipoEvento::SEGMENTOS;
 
+        if (options.screenshot && engine.backend().headless()) {
+            err << "circuito: a picture of the race needs a window; the " << engine.backend().name()
+                << " backend has none\n";
+            return 1;
+        }
         const auto wall_start = std::chrono::steady_clock::now();
         const double sim_start = engine.clock().time();
         engine.load_scene_now(evento.prd_cod_circuito);
         const bool headless = engine.backend().headless();
+        // A window runs until the player quits unless a frame limit was asked for.
+        const bool stops_at_end = headless || options.max_frames.has_value();
         bool handed = false;
+        bool ended = false;
         int frames_after_end = -1;
-        while (true) {
+        for (int frame = 0; !options.max_frames || frame < *options.max_frames; ++frame) {
             if (engine.services().device().quit_requested()) {
                 break;
             }
@@ -106,19 +114,27 @@ int run_current_event(platform::Engine& engine, const RaceOptions& options, std:
                 hand_to_driver(engine);
                 handed = true;
             }
-            if (!headless) {
+            if (options.after_frame) {
+                options.after_frame(engine, frame + 1);
+            }
+            if (!stops_at_end) {
                 continue;
             }
+            // Two more frames let the result windows show.
             if (frames_after_end < 0 && race_over(checkpoint)) {
                 frames_after_end = 0;
             } else if (frames_after_end >= 0 && ++frames_after_end >= 2) {
+                ended = true;
                 break;
             }
-            if (engine.clock().time() - sim_start > options.max_simulated_seconds) {
+            if (headless && engine.clock().time() - sim_start > options.max_simulated_seconds) {
                 err << "circuito: the race of \"" << evento.prd_cod << "\" had not ended after "
                     << options.max_simulated_seconds << " s of game time\n";
                 return 3;
             }
+        }
+        if (options.screenshot) {
+            engine.backend().save_screenshot(engine, *options.screenshot);
         }
         if (!headless) {
             return 0;
@@ -138,6 +154,7 @@ int run_current_event(platform::Engine& engine, const RaceOptions& options, std:
             {"laps", lap_entry > 0 ? lap_entry - 1 : 0},
             {"simulated_seconds", engine.clock().time() - sim_start},
             {"wall_seconds", wall},
+            {"ended", ended},
         };
         if (!checkpoint) {
             line["standing"] = std::stoi(cls_Pocicionometro::g_str_xPosicionActualCarroUsr);

@@ -62,6 +62,8 @@ Options parse_options(int argc, const char* const argv[]) {
             flag(options.autoplay);
         } else if (name == "--demo") {
             flag(options.demo);
+        } else if (name == "--fixed-step") {
+            flag(options.fixed_step);
         } else if (name == "--help" || name == "-h") {
             flag(options.help);
         } else if (name == "--script") {
@@ -110,8 +112,11 @@ std::string options_usage(const std::string& program) {
            "  --race EVENT          start straight into the race of an event\n"
            "  --autoplay            let the computer drive the player's car\n"
            "  --demo                run the demonstration\n"
-           "  --screenshot FILE     save a picture of the last frame\n"
-           "  --frames N            stop after N frames\n"
+           "  --screenshot FILE     save a picture of the last frame (implies --fixed-step)\n"
+           "  --frames N            stop after N frames (a race stops at its end if sooner)\n"
+           "  --fixed-step          in a window too, frames of a fixed length (1/frame rate,\n"
+           "                        1/30 s unless set) with no waiting: the same run, the same\n"
+           "                        pictures\n"
            "  --seed N              seed of the random numbers\n"
            "  --pass-phrase TEXT    pass phrase of the save file\n"
            "  --help                show this text\n";

@@ -19,6 +19,8 @@ struct Options {
     std::optional<std::string> race;  // an event code to start straight into
     bool autoplay = false;
     bool demo = false;
+    // Windowed frames of a fixed length with no waiting, so pictures repeat (--screenshot implies it).
+    bool fixed_step = false;
     std::optional<std::filesystem::path> screenshot;
     std::optional<int> frames;
     std::optional<std::uint64_t> seed;

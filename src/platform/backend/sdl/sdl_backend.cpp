@@ -57,6 +57,9 @@ SdlBackend::~SdlBackend() {
 
 double SdlBackend::next_frame_seconds(Engine& engine) {
     engine_ = &engine;
+    if (options_.fixed_frame_seconds > 0.0) {
+        return options_.fixed_frame_seconds;
+    }
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const int fps = engine.services().screen().target_frame_rate();
     if (options_.frame_cap && fps > 0) {
@@ -95,7 +98,8 @@ void SdlBackend::apply_screen_settings(Engine& engine) {
         }
         seen_resolution_changes_ = screen.resolution_changes();
     }
-    const int vsync = options_.frame_cap ? screen.vsync_count() : 0;
+    const bool paced = options_.frame_cap && options_.fixed_frame_seconds <= 0.0;
+    const int vsync = paced ? screen.vsync_count() : 0;
     if (vsync != seen_vsync_) {
         seen_vsync_ = vsync;
         window_->set_vsync(vsync > 0);

@@ -25,6 +25,9 @@ struct SdlBackendOptions {
     WindowOptions window;
     // Waits out the rest of each frame to hold the target frame rate; off for benchmarks.
     bool frame_cap = true;
+    // Above zero, every frame lasts exactly this long and nothing waits for the clock (no frame
+    // cap, no vsync), as headless: the same run gives the same pictures.
+    double fixed_frame_seconds = 0.0;
     // Off gives a silent mixer without asking for a sound card.
     bool audio = true;
     std::filesystem::path font_folder = "/usr/share/fonts/truetype/dejavu";
