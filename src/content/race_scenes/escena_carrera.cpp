@@ -14,6 +14,7 @@
 #include "content/race_scenes/componentes_carro.h"
 #include "content/race_scenes/interfaz_carrera.h"
 #include "content/race_scenes/pista_carrera.h"
+#include "content/race_scenes/teclas_carrera.h"
 #include "content/tracks/track_layout.h"
 #include "content/tracks/track_scene.h"
 #include "platform/audio/audio_source.h"
@@ -270,6 +271,8 @@ void build_hud(platform::Scene& scene, bool checkpoint, Built& b, Hud& h) {
     float altura = 60.0f;
     if (SceneObject* camara = named(b, "CamaraMiniMap")) {
         altura = camara->world_position().y - 20.0f;
+        // A picture named after a camera's panel shows what that camera drew.
+        hud::image(*h.minimap, "img_MiniMapa", {0, 0}, {200, 200}, "FondoMiniMap_Mask");
     }
     b.minimap_blue = &marcadores.create_child("PointerBlue");
     b.minimap_blue->set_local_position({0.0f, altura, 0.0f});
@@ -365,8 +368,11 @@ void build_hud(platform::Scene& scene, bool checkpoint, Built& b, Hud& h) {
     if (!checkpoint) {
         h.position_final = &hud::text(*h.win, "txt_Position_Final", {40, 60}, {300, 50}, "", 40);
         const char* cups[3] = {"img_Copa_Oro", "img_Copa_Plata", "img_Copa_Bronce"};
+        // No pictures of the cups are generated: each is a plate of its metal, not a white square.
+        const glm::vec4 metals[3] = {
+            {0.93f, 0.76f, 0.20f, 1.0f}, {0.75f, 0.77f, 0.80f, 1.0f}, {0.72f, 0.45f, 0.20f, 1.0f}};
         for (int i = 0; i < 3; ++i) {
-            h.cups[i] = &hud::image(*h.win, cups[i], {460, 60}, {180, 180}, "");
+            h.cups[i] = &hud::image(*h.win, cups[i], {460, 60}, {180, 180}, "", metals[i]);
         }
     }
     hud::text(*h.lost, "txt_Perdiste", {40, 60}, {600, 50}, "You lost", 40);
@@ -457,6 +463,9 @@ void build_controller(platform::Scene& scene, bool checkpoint, const Built& b, c
             c.g_obj_ObjetoUbicacion_Primero = first->handle();
         }
         bind_buttons(*b.canvas, h, c);
+        auto& teclas = logic.add<cls_TeclasCarrera>();
+        teclas.g_obj_Logica = &c;
+        teclas.g_bol_ChekPoint = true;
         auto& mapa = logic.add<cls_LogicaMiniMap_ChekPoint>();
         mapa.g_objPointerBlue = b.minimap_blue->handle();
         if (minicam != nullptr) {
@@ -479,6 +488,7 @@ void build_controller(platform::Scene& scene, bool checkpoint, const Built& b, c
     c.g_img_Copa_Plata = h.cups[1];
     c.g_img_Copa_Bronce = h.cups[2];
     bind_buttons(*b.canvas, h, c);
+    logic.add<cls_TeclasCarrera>().g_obj_Logica = &c;
     auto& mapa = logic.add<cls_LogicaMiniMap>();
     mapa.g_objPointerBlue = b.minimap_blue->handle();
     if (minicam != nullptr) {
