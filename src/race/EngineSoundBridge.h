@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/audio/audio_source.h"
+#include "platform/audio/engine_sound.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/component.h"
 #include "platform/core/object_handle.h"
@@ -127,12 +128,12 @@ class tpl_EngineSoundBridge : public platform::Behaviour {
     virtual bool mtd_PedalConAcelerador(const puerto::EngineModelPort& m) const = 0;
 };
 
-class EngineSoundBridge : public tpl_EngineSoundBridge<car_parts::EngineSound> {
+class EngineSoundBridge : public tpl_EngineSoundBridge<platform::EngineSound> {
   public:
     enum class ReleaseGasPedalAtShifting : std::int32_t { True = 0, False = 1 };
     ReleaseGasPedalAtShifting releaseGasPedalAtShifting = ReleaseGasPedalAtShifting::True;
 
-    car_parts::EngineSound* sound() const { return sound_component.get(); }
+    platform::EngineSound* sound() const { return sound_component.get(); }
     void ShiftType();
 
   protected:

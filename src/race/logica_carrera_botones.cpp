@@ -49,7 +49,7 @@ void cls_LogicaCarreraComun::mtd_ApagarSonidoVehiculos(bool bol_pAccion) {
         return;
     }
     if (auto* hijo = carro->find_child("Engine_Sound")) {
-        if (auto* sonido = hijo->get<car_parts::EngineSound>()) {
+        if (auto* sonido = hijo->get<platform::EngineSound>()) {
             sonido->master_volume = bol_pAccion ? 0.0f : 1.0f;
         }
     }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/audio/audio_source.h"
+#include "platform/audio/engine_sound.h"
 #include "platform/engine.h"
 #include "platform/vehicle/vehicle_components.h"
 #include "rules/cls_LogicaNegocio.h"
@@ -58,7 +59,7 @@ void mtd_VestirRuedas(platform::SceneObject& obj_pCarro, const std::string& str_
 
 void mtd_SilenciarSonidos(platform::SceneObject& obj_pCarro) {
     platform::SceneObject& obj_Motor = mtd_Hijo(obj_pCarro, "Engine_Sound");
-    auto* obj_Sonido = obj_Motor.get<car_parts::EngineSound>();
+    auto* obj_Sonido = obj_Motor.get<platform::EngineSound>();
     if (obj_Sonido == nullptr) {
         throw std::runtime_error("vehicle assembly: \"" + obj_Motor.path() +
                                  "\" has no engine-sound component");

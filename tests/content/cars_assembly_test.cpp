@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "cars_fixture.h"
+#include "platform/audio/engine_sound.h"
 #include "platform/vehicle/vehicle_components.h"
 #include "rules/cls_LogicaNegocio.h"
 #include "rules/vehicle_assembly_parts.h"
@@ -64,7 +65,7 @@ TEST_F(CarsAssemblyTest, EveryCarBuildsInEveryWay) {
             ASSERT_NE(marcas, nullptr) << car.prd_cod << " " << rueda;
             EXPECT_EQ(marcas->mark_materials, tabla_marcas) << car.prd_cod << " " << rueda;
         }
-        EXPECT_FLOAT_EQ(own.find("Engine_Sound")->get<car_parts::EngineSound>()->master_volume, 0.0f);
+        EXPECT_FLOAT_EQ(own.find("Engine_Sound")->get<platform::EngineSound>()->master_volume, 0.0f);
         EXPECT_FALSE(own.find("Camara_Front")->active_self());
 
         E::mtd_CargarCarroSeleccionado_VistaCarro(foto, *marcador_, car.prd_cod, false);

@@ -7,6 +7,7 @@
 #include "cars_fixture.h"
 #include "content/cars/car_models.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/engine_sound.h"
 #include "platform/render/camera.h"
 #include "platform/render/shadow_projector.h"
 #include "platform/vehicle/vehicle_components.h"
@@ -63,7 +64,7 @@ std::vector<Child> drivable_children(bool player) {
         c.push_back({std::string(s) + "/wheel/rim/tire", has<platform::MeshRenderer>()});
     }
     if (player) {
-        c.push_back({"Engine_Sound", has<car_parts::EngineSound>()});
+        c.push_back({"Engine_Sound", has<platform::EngineSound>()});
         c.push_back({"Camara_Front", has<platform::Camera>()});
         c.push_back({"Camara_Back", has<platform::Camera>()});
     }

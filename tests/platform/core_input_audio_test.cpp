@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/audio_source.h"
+#include "platform/audio/engine_sound.h"
 #include "platform/engine.h"
 
 namespace platform {
@@ -72,6 +73,26 @@ TEST(Audio, TheSilentMixerKeepsPlayPositionsAndEndsClipsThatDoNotLoop) {
     o.destroy();
     e.run_frame();
     EXPECT_TRUE(e.audio().sources().empty());
+}
+
+TEST(Audio, TheMixerFindsTheEngineSoundsToBeHeardEveryFrame) {
+    Engine e;
+    auto& car = e.create_object("car");
+    auto& player = car.create_child("Engine_Sound").add<EngineSound>();
+    auto& other = e.create_object("robot").add<EngineSound>();
+    e.run_frame();
+    EXPECT_EQ(e.audio().engines_heard(), 2u);
+    player.set_enabled(false);
+    e.run_frame();
+    EXPECT_EQ(e.audio().engines_heard(), 1u) << "a switched-off engine sound is not heard";
+    player.set_enabled(true);
+    car.set_active(false);
+    e.run_frame();
+    EXPECT_EQ(e.audio().engines_heard(), 1u) << "nor one on an inactive car";
+    car.set_active(true);
+    other.owner().destroy();
+    e.run_frames(2);
+    EXPECT_EQ(e.audio().engines_heard(), 1u) << "nor a destroyed one";
 }
 
 TEST(Resources, LookupsByPathNameWhatIsMissing) {

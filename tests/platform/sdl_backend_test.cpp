@@ -15,6 +15,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/audio/audio_source.h"
+#include "platform/audio/engine_sound.h"
 #include "platform/backend/sdl/png_file.h"
 #include "platform/backend/sdl/sdl_audio_mixer.h"
 #include "platform/backend/sdl/sdl_backend.h"
@@ -446,56 +447,79 @@ TEST(SdlBackend, MinimapCameraShowsInTheImageNamedAfterItsPanel) {
     EXPECT_NO_THROW(engine->run_frame());
 }
 
-namespace {
-
-// Stands in for the game's engine-sound component, which the engine layer does not know.
-class FakeEngineSound : public Component {
-  public:
-    float rpm = 900.0f;
-    bool gas = false;
-    float volume = 1.0f;
-};
-
-void read_fake_engines(Engine& engine, std::vector<EngineVoiceRequest>& out) {
-    for (FakeEngineSound* s : engine.scene().find_components<FakeEngineSound>()) {
-        EngineVoiceRequest r;
-        r.key = s->serial();
-        r.inputs.engine_rpm = s->rpm;
-        r.inputs.gas_pedal = s->gas;
-        r.inputs.master_volume = s->volume;
-        out.push_back(r);
-    }
-}
-
-}  // namespace
-
-TEST(SdlBackend, EngineVoicesFollowTheEngineSoundComponents) {
+TEST(SdlBackend, EngineVoicesFollowTheSceneEngineSounds) {
     auto engine = make_engine(320, 180);
     auto* mixer = dynamic_cast<SdlAudioMixer*>(&engine->audio());
     ASSERT_NE(mixer, nullptr);
-    mixer->set_engine_sound_reader(read_fake_engines);
-    auto& player = engine->create_object("Engine_Sound").add<FakeEngineSound>();
+    SceneObject& player_object = engine->create_object("Engine_Sound");
+    auto& player = player_object.add<EngineSound>();
     SceneObject& robot_object = engine->create_object("engine");
-    auto& robot = robot_object.add<FakeEngineSound>();
-    player.rpm = 4200;
-    player.gas = true;
-    robot.volume = 0.0f;
+    auto& robot = robot_object.add<EngineSound>();
+    player.engine_rpm = 4200;
+    player.gas_pedal = true;
+    player.rpm_limit = 6000;
+    robot.master_volume = 0.0f;
     engine->run_frame();
-    const VoiceId a = mixer->engine_voice(player.serial());
-    const VoiceId b = mixer->engine_voice(robot.serial());
+    EXPECT_EQ(mixer->engines_heard(), 2u);
+    const VoiceId a = mixer->engine_voice(player_object.handle());
+    const VoiceId b = mixer->engine_voice(robot_object.handle());
     ASSERT_NE(a, 0u);
     ASSERT_NE(b, 0u);
     EXPECT_NE(a, b);
     EXPECT_FLOAT_EQ(mixer->mixer().engine(a)->inputs().engine_rpm, 4200.0f);
     EXPECT_TRUE(mixer->mixer().engine(a)->inputs().gas_pedal);
+    EXPECT_FLOAT_EQ(mixer->mixer().engine(a)->rpm_limit(), 6000.0f);
     EXPECT_FLOAT_EQ(mixer->mixer().engine(b)->inputs().master_volume, 0.0f);
+    player.engine_rpm = 2500;
+    engine->run_frame();
+    EXPECT_EQ(mixer->engine_voice(player_object.handle()), a) << "a car keeps its voice";
+    EXPECT_FLOAT_EQ(mixer->mixer().engine(a)->inputs().engine_rpm, 2500.0f);
 
-    const std::uint64_t robot_key = robot.serial();
+    // Handles outlive the objects; the robot is read only through them once destroyed.
+    const ObjectHandle robot_handle = robot_object.handle();
     robot_object.destroy();
     engine->run_frames(2);
-    EXPECT_EQ(mixer->engine_voice(robot_key), 0u);
+    EXPECT_EQ(mixer->engine_voice(robot_handle), 0u);
     EXPECT_EQ(mixer->mixer().engine(b), nullptr) << "the destroyed car's engine is no longer heard";
-    EXPECT_EQ(mixer->engine_voice(player.serial()), a);
+    EXPECT_EQ(mixer->engine_voice(player_object.handle()), a);
+}
+
+TEST(SdlBackend, SwitchedOffOrHiddenEngineSoundsAreNotVoiced) {
+    struct Case {
+        const char* name;
+        bool component_enabled;
+        bool object_active;
+        bool parent_active;
+    };
+    const Case cases[] = {
+        {"component switched off", false, true, true},
+        {"object inactive", true, false, true},
+        {"parent inactive", true, true, false},
+    };
+    for (const Case& c : cases) {
+        auto engine = make_engine(320, 180);
+        auto* mixer = dynamic_cast<SdlAudioMixer*>(&engine->audio());
+        ASSERT_NE(mixer, nullptr);
+        SceneObject& car = engine->create_object("car");
+        SceneObject& holder = car.create_child("Engine_Sound");
+        auto& sound = holder.add<EngineSound>();
+        engine->run_frame();
+        const VoiceId voiced = mixer->engine_voice(holder.handle());
+        ASSERT_NE(voiced, 0u) << c.name;
+        sound.set_enabled(c.component_enabled);
+        holder.set_active(c.object_active);
+        car.set_active(c.parent_active);
+        engine->run_frame();
+        EXPECT_EQ(mixer->engine_voice(holder.handle()), 0u) << c.name;
+        EXPECT_EQ(mixer->mixer().engine(voiced), nullptr) << c.name;
+        EXPECT_EQ(mixer->engines_heard(), 0u) << c.name;
+        // Switched back on, the engine is heard again (the race's bridge does this at ignition).
+        sound.set_enabled(true);
+        holder.set_active(true);
+        car.set_active(true);
+        engine->run_frame();
+        EXPECT_NE(mixer->engine_voice(holder.handle()), 0u) << c.name;
+    }
 }
 
 // The whole way out: components, backend, mixer, SDL's audio queue and its disk driver, which
@@ -513,17 +537,16 @@ TEST(SdlBackend, DiskCaptureOfARunningGameHearsTheEngineRevUp) {
         options.window.hidden = true;
         options.window.vsync = false;
         options.frame_cap = true;  // real time, as the disk driver plays it
-        options.engine_sounds = read_fake_engines;
         Engine engine(std::make_unique<SdlBackend>(options));
         auto* mixer = dynamic_cast<SdlAudioMixer*>(&engine.audio());
         ASSERT_NE(mixer->device(), nullptr) << "the disk driver opens";
-        auto& sound = engine.create_object("Engine_Sound").add<FakeEngineSound>();
-        sound.gas = true;
-        sound.rpm = 1500;
+        auto& sound = engine.create_object("Engine_Sound").add<EngineSound>();
+        sound.gas_pedal = true;
+        sound.engine_rpm = 1500;
         engine.run_for(0.6);
-        sound.rpm = 5000;
+        sound.engine_rpm = 5000;
         engine.run_for(0.6);
-        sound.volume = 0.0f;
+        sound.master_volume = 0.0f;
         engine.run_for(0.3);
     }
     setenv("SDL_AUDIODRIVER", "dummy", 1);

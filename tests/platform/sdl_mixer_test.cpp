@@ -15,6 +15,7 @@
 #include "sdl_audio_analysis.h"
 
 using namespace platform::sdl;
+using platform::EngineSoundInputs;
 using namespace platform::sdl::test_support;
 
 namespace {

@@ -8,6 +8,7 @@
 #include "content/tracks/reference_cars.h"
 #include "fixture_carrera.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/engine_sound.h"
 #include "platform/ui/image.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/text_label.h"
@@ -197,7 +198,7 @@ TEST_F(ControladorTest, PauseMenuFreezesTimeAndMutesTheCars) {
     EXPECT_TRUE(visible("Canvas/PanelVentanas"));
     EXPECT_TRUE(visible("Canvas/PanelVentanas/PanelMainMenuGame"));
     EXPECT_TRUE(carro().find_child("tirescreech")->get<platform::AudioSource>()->mute);
-    EXPECT_EQ(carro().find_child("Engine_Sound")->get<car_parts::EngineSound>()->master_volume, 0.0f);
+    EXPECT_EQ(carro().find_child("Engine_Sound")->get<platform::EngineSound>()->master_volume, 0.0f);
     const float conteo = c.g_flt_Time_ConteoDeArranque;
     motor_.run_frames(30);
     EXPECT_EQ(c.g_flt_Time_ConteoDeArranque, conteo) << "the countdown ran while paused";
@@ -205,7 +206,7 @@ TEST_F(ControladorTest, PauseMenuFreezesTimeAndMutesTheCars) {
     EXPECT_EQ(motor_.clock().time_scale(), 1.0f);
     EXPECT_FALSE(visible("Canvas/PanelVentanas"));
     EXPECT_FALSE(carro().find_child("tirescreech")->get<platform::AudioSource>()->mute);
-    EXPECT_EQ(carro().find_child("Engine_Sound")->get<car_parts::EngineSound>()->master_volume, 1.0f);
+    EXPECT_EQ(carro().find_child("Engine_Sound")->get<platform::EngineSound>()->master_volume, 1.0f);
 }
 
 TEST_F(ControladorTest, CameraButtons) {

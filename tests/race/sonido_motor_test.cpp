@@ -5,6 +5,7 @@
 
 #include "fixture_carrera.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/engine_sound.h"
 #include "race/EngineSoundBridge.h"
 
 using namespace prueba_carrera;
@@ -33,8 +34,8 @@ class PuenteTest : public CarreraTest {
 
 TEST_F(PuenteTest, FirstFrameFindsTheEngineRemovesItsSoundAndSetsTheTopSpeed) {
     for (bool en_chasis : {false, true}) {
-        auto& puente = armar<EngineSoundBridge, car_parts::EngineSound>(en_chasis);
-        puente.owner().get<car_parts::EngineSound>()->top_speed_kmh = 99.0f;
+        auto& puente = armar<EngineSoundBridge, platform::EngineSound>(en_chasis);
+        puente.owner().get<platform::EngineSound>()->top_speed_kmh = 99.0f;
         motor_.run_frame();
         EXPECT_FLOAT_EQ(puente.sound()->top_speed_kmh, 250.0f);
         EXPECT_TRUE(puente.gm) << "engine " << (en_chasis ? "under the chassis" : "on the root")
@@ -45,7 +46,7 @@ TEST_F(PuenteTest, FirstFrameFindsTheEngineRemovesItsSoundAndSetsTheTopSpeed) {
 }
 
 TEST_F(PuenteTest, ReleasedThrottleLetsTheEngineSpeedFallByTheCarSpeed) {
-    auto& puente = armar<EngineSoundBridge, car_parts::EngineSound>();
+    auto& puente = armar<EngineSoundBridge, platform::EngineSound>();
     motor_.run_frame();
     auto* s = puente.sound();
     vehiculo->speed_ms = 120.0f / 3.6f;
@@ -65,7 +66,7 @@ TEST_F(PuenteTest, ReleasedThrottleLetsTheEngineSpeedFallByTheCarSpeed) {
 }
 
 TEST_F(PuenteTest, OpenThrottleFollowsThePitchAndRpmSensityIsRaisedToTen) {
-    auto& puente = armar<EngineSoundBridge, car_parts::EngineSound>();
+    auto& puente = armar<EngineSoundBridge, platform::EngineSound>();
     puente.rpmSensity = 5.0f;
     motor->rpm = 7000.0f;  // the top engine speed: full target pitch
     vehiculo->throttle = 1.0f;
@@ -121,7 +122,7 @@ TEST_F(PuenteTest, GasPedalRules) {
         {"braking, not reversing", 0.0f, false, R::True, true, false, 0.5f, false, false},
         {"reversing without brake-is-reverse", 0.0f, false, R::True, false, true, 0.5f, false, false},
     };
-    auto& completo = armar<EngineSoundBridge, car_parts::EngineSound>();
+    auto& completo = armar<EngineSoundBridge, platform::EngineSound>();
     auto* vehiculo_completo = vehiculo;
     auto* motor_completo = motor;
     auto& movil = armar<EngineSoundBridgeMobile, EngineSoundMobile>();
@@ -144,7 +145,7 @@ TEST_F(PuenteTest, GasPedalRules) {
 }
 
 TEST_F(PuenteTest, ShiftTypeTwiceRestoresTheSetting) {
-    auto& puente = armar<EngineSoundBridge, car_parts::EngineSound>();
+    auto& puente = armar<EngineSoundBridge, platform::EngineSound>();
     for (auto inicio : {EngineSoundBridge::ReleaseGasPedalAtShifting::True,
                         EngineSoundBridge::ReleaseGasPedalAtShifting::False}) {
         puente.releaseGasPedalAtShifting = inicio;
@@ -156,7 +157,7 @@ TEST_F(PuenteTest, ShiftTypeTwiceRestoresTheSetting) {
 }
 
 TEST_F(PuenteTest, DeadOrStoppedEngineSilencesTheSoundUntilItRunsAgain) {
-    auto& puente = armar<EngineSoundBridge, car_parts::EngineSound>();
+    auto& puente = armar<EngineSoundBridge, platform::EngineSound>();
     motor->rpm = 3500.0f;
     motor_.run_frames(3);
     EXPECT_TRUE(puente.sound()->enabled());

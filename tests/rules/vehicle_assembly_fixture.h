@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/audio/audio_source.h"
+#include "platform/audio/engine_sound.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
@@ -61,7 +62,7 @@ inline void plantilla_conducible(platform::SceneObject& raiz) {
     }
     raiz.create_child("engine");
     raiz.create_child("transmission");
-    raiz.create_child("Engine_Sound").add<car_parts::EngineSound>();
+    raiz.create_child("Engine_Sound").add<platform::EngineSound>();
     for (const char* s : {"tirescreech", "wheelsnd", "crashsnd", "boostsnd"}) {
         raiz.create_child(s).add<platform::AudioSource>();
     }

@@ -3,6 +3,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "platform/audio/engine_sound.h"
 #include "vehicle_assembly_fixture.h"
 
 using namespace ensamblado_prueba;
@@ -69,7 +70,7 @@ TEST_F(EnsambladoTest, DrivableCarIsPlacedNamedSilencedAndItsCamerasOff) {
     EXPECT_FLOAT_EQ(p.z, -3.0f);
     EXPECT_GT(glm::abs(glm::dot(car.world_rotation(), marcador_->world_rotation())), 0.9999f);
 
-    EXPECT_FLOAT_EQ(car.find("Engine_Sound")->get<car_parts::EngineSound>()->master_volume, 0.0f);
+    EXPECT_FLOAT_EQ(car.find("Engine_Sound")->get<platform::EngineSound>()->master_volume, 0.0f);
     for (const char* s : {"tirescreech", "wheelsnd", "crashsnd", "boostsnd"}) {
         EXPECT_TRUE(car.find(s)->get<platform::AudioSource>()->mute) << s;
     }

@@ -7,6 +7,7 @@
 
 #include "content/materials/car_materials.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/engine_sound.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
@@ -103,7 +104,7 @@ void drivable_parts(SceneObject& root, const CarModel& model, const CarLayout& l
     if (!player) {
         return;
     }
-    root.create_child("Engine_Sound").add<car_parts::EngineSound>();
+    root.create_child("Engine_Sound").add<platform::EngineSound>();
     SceneObject& front = root.create_child("Camara_Front");
     front.set_local_position({0.35f, model.height * 0.85f, l.cabin_front - 0.35f});
     front.add<platform::Camera>().near_plane = 0.1f;

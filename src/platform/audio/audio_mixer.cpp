@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/audio_source.h"
+#include "platform/audio/engine_sound.h"
 #include "platform/engine.h"
 
 namespace platform {
@@ -28,6 +29,12 @@ void AudioMixer::update(Engine& engine, double unscaled_seconds) {
                                   ? resources.audio_clip(source->clip).duration_seconds()
                                   : 0.0;
         source->advance(unscaled_seconds, length);
+    }
+    engines_.clear();
+    for (EngineSound* sound : engine.scene().find_components<EngineSound>()) {
+        if (sound->is_active_and_enabled()) {
+            engines_.push_back(sound);
+        }
     }
 }
 

@@ -5,17 +5,9 @@
 #include <cstdint>
 #include <span>
 
-namespace platform::sdl {
+#include "platform/audio/engine_sound_inputs.h"
 
-struct EngineSoundInputs {
-    float car_speed_kmh = 0.0f;
-    float top_speed_kmh = 250.0f;
-    bool shifting = false;
-    float engine_rpm = 900.0f;
-    bool gas_pedal = false;
-    bool reversing = false;
-    float master_volume = 1.0f;
-};
+namespace platform::sdl {
 
 class EngineSynth {
   public:

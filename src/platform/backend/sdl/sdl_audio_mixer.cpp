@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <unordered_set>
 
 #include "platform/audio/audio_source.h"
+#include "platform/audio/engine_sound.h"
 #include "platform/engine.h"
 
 namespace platform::sdl {
@@ -91,26 +93,26 @@ void SdlAudioMixer::sync(Engine& engine, AudioSource& source) {
     mixer_.set_step(id, step);
 }
 
-VoiceId SdlAudioMixer::engine_voice(std::uint64_t key) const {
-    const auto it = engine_voices_.find(key);
+VoiceId SdlAudioMixer::engine_voice(ObjectHandle owner) const {
+    const auto it = engine_voices_.find(owner);
     return it == engine_voices_.end() ? 0 : it->second;
 }
 
-void SdlAudioMixer::sync_engines(Engine& engine) {
-    engine_requests_.clear();
-    if (engine_reader_) {
-        engine_reader_(engine, engine_requests_);
-    }
-    std::set<std::uint64_t> wanted;
-    for (const EngineVoiceRequest& r : engine_requests_) {
-        wanted.insert(r.key);
-        VoiceId& id = engine_voices_[r.key];
+void SdlAudioMixer::sync_engines() {
+    std::unordered_set<ObjectHandle> wanted;
+    for (const EngineSound* sound : audible_engines()) {
+        const ObjectHandle key = sound->owner().handle();
+        // One voice per object: a second engine sound beside the first is not heard.
+        if (!wanted.insert(key).second) {
+            continue;
+        }
+        VoiceId& id = engine_voices_[key];
         if (id == 0) {
             id = mixer_.add_engine();
         }
         EngineSynth* synth = mixer_.engine(id);
-        synth->set_rpm_limit(r.rpm_limit);
-        synth->set_inputs(r.inputs);
+        synth->set_rpm_limit(sound->rpm_limit);
+        synth->set_inputs(sound->inputs());
     }
     for (auto it = engine_voices_.begin(); it != engine_voices_.end();) {
         if (!wanted.contains(it->first)) {
@@ -143,7 +145,7 @@ void SdlAudioMixer::update(Engine& engine, double unscaled_seconds) {
             ++it;
         }
     }
-    sync_engines(engine);
+    sync_engines();
     mixer_.set_master_volume(engine.services().audio().master_volume());
     if (device_) {
         device_->pump(mixer_);

@@ -1,29 +1,20 @@
 #pragma once
 // The windowed backend's AudioMixer: keeps the engine's audio sources (their state lives in the
-// components) in step with voices of a Mixer, and feeds the sound card from the frame loop.
+// components) and the scene's engine sounds in step with voices of a Mixer, and feeds the sound
+// card from the frame loop.
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/audio/audio_mixer.h"
 #include "platform/backend/sdl/mixer.h"
 #include "platform/backend/sdl/sdl_audio_device.h"
+#include "platform/core/object_handle.h"
 
 namespace platform::sdl {
-
-// One engine voice wanted this frame: `key` tells the engines apart from frame to frame (a
-// component's serial), `rpm_limit` is the highest engine speed the sound follows.
-struct EngineVoiceRequest {
-    std::uint64_t key = 0;
-    EngineSoundInputs inputs;
-    float rpm_limit = 7000.0f;
-};
-// Lists the engines to be heard; set by whoever knows the engine-sound components (the engine
-// layer has none of its own yet).
-using EngineSoundReader = std::function<void(Engine& engine, std::vector<EngineVoiceRequest>& out)>;
 
 class SdlAudioMixer final : public AudioMixer {
   public:
@@ -33,9 +24,8 @@ class SdlAudioMixer final : public AudioMixer {
 
     void update(Engine& engine, double unscaled_seconds) override;
 
-    void set_engine_sound_reader(EngineSoundReader reader) { engine_reader_ = std::move(reader); }
-    // The voice of an engine by its request key; 0 when it has none.
-    VoiceId engine_voice(std::uint64_t key) const;
+    // The voice of the engine sound on an object; 0 when it has none.
+    VoiceId engine_voice(ObjectHandle owner) const;
 
     Mixer& mixer() { return mixer_; }
     // Null when no device opened (or none was asked for).
@@ -51,7 +41,7 @@ class SdlAudioMixer final : public AudioMixer {
     };
     const ClipSamples& samples(Engine& engine, const std::string& path);
     void sync(Engine& engine, AudioSource& source);
-    void sync_engines(Engine& engine);
+    void sync_engines();
 
     Mixer mixer_;
     std::unique_ptr<SdlAudioDevice> device_;
@@ -59,9 +49,8 @@ class SdlAudioMixer final : public AudioMixer {
     std::map<std::string, ClipSamples> clips_;
     std::map<std::string, int> clip_rates_;
     std::vector<float> scratch_;
-    EngineSoundReader engine_reader_;
-    std::map<std::uint64_t, VoiceId> engine_voices_;
-    std::vector<EngineVoiceRequest> engine_requests_;
+    // By the sound's owner, so a car keeps its voice (and the synth its phase) from frame to frame.
+    std::unordered_map<ObjectHandle, VoiceId> engine_voices_;
 };
 
 }  // namespace platform::sdl

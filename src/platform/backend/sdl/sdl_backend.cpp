@@ -177,9 +177,7 @@ void SdlBackend::save_screenshot(Engine& engine, const std::filesystem::path& pn
 }
 
 std::unique_ptr<AudioMixer> SdlBackend::create_mixer() {
-    auto mixer = std::make_unique<SdlAudioMixer>(options_.audio);
-    mixer->set_engine_sound_reader(options_.engine_sounds);
-    return mixer;
+    return std::make_unique<SdlAudioMixer>(options_.audio);
 }
 
 }  // namespace platform::sdl

@@ -33,8 +33,6 @@ struct SdlBackendOptions {
     std::filesystem::path font_folder = "/usr/share/fonts/truetype/dejavu";
     TiltEmulation tilt;
     WidgetLook look;
-    // Lists the engines to be heard each frame (the game knows its engine-sound components).
-    EngineSoundReader engine_sounds;
 };
 
 class SdlBackend final : public Backend {

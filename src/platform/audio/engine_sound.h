@@ -1,0 +1,20 @@
+#pragma once
+// A car's engine voice on a scene object. It holds the inputs only; the mixer finds every enabled
+// one in the scene each frame and synthesises its tone (switching the component off silences the
+// engine without stopping the bridge that drives it).
+#include "platform/audio/engine_sound_inputs.h"
+#include "platform/core/component.h"
+
+namespace platform {
+
+class EngineSound : public Component, public EngineSoundInputs {
+  public:
+    ~EngineSound() override;
+
+    // Highest engine speed the sound follows; the bridge scales the engine speed by it.
+    float rpm_limit = 7000.0f;
+
+    const EngineSoundInputs& inputs() const { return *this; }
+};
+
+}  // namespace platform
