@@ -25,6 +25,7 @@ std::unique_ptr<platform::Backend> make_backend(const platform::Options& options
         return make_headless(settings);
     }
     platform::sdl::SdlBackendOptions sdl;
+    sdl.allow_fullscreen = settings.fullscreen;
     if (options.fixed_step || options.screenshot) {
         sdl.fixed_frame_seconds = settings.frame_rate > 0 ? 1.0 / settings.frame_rate
                                                           : platform::HeadlessBackend::default_frame_seconds;

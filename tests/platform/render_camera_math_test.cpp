@@ -67,44 +67,6 @@ TEST(RenderCameraMath, ViewportRectsToPixels) {
     }
 }
 
-TEST(RenderCameraMath, FollowCameraSitsBehindAndAboveLookingAtTheCar) {
-    const glm::vec3 car{10, 0, 20};
-    struct Case {
-        const char* name;
-        glm::quat rotation;
-        glm::vec3 expected_position;
-    };
-    const Case cases[] = {
-        {"heading +Z", glm::quat(1, 0, 0, 0), {10, 2, 14}},
-        {"heading +X", glm::angleAxis(glm::radians(90.0f), up_axis), {4, 2, 20}},
-        // Nose-up the heading comes from what is left on the ground; straight up falls back to +Z.
-        {"pitched up 30", glm::angleAxis(glm::radians(-30.0f), glm::vec3(1, 0, 0)), {10, 2, 14}},
-        {"vertical", glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0)), {10, 2, 14}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const FollowPose pose = follow_goal(car, c.rotation, 2.0f, 6.0f);
-        EXPECT_NEAR(glm::distance(pose.position, c.expected_position), 0.0f, 1e-4f);
-        const glm::vec3 looking = pose.rotation * forward_axis;
-        EXPECT_NEAR(glm::dot(looking, glm::normalize(car - pose.position)), 1.0f, 1e-4f);
-        // No roll: the camera's right stays level.
-        EXPECT_NEAR((pose.rotation * glm::vec3(1, 0, 0)).y, 0.0f, 1e-4f);
-    }
-}
-
-TEST(RenderCameraMath, FollowStepIsFrameRateIndependent) {
-    const FollowPose start{{0, 0, 0}, glm::quat(1, 0, 0, 0)};
-    const FollowPose goal{{10, 0, 0}, glm::angleAxis(glm::radians(90.0f), up_axis)};
-    const FollowPose whole = follow_step(start, goal, 3.0f, 0.1f);
-    const FollowPose halves = follow_step(follow_step(start, goal, 3.0f, 0.05f), goal, 3.0f, 0.05f);
-    EXPECT_NEAR(whole.position.x, halves.position.x, 1e-4f);
-    EXPECT_NEAR(std::abs(glm::dot(whole.rotation, halves.rotation)), 1.0f, 1e-5f);
-    EXPECT_GT(whole.position.x, 0.0f);
-    EXPECT_LT(whole.position.x, 10.0f);
-    EXPECT_EQ(follow_step(start, goal, 3.0f, 0.0f).position, start.position);
-    EXPECT_NEAR(follow_step(start, goal, 1e6f, 0.1f).position.x, 10.0f, 1e-4f);
-}
-
 TEST(RenderCameraMath, CanvasStretchesOverTheWindowAndMapsBothWays) {
     struct Case {
         int width, height;

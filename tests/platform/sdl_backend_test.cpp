@@ -38,7 +38,7 @@ using namespace platform::sdl;
 
 namespace {
 
-std::unique_ptr<Engine> make_engine(int width, int height, bool audio = false) {
+std::unique_ptr<Engine> make_engine(int width, int height, bool audio = false, bool allow_fullscreen = true) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     SdlBackendOptions options;
@@ -48,6 +48,7 @@ std::unique_ptr<Engine> make_engine(int width, int height, bool audio = false) {
     options.window.vsync = false;
     options.frame_cap = false;
     options.audio = audio;
+    options.allow_fullscreen = allow_fullscreen;
     return std::make_unique<Engine>(std::make_unique<SdlBackend>(options));
 }
 
@@ -316,6 +317,19 @@ TEST(SdlBackend, KeysBackQuitAndTiltFromTheSteeringKeys) {
     SDL_PushEvent(&quit);
     engine->run_frame();
     EXPECT_TRUE(engine->services().device().quit_requested());
+}
+
+TEST(SdlBackend, OnADesktopTheGamesFullScreenRequestNeedsThePlayersLeave) {
+    auto engine = make_engine(320, 180, false, /*allow_fullscreen=*/false);
+    engine->run_frame();
+    engine->services().screen().set_resolution(1280, 720, true, 30);
+    engine->run_frame();
+    auto* backend = engine->backend_as<SdlBackend>();
+    EXPECT_FALSE(backend->window().fullscreen());
+    EXPECT_EQ(backend->window().width(), 1280);
+    EXPECT_EQ(backend->window().height(), 720);
+    EXPECT_FALSE(engine->services().screen().fullscreen()) << "the screen reports the real window";
+    EXPECT_EQ(engine->services().screen().width(), 1280);
 }
 
 TEST(SdlBackend, ResolutionsOfTheSettingsResizeTheWindowAndScreenshots) {

@@ -141,7 +141,7 @@ TEST(Options, BadCommandLinesNameTheOption) {
         const char* must_mention;
     };
     const Case cases[] = {
-        {{"--fullscreen"}, "--fullscreen"},
+        {{"--windowed"}, "--windowed"},
         {{"-x"}, "-x"},
         {{"--frame-rate", "fast"}, "--frame-rate"},
         {{"--frame-rate", "0"}, "--frame-rate"},

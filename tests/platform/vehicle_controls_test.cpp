@@ -17,7 +17,7 @@ TEST(FollowCamera, SitsBehindAndAboveLookingAtTheTargetAndEasesAfterIt) {
     const platform::Pose& first = cam.update(car, 0.02f);
     EXPECT_NEAR(glm::length(first.position - glm::vec3(2, 3, 20)), 0.0f, 1e-4f)
         << "first call jumps into place";
-    const glm::vec3 view = first.rotation * glm::vec3(0, 0, -1);
+    const glm::vec3 view = first.rotation * glm::vec3(0, 0, 1);  // cameras look along +Z
     EXPECT_GT(glm::dot(view, glm::normalize(glm::vec3(10, 1, 20) - first.position)), 0.999f);
 
     // The car jumps 10 m ahead: the camera closes part of the gap per step, never overshooting.

@@ -233,17 +233,4 @@ void fit_race_car(platform::SceneObject& root, const CarModel& model, CarRole ro
     }
 }
 
-void RaceFollowCamera::on_update() {
-    const platform::SceneObject* t = engine().resolve(target);
-    if (t == nullptr) {
-        return;
-    }
-    const platform::FollowPose goal =
-        platform::follow_goal(t->world_position(), t->world_rotation(), height, distance);
-    pose_ = placed_ ? platform::follow_step(pose_, goal, smooth, engine().clock().delta()) : goal;
-    placed_ = true;
-    owner().set_world_position(pose_.position);
-    owner().set_world_rotation(pose_.rotation);
-}
-
 }  // namespace content

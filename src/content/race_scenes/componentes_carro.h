@@ -7,7 +7,6 @@
 
 #include "content/cars/car_models.h"
 #include "content/cars/car_template.h"
-#include "platform/render/camera_math.h"
 #include "platform/vehicle/vehicle_components.h"
 #include "race/puertos_vehiculo.h"
 
@@ -91,13 +90,6 @@ class RaceFollowCamera final : public platform::FollowCameraBehaviour, public pu
     void set_target(platform::ObjectHandle t) override { target = t; }
     void set_height(float metres) override { height = metres; }
     void set_distance(float metres) override { distance = metres; }
-    // The renderer's cameras look along +Z; the package's chase camera turns its -Z to the car and
-    // so showed the road behind it. The race places its camera with the renderer's follow pose.
-    void on_update() override;
-
-  private:
-    platform::FollowPose pose_{};
-    bool placed_ = false;
 };
 
 // What the on-screen driving buttons hold. On a desktop the keys press them (arrows or WASD, space,

@@ -34,25 +34,6 @@ PixelRect viewport_pixels(const ViewportRect& rect, int target_width, int target
     return {left, bottom, px(x1, target_width) - left, px(y1, target_height) - bottom};
 }
 
-FollowPose follow_goal(glm::vec3 target_position, glm::quat target_rotation, float height, float distance) {
-    glm::vec3 heading = target_rotation * forward_axis;
-    heading.y = 0.0f;
-    // A car on its nose or tail has no heading on the ground; keep looking along world forward.
-    heading = glm::length(heading) > 1e-4f ? glm::normalize(heading) : forward_axis;
-    FollowPose pose;
-    pose.position = target_position - heading * distance + up_axis * height;
-    const glm::vec3 look = target_position - pose.position;
-    if (glm::length(look) > 1e-4f) {
-        pose.rotation = glm::quatLookAtLH(glm::normalize(look), up_axis);
-    }
-    return pose;
-}
-
-FollowPose follow_step(const FollowPose& current, const FollowPose& goal, float stiffness, float dt) {
-    const float t = 1.0f - std::exp(-std::max(stiffness, 0.0f) * std::max(dt, 0.0f));
-    return {glm::mix(current.position, goal.position, t), glm::slerp(current.rotation, goal.rotation, t)};
-}
-
 CanvasScale CanvasScale::fit(int window_width, int window_height) {
     const float w = static_cast<float>(window_width);
     const float h = static_cast<float>(window_height);

@@ -35,17 +35,6 @@ glm::mat4 projection_matrix(float fov_degrees, float aspect, float near_plane, f
 // Rounded to whole pixels; an empty or inverted rect gives a zero-size result.
 PixelRect viewport_pixels(const ViewportRect& rect, int target_width, int target_height);
 
-// Chase camera behind a target: `height` above it and `distance` behind it along the target's
-// heading (its forward flattened onto the ground), looking at the target.
-struct FollowPose {
-    glm::vec3 position{0.0f};
-    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-};
-FollowPose follow_goal(glm::vec3 target_position, glm::quat target_rotation, float height, float distance);
-// Moves `current` towards the goal; `stiffness` per second (0 stays, large snaps). Frame-rate
-// independent: two half steps land where one whole step does.
-FollowPose follow_step(const FollowPose& current, const FollowPose& goal, float stiffness, float dt);
-
 // The UI is laid out on a 1280 x 720 reference canvas stretched over the whole window, the way
 // pointer positions are mapped back onto it (screen_to_canvas), so what is drawn is what is hit.
 // Text keeps its shape: it is scaled by the smaller of the two factors.

@@ -64,6 +64,8 @@ Options parse_options(int argc, const char* const argv[]) {
             flag(options.demo);
         } else if (name == "--fixed-step") {
             flag(options.fixed_step);
+        } else if (name == "--fullscreen") {
+            flag(options.fullscreen);
         } else if (name == "--help" || name == "-h") {
             flag(options.help);
         } else if (name == "--script") {
@@ -117,6 +119,7 @@ std::string options_usage(const std::string& program) {
            "  --fixed-step          in a window too, frames of a fixed length (1/frame rate,\n"
            "                        1/30 s unless set) with no waiting: the same run, the same\n"
            "                        pictures\n"
+           "  --fullscreen          full screen when the game asks for it (default: a window)\n"
            "  --seed N              seed of the random numbers\n"
            "  --pass-phrase TEXT    pass phrase of the save file\n"
            "  --help                show this text\n";
@@ -134,6 +137,9 @@ void apply_options(const Options& options, Settings& settings) {
     }
     if (options.frame_rate) {
         settings.frame_rate = *options.frame_rate;
+    }
+    if (options.fullscreen) {
+        settings.fullscreen = true;
     }
     if (options.pass_phrase) {
         settings.save_pass_phrase = *options.pass_phrase;

@@ -21,6 +21,7 @@ struct Options {
     bool demo = false;
     // Windowed frames of a fixed length with no waiting, so pictures repeat (--screenshot implies it).
     bool fixed_step = false;
+    bool fullscreen = false;
     std::optional<std::filesystem::path> screenshot;
     std::optional<int> frames;
     std::optional<std::uint64_t> seed;

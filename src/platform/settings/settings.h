@@ -17,6 +17,9 @@ struct Settings {
     std::string culture = "en-US";
     std::string backend = "auto";  // "auto", "headless", "sdl"
     int frame_rate = 30;
+    // Desktop only: honour the game's requests for full screen. Off keeps a window of the
+    // requested size (phones are always full screen).
+    bool fullscreen = false;
     // The application's package identifier, as the store link shows it.
     std::string package_identifier = "com.circuito.game";
     // Off by default so that tests and scripted runs never start a browser.

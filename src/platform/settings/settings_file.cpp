@@ -36,6 +36,7 @@ const std::map<std::string, Reader>& readers() {
         {"culture", field(&Settings::culture)},
         {"backend", field(&Settings::backend)},
         {"frame_rate", field(&Settings::frame_rate)},
+        {"fullscreen", field(&Settings::fullscreen)},
         {"package_identifier", field(&Settings::package_identifier)},
         {"open_urls_externally", field(&Settings::open_urls_externally)},
         {"url_opener", field(&Settings::url_opener)},
@@ -51,7 +52,7 @@ bool type_fits(const std::string& key, const Json& value) {
     if (key == "frame_rate") {
         return value.is_number_integer();
     }
-    if (key == "open_urls_externally") {
+    if (key == "open_urls_externally" || key == "fullscreen") {
         return value.is_boolean();
     }
     return value.is_string();

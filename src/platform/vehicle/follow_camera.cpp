@@ -16,8 +16,8 @@ Pose FollowCamera::ideal(const Pose& target) const {
     Pose p;
     p.position = target.position - fwd * settings_.distance + glm::vec3(0.0f, settings_.height, 0.0f);
     const glm::vec3 look = target.position + glm::vec3(0.0f, settings_.look_height, 0.0f) - p.position;
-    // Cameras look down their -Z axis.
-    p.rotation = glm::quatLookAt(glm::normalize(look), glm::vec3(0.0f, 1.0f, 0.0f));
+    // The renderer's cameras look down their +Z axis (a left-handed view).
+    p.rotation = glm::quatLookAtLH(glm::normalize(look), glm::vec3(0.0f, 1.0f, 0.0f));
     return p;
 }
 
@@ -36,7 +36,7 @@ const Pose& FollowCamera::update(const Pose& target, float dt) {
     pose_.position += (goal.position - pose_.position) * k;
     const glm::vec3 look = target.position + glm::vec3(0.0f, settings_.look_height, 0.0f) - pose_.position;
     if (glm::length(look) > 1e-4f) {
-        pose_.rotation = glm::quatLookAt(glm::normalize(look), glm::vec3(0.0f, 1.0f, 0.0f));
+        pose_.rotation = glm::quatLookAtLH(glm::normalize(look), glm::vec3(0.0f, 1.0f, 0.0f));
     }
     return pose_;
 }

@@ -87,7 +87,8 @@ void SdlBackend::apply_screen_settings(Engine& engine) {
     if (screen.resolution_changes() != seen_resolution_changes_) {
         // Before the game has asked for a mode the window keeps the one it opened with.
         if (seen_resolution_changes_ >= 0 || screen.resolution_changes() > 0) {
-            window_->set_mode(screen.width(), screen.height(), screen.fullscreen());
+            window_->set_mode(screen.width(), screen.height(),
+                              screen.fullscreen() && options_.allow_fullscreen);
         }
         // Pointer positions are mapped onto the canvas with the screen's size, so it has to be the
         // window's real one (a full screen takes the desktop's).

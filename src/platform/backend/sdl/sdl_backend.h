@@ -28,6 +28,9 @@ struct SdlBackendOptions {
     // Above zero, every frame lasts exactly this long and nothing waits for the clock (no frame
     // cap, no vsync), as headless: the same run gives the same pictures.
     double fixed_frame_seconds = 0.0;
+    // The game asks for full screen (as phones are); on a desktop that is honoured only when the
+    // player allows it, otherwise the window takes the requested size.
+    bool allow_fullscreen = false;
     // Off gives a silent mixer without asking for a sound card.
     bool audio = true;
     std::filesystem::path font_folder = "/usr/share/fonts/truetype/dejavu";
