@@ -32,9 +32,9 @@ function(circuito_module name dir)
 endfunction()
 
 # A test executable from the given sources, registered with CTest:
-#   circuito_test_target(NAME SOURCES a.cpp ... LIBS lib ... [ENVIRONMENT VAR=value ...])
+#   circuito_test_target(NAME SOURCES a.cpp ... LIBS lib ...)
 function(circuito_test_target name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   if(NOT T_SOURCES)
     return()
   endif()
@@ -45,8 +45,7 @@ function(circuito_test_target name)
     CIRCUITO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     CIRCUITO_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/../shared/samples"
     CIRCUITO_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;${T_ENVIRONMENT}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 endfunction()
 
 # A test executable made of every .cpp below a tests/ folder.
