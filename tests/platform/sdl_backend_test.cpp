@@ -16,10 +16,10 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/audio/engine_sound.h"
+#include "platform/audio/sound_clips.h"
 #include "platform/backend/sdl/png_file.h"
 #include "platform/backend/sdl/sdl_audio_mixer.h"
 #include "platform/backend/sdl/sdl_backend.h"
-#include "platform/backend/sdl/sound_clips.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/directional_light.h"

@@ -9,13 +9,21 @@
 
 #include <SDL.h>
 
+#include "platform/audio/sound_clips.h"
 #include "platform/backend/sdl/mixer.h"
 #include "platform/backend/sdl/sdl_audio_device.h"
-#include "platform/backend/sdl/sound_clips.h"
 #include "sdl_audio_analysis.h"
 
 using namespace platform::sdl;
+using platform::clip_sample_rate;
 using platform::EngineSoundInputs;
+using platform::make_boost;
+using platform::make_countdown_beep;
+using platform::make_crash;
+using platform::make_menu_music;
+using platform::make_start_sound;
+using platform::make_tyre_screech;
+using platform::make_wheel_roll;
 using namespace platform::sdl::test_support;
 
 namespace {
@@ -133,9 +141,10 @@ TEST(SoundClips, GeneratedClipsAreCleanAndRepeatable) {
         double min_seconds, max_seconds;
     };
     const Case cases[] = {
-        {"beep", make_countdown_beep, false, 0.1, 0.5}, {"start", make_start_sound, false, 0.3, 1.0},
-        {"screech", make_tyre_screech, true, 0.2, 2.0}, {"crash", make_crash, false, 0.3, 1.5},
-        {"boost", make_boost, false, 0.3, 1.5},         {"music", make_menu_music, true, 4.0, 20.0},
+        {"beep", make_countdown_beep, false, 0.1, 0.5},  {"start", make_start_sound, false, 0.3, 1.0},
+        {"screech", make_tyre_screech, true, 0.2, 2.0},  {"crash", make_crash, false, 0.3, 1.5},
+        {"boost", make_boost, false, 0.3, 1.5},          {"music", make_menu_music, true, 4.0, 20.0},
+        {"wheel roll", make_wheel_roll, true, 0.2, 2.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,6 +163,8 @@ TEST(SoundClips, GeneratedClipsAreCleanAndRepeatable) {
         EXPECT_EQ(s, c.make(clip_sample_rate)) << "same clip every run";
     }
     const auto beep = make_countdown_beep(clip_sample_rate);
+    // The roll is a rumble under the engine, not a tone over it.
+    EXPECT_NEAR(dominant_frequency(make_wheel_roll(clip_sample_rate), clip_sample_rate, 20, 2000, 1), 45, 3);
     EXPECT_NEAR(dominant_frequency(beep, clip_sample_rate, 200, 2000, 2), 880, 4);
     const auto go = make_start_sound(clip_sample_rate);
     EXPECT_GT(dominant_frequency(go, clip_sample_rate, 200, 2000, 2), 1000) << "the start sound is higher";

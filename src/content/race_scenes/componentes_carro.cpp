@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/race_scenes/pista_carrera.h"
+#include "content/race_scenes/sonidos_carro.h"
 #include "content/tracks/reference_cars.h"
 #include "platform/engine.h"
 #include "platform/physics/physics_components.h"
@@ -210,6 +211,7 @@ void fit_race_car(platform::SceneObject& root, const CarModel& model, CarRole ro
     if (auto* transmission = root.find_child("transmission")) {
         transmission->add<RaceGearbox>();
     }
+    root.add<CarSounds>();
     const glm::vec3 h = geometry.body_half_extents;
     for (const auto& child : root.children()) {
         if (child->name().rfind("frontcollider_", 0) == 0) {

@@ -6,9 +6,12 @@
 //   5. Registration
 #include "content/race_scenes/escena_carrera.h"
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "content/cars/car_resources.h"
 #include "content/race_scenes/componentes_carro.h"
@@ -18,6 +21,7 @@
 #include "content/tracks/track_layout.h"
 #include "content/tracks/track_scene.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/sound_clips.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
@@ -501,17 +505,24 @@ void build_controller(platform::Scene& scene, bool checkpoint, const Built& b, c
 
 // ---- 5. Registration ----------------------------------------------------------------------------
 
-platform::AudioClip tone(float frequency, float seconds) {
-    platform::AudioClip clip;
-    clip.sample_rate = 22050;
-    const int n = static_cast<int>(seconds * static_cast<float>(clip.sample_rate));
-    clip.samples.resize(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(clip.sample_rate);
-        const float fade = 1.0f - static_cast<float>(i) / static_cast<float>(n);
-        clip.samples[static_cast<std::size_t>(i)] = 0.4f * fade * std::sin(6.2831853f * frequency * t);
+platform::AudioClip mono_clip(std::vector<float> samples) {
+    return platform::AudioClip{platform::clip_sample_rate, 1, std::move(samples)};
+}
+
+// The engine-sound component makes the engine's tone itself; its source only needs a clip to run.
+platform::AudioClip engine_idle_clip() {
+    std::vector<float> s(static_cast<std::size_t>(platform::clip_sample_rate / 2));
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(platform::clip_sample_rate);
+        s[i] = 0.2f * std::sin(6.2831853f * 60.0f * t);
     }
-    return clip;
+    return mono_clip(std::move(s));
+}
+
+void register_once_clip(platform::Resources& r, const char* path, platform::AudioClip (*make)()) {
+    if (!r.has_audio_clip(path)) {
+        r.add_audio_clip(path, make());
+    }
 }
 
 platform::Picture minimap_picture(const MinimapPicture& m) {
@@ -562,12 +573,13 @@ void build_race_scene(platform::Scene& scene, const std::shared_ptr<const BuiltT
 void register_race_content(platform::Engine& engine) {
     register_car_resources(engine, fit_race_car);
     platform::Resources& r = engine.resources();
-    if (!r.has_audio_clip(kClipConteo)) {
-        r.add_audio_clip(kClipConteo, tone(880.0f, 0.25f));
-    }
-    if (!r.has_audio_clip(kClipGo)) {
-        r.add_audio_clip(kClipGo, tone(1320.0f, 0.6f));
-    }
+    register_once_clip(r, kClipConteo, [] { return mono_clip(platform::make_countdown_beep()); });
+    register_once_clip(r, kClipGo, [] { return mono_clip(platform::make_start_sound()); });
+    register_once_clip(r, kTyreScreechClip, [] { return mono_clip(platform::make_tyre_screech()); });
+    register_once_clip(r, kWheelClip, [] { return mono_clip(platform::make_wheel_roll()); });
+    register_once_clip(r, kCrashClip, [] { return mono_clip(platform::make_crash()); });
+    register_once_clip(r, kBoostClip, [] { return mono_clip(platform::make_boost()); });
+    register_once_clip(r, kEngineClip, engine_idle_clip);
     if (!r.has_picture(kHudOn)) {
         r.add_picture(kHudOn, plain_picture(255, 200, 0));
     }

@@ -1,11 +1,11 @@
-#include "platform/backend/sdl/sound_clips.h"
+#include "platform/audio/sound_clips.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 
-namespace platform::sdl {
+namespace platform {
 
 namespace {
 
@@ -83,6 +83,22 @@ std::vector<float> make_tyre_screech(int sample_rate) {
     return s;
 }
 
+std::vector<float> make_wheel_roll(int sample_rate) {
+    // Whole cycles of the 45 Hz hum over the clip; the noise is filtered low enough that its seam
+    // does not click.
+    const double seconds = 0.6;
+    std::vector<float> s(samples_for(seconds, sample_rate));
+    Noise noise(0x27D4EB2Fu);
+    float low = 0.0f;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i) / sample_rate;
+        low += (noise.next() - low) * 0.02f;
+        const double hum = std::sin(two_pi * 45.0 * t) + 0.4 * std::sin(two_pi * 90.0 * t);
+        s[i] = static_cast<float>(0.12 * hum + 0.6 * low);
+    }
+    return s;
+}
+
 std::vector<float> make_crash(int sample_rate) {
     std::vector<float> s(samples_for(0.7, sample_rate));
     Noise noise(0x85EBCA6Bu);
@@ -150,4 +166,4 @@ std::vector<float> make_menu_music(int sample_rate) {
     return s;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

@@ -3,7 +3,7 @@
 // Mono samples in -1..1.
 #include <vector>
 
-namespace platform::sdl {
+namespace platform {
 
 inline constexpr int clip_sample_rate = 44100;
 
@@ -11,9 +11,11 @@ std::vector<float> make_countdown_beep(int sample_rate = clip_sample_rate);
 std::vector<float> make_start_sound(int sample_rate = clip_sample_rate);
 // Meant to loop while the tyres slip.
 std::vector<float> make_tyre_screech(int sample_rate = clip_sample_rate);
+// A quiet low rumble of the tyres on the road, meant to loop while the car rolls.
+std::vector<float> make_wheel_roll(int sample_rate = clip_sample_rate);
 std::vector<float> make_crash(int sample_rate = clip_sample_rate);
 std::vector<float> make_boost(int sample_rate = clip_sample_rate);
 // A few bars that loop without a seam.
 std::vector<float> make_menu_music(int sample_rate = clip_sample_rate);
 
-}  // namespace platform::sdl
+}  // namespace platform
