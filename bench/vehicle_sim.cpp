@@ -21,7 +21,7 @@ void fill(content::TrackSession& session) {
         const auto car = content::catalogue_car("ChevroletCobaltSS-V", stages[i], "tres");
         platform::AiSettings ai;
         ai.lane_offset = i % 2 ? 2.0f : -2.0f;
-        session.add_car(car.spec, car.curve, slots[i], ai, "car" + std::to_string(i));
+        session.add_car(car.params, car.curve, slots[i], ai, "car" + std::to_string(i));
     }
 }
 

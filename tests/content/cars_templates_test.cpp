@@ -169,10 +169,10 @@ TEST_F(CarsTest, PartsArePlacedFromTheModelTable) {
     EXPECT_NEAR(fl.z - rr.z, dart.wheelbase, 1e-4);
     EXPECT_NEAR(fl.y, dart.wheel_radius, 1e-4);
     // Each wheel object sits over the physics wheel whose marks it shows.
-    const platform::VehicleSpec spec = content::vehicle_spec(dart);
+    const platform::VehicleSpec params = content::vehicle_spec(dart);
     for (const auto& [s, position] : kWheels) {
         const platform::SceneObject& wheel = *car.find(std::string(s) + "/wheel");
-        const glm::vec3 hardpoint = spec.wheels[static_cast<std::size_t>(position)].hardpoint;
+        const glm::vec3 hardpoint = params.wheels[static_cast<std::size_t>(position)].hardpoint;
         const glm::vec3 local = wheel.world_position() - car.world_position();
         EXPECT_NEAR(local.x, hardpoint.x, 1e-4) << s;
         EXPECT_NEAR(local.z, hardpoint.z, 1e-4) << s;
@@ -273,9 +273,9 @@ TEST(TablaDeModelosTest, AcceptedRowKeepsItsValues) {
     EXPECT_EQ(models[0].robot_codes, (std::vector<std::string>{"R1", "R2"}));
     EXPECT_EQ(models[0].style, content::CarStyle::coupe);
     EXPECT_FLOAT_EQ(models[0].wheelbase, 2.7f);
-    const platform::VehicleSpec spec = content::vehicle_spec(models[0]);
-    EXPECT_FLOAT_EQ(spec.mass, 1400.0f);
-    EXPECT_NEAR(spec.wheels[0].hardpoint.z - spec.wheels[2].hardpoint.z, 2.7f, 1e-4);
+    const platform::VehicleSpec params = content::vehicle_spec(models[0]);
+    EXPECT_FLOAT_EQ(params.mass, 1400.0f);
+    EXPECT_NEAR(params.wheels[0].hardpoint.z - params.wheels[2].hardpoint.z, 2.7f, 1e-4);
 }
 
 // The registration refuses a table that leaves a catalogue car undrawn, or draws one that the

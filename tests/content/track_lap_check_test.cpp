@@ -110,7 +110,7 @@ TEST_P(CircuitLaps, DriverFinishesEveryEventInTimeCrossingTriggersInOrder) {
         SCOPED_TRACE(d.event + " with " + d.car + " at " + d.stage);
         const content::ReferenceCar car = content::catalogue_car(d.car, d.stage, d.stage);
         content::TrackSession session(track);
-        session.add_car(car.spec, car.curve, "PosicionCarro_Usr", {}, "frontcollider_CarIdUsr");
+        session.add_car(car.params, car.curve, "PosicionCarro_Usr", {}, "frontcollider_CarIdUsr");
 
         int laps = 0;
         int last_trigger = 0;
@@ -190,7 +190,7 @@ TEST(CircuitSession, SameRaceTwiceEndsInTheSamePoses) {
             const auto car = content::catalogue_car("ChevroletCobaltSS-V", stages[i], "tres");
             platform::AiSettings ai;
             ai.lane_offset = i % 2 ? 2.0f : -2.0f;
-            session.add_car(car.spec, car.curve, slots[i], ai, "car" + std::to_string(i));
+            session.add_car(car.params, car.curve, slots[i], ai, "car" + std::to_string(i));
         }
         for (int i = 0; i < 1500; ++i) {
             session.step();

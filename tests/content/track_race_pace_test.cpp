@@ -38,7 +38,7 @@ class RobotPace : public ::testing::Test {
         const content::BuiltTrack track = content::build_track(content::load_track(e.prd_cod_circuito));
         content::TrackSession session(track);
         const auto me = content::catalogue_car(car, stage, stage);
-        session.add_car(me.spec, me.curve, "PosicionCarro_Usr", {}, "frontcollider_CarIdUsr");
+        session.add_car(me.params, me.curve, "PosicionCarro_Usr", {}, "frontcollider_CarIdUsr");
         int i = 0;
         for (const std::string& entry : *e.prd_CarrosRobotsImplicados) {
             const auto fields = split(entry, ';');
@@ -47,7 +47,7 @@ class RobotPace : public ::testing::Test {
             platform::AiSettings ai;
             ai.pace = content::robot_pace(e.prd_ValorCalculoParaDesempenio);
             ai.lane_offset = i % 2 ? 2.5f : -2.5f;
-            session.add_car(robot.spec, robot.curve, "PosicionCarro_Rbt_" + std::to_string(i), ai,
+            session.add_car(robot.params, robot.curve, "PosicionCarro_Rbt_" + std::to_string(i), ai,
                             "frontcollider_Bots_" + std::to_string(i + 1));
             ++i;
         }

@@ -26,7 +26,7 @@ void straight_line(const content::ReferenceCar& car, StraightRun& r) {
         idx.insert(idx.end(), {b, b + 2, b + 1, b + 1, b + 2, b + 3});
     }
     world.add_static_mesh(p, idx, {});
-    platform::Vehicle v(world, car.spec, platform::Pose{{0, 0.65f, 0}});
+    platform::Vehicle v(world, car.params, platform::Pose{{0, 0.65f, 0}});
     v.set_torque_curve(car.curve);
     v.inputs().throttle = 1.0f;
     for (int i = 0; i < 4000 && v.pose().position.z < 7900.0f; ++i) {

@@ -40,7 +40,7 @@ struct CircuitScene : ::testing::Test {
             const platform::Pose grid = track.object("PosicionCarro_Usr").pose;
             car.set_local_position(grid.position);
             car.set_local_rotation(grid.rotation);
-            car.add<platform::VehicleRoot>().spec = ref.spec;
+            car.add<platform::VehicleRoot>().params = ref.params;
             car.create_child("engine").add<platform::EngineModel>();
             car.create_child("transmission").add<platform::GearboxState>();
             auto& marks =
@@ -49,7 +49,7 @@ struct CircuitScene : ::testing::Test {
             marks.mark_materials = {"Marks/Tarmac", "Marks/Mud", "Marks/Dirt", "Marks/Ice"};
             platform::SceneObject& front = car.create_child("frontcollider_CarIdUsr");
             front.set_local_position(
-                {0.0f, ref.spec.centre_of_mass_drop, ref.spec.body_half_extents.z * 0.6f});
+                {0.0f, ref.params.centre_of_mass_drop, ref.params.body_half_extents.z * 0.6f});
             auto& sensor = front.add<platform::SensorVolume>();
             sensor.half_extents = {0.9f, 0.5f, 0.9f};
             sensor.layer = content::track_layer::car_front;

@@ -39,7 +39,7 @@ TEST(VehicleDynamics, SettlesOnItsSpringsAndStaysPut) {
     for (const auto& w : car.wheels()) {
         EXPECT_TRUE(w.grounded);
         // A quarter of the weight on each corner.
-        EXPECT_NEAR(w.load, car.spec().mass * 9.81f / 4.0f, car.spec().mass * 9.81f * 0.05f);
+        EXPECT_NEAR(w.load, car.params().mass * 9.81f / 4.0f, car.params().mass * 9.81f * 0.05f);
     }
     EXPECT_NEAR(car.pose().position.x, 0.0f, 0.01f);
     EXPECT_NEAR(car.pose().position.z, 0.0f, 0.01f);
@@ -71,7 +71,7 @@ TEST(VehicleDynamics, ThrottleBrakeAndReverse) {
     EXPECT_EQ(car.gearbox().gear(), platform::Gearbox::reverse);
     EXPECT_TRUE(car.reversing());
     EXPECT_LT(car.forward_speed(), -2.0f);
-    EXPECT_GE(car.forward_speed(), -car.spec().reverse_top_speed - 0.5f);
+    EXPECT_GE(car.forward_speed(), -car.params().reverse_top_speed - 0.5f);
     // Throttle again: forward gear, the backward roll is braked first.
     car.inputs().brake = 0.0f;
     car.inputs().throttle = 1.0f;
@@ -165,7 +165,7 @@ TEST(VehicleDynamics, BoostPushesWhileTheTankLasts) {
     run(plain.world, 2.0f);
     run(boosted.world, 2.0f);
     EXPECT_GT(b.forward_speed(), a.forward_speed() + 2.0f);
-    EXPECT_LT(b.boost_tank(), b.spec().boost_seconds - 1.5f);
+    EXPECT_LT(b.boost_tank(), b.params().boost_seconds - 1.5f);
     run(boosted.world, 3.0f);
     EXPECT_FALSE(b.boosting()) << "an empty tank stops the boost";
 }

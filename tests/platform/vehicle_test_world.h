@@ -21,7 +21,7 @@ inline void add_flat_ground(platform::PhysicsWorld& world, float half_width, flo
     world.add_static_mesh(p, idx, {0.9f, 0.0f, surface});
 }
 
-// A plain test car: the default spec with a known curve.
+// A plain test car: the default params with a known curve.
 inline platform::VehicleSpec test_spec() {
     return platform::make_vehicle_spec();
 }

@@ -131,11 +131,11 @@ std::vector<CarModel> load_car_models() {
 }
 
 platform::VehicleSpec vehicle_spec(const CarModel& model) {
-    platform::VehicleSpec spec =
+    platform::VehicleSpec params =
         platform::make_vehicle_spec(model.wheelbase, model.track, model.wheel_radius);
-    spec.mass = model.mass;
-    spec.body_half_extents = {model.width * 0.5f, model.height * 0.3f, model.length * 0.5f};
-    return spec;
+    params.mass = model.mass;
+    params.body_half_extents = {model.width * 0.5f, model.height * 0.3f, model.length * 0.5f};
+    return params;
 }
 
 }  // namespace content

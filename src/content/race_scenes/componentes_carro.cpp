@@ -89,7 +89,7 @@ void RaceVehicle::resolve_robot() {
         }
         const ReferenceCar ref = robot_car(robot.prd_CodCarro, robot.prd_potencia, robot.prd_aceleracion,
                                            class_name(evento.prd_TipoClaseVehiculo_req));
-        spec = on_model(ref.spec, spec);
+        params = on_model(ref.params, params);
         if (auto* driver = owner().get<RaceAiDriver>()) {
             driver->settings.pace = robot_pace(evento.prd_ValorCalculoParaDesempenio);
         }
@@ -194,10 +194,10 @@ void fit_race_car(platform::SceneObject& root, const CarModel& model, CarRole ro
     }
     const platform::VehicleSpec geometry = vehicle_spec(model);
     auto& vehicle = root.add<RaceVehicle>(role);
-    vehicle.spec = geometry;
+    vehicle.params = geometry;
     if (role == CarRole::player && model.car_code) {
         // Gearing fixed per car: the stock stage's cut-off at its top speed.
-        vehicle.spec = on_model(catalogue_car(*model.car_code, "cero", "cero").spec, geometry);
+        vehicle.params = on_model(catalogue_car(*model.car_code, "cero", "cero").params, geometry);
     }
     auto& driver = root.add<RaceAiDriver>();
     driver.set_enabled(false);

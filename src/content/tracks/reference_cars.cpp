@@ -73,12 +73,12 @@ const std::vector<std::string>& car_classes() {
 
 platform::VehicleSpec class_handling(const std::string& car_class) {
     const ClassRow& row = row_of(car_class);
-    platform::VehicleSpec spec = platform::make_vehicle_spec();
-    spec.mass = row.mass;
-    spec.grip = row.grip;
-    spec.downforce = row.downforce;
-    spec.drive_force = row.drive_force;
-    return spec;
+    platform::VehicleSpec params = platform::make_vehicle_spec();
+    params.mass = row.mass;
+    params.grip = row.grip;
+    params.downforce = row.downforce;
+    params.drive_force = row.drive_force;
+    return params;
 }
 
 namespace {
@@ -124,10 +124,10 @@ ReferenceCar catalogue_car(const std::string& car_code, const std::string& power
     ReferenceCar out;
     out.car_code = car_code;
     out.car_class = row_of(car.prd_TipoClaseVehiculo).car_class;
-    out.spec = class_handling(out.car_class);
+    out.params = class_handling(out.car_class);
     out.curve = curve_of(car, power, acceleration);
     out.top_speed_kmh = Negocio::mtd_Obtener_PotenciaAceleracion_Kms(car_code, power);
-    out.spec.kmh_per_krpm = gearing(car.prd_PotenciaAceleracion_Disponibles);
+    out.params.kmh_per_krpm = gearing(car.prd_PotenciaAceleracion_Disponibles);
     return out;
 }
 
@@ -141,11 +141,11 @@ ReferenceCar robot_car(const std::string& robot_code, const std::string& power,
     ReferenceCar out;
     out.car_code = robot_code;
     out.car_class = car_class;
-    out.spec = class_handling(car_class);
+    out.params = class_handling(car_class);
     const auto g = Negocio::mtd_Obtener_PotenciaAceleracion(rows, power, acceleration);
     out.curve = platform::TorqueCurve({{g.x1, g.x2}, {g.y1, g.y2}, {g.z1, g.z2}});
     out.top_speed_kmh = top_speed_of(rows, power);
-    out.spec.kmh_per_krpm = gearing(rows);
+    out.params.kmh_per_krpm = gearing(rows);
     return out;
 }
 

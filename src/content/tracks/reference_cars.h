@@ -13,7 +13,7 @@ namespace content {
 struct ReferenceCar {
     std::string car_code;
     std::string car_class;  // "D1".."A2"
-    platform::VehicleSpec spec;
+    platform::VehicleSpec params;
     platform::TorqueCurve curve;
     int top_speed_kmh = 0;  // the catalogue's prd_kms of the power stage
 };

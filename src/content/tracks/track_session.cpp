@@ -11,24 +11,24 @@ TrackSession::TrackSession(const BuiltTrack& track, platform::PhysicsWorld::Sett
 
 TrackSession::~TrackSession() = default;
 
-int TrackSession::add_car(const platform::VehicleSpec& spec, platform::TorqueCurve curve,
+int TrackSession::add_car(const platform::VehicleSpec& params, platform::TorqueCurve curve,
                           const std::string& slot, platform::AiSettings ai, std::string collider_name) {
     const TrackObject& grid = track_.object(slot);
     Car car;
     car.collider_name = std::move(collider_name);
-    car.vehicle = std::make_unique<platform::Vehicle>(world_, spec, grid.pose);
+    car.vehicle = std::make_unique<platform::Vehicle>(world_, params, grid.pose);
     car.vehicle->set_torque_curve(std::move(curve));
     car.driver = std::make_unique<platform::AiDriver>(track_.waypoints, ai);
-    const glm::vec3 h = spec.body_half_extents;
+    const glm::vec3 h = params.body_half_extents;
     // Front collider across the bonnet; roof sensor just above the roof.
     car.front = world_.add_sensor({car.collider_name,
                                    car.vehicle->body(),
-                                   {{0.0f, spec.centre_of_mass_drop, h.z * 0.6f}},
+                                   {{0.0f, params.centre_of_mass_drop, h.z * 0.6f}},
                                    {h.x, h.y, h.z * 0.4f},
                                    track_layer::car_front});
     car.roof = world_.add_sensor({car.collider_name + "_roof",
                                   car.vehicle->body(),
-                                  {{0.0f, spec.centre_of_mass_drop + h.y + 0.1f, 0.0f}},
+                                  {{0.0f, params.centre_of_mass_drop + h.y + 0.1f, 0.0f}},
                                   {h.x * 0.6f, 0.1f, h.z * 0.6f},
                                   track_layer::car_roof});
     car.reset_pose = grid.pose;

@@ -38,7 +38,7 @@ class TrackSession {
     ~TrackSession();
 
     // Puts a car on the grid slot `slot` ("PosicionCarro_Usr", ...) driven by an artificial driver.
-    int add_car(const platform::VehicleSpec& spec, platform::TorqueCurve curve, const std::string& slot,
+    int add_car(const platform::VehicleSpec& params, platform::TorqueCurve curve, const std::string& slot,
                 platform::AiSettings ai, std::string collider_name);
 
     void step();

@@ -106,11 +106,11 @@ void AiDriver::update(Vehicle& car, float dt, std::optional<glm::vec3> target_ov
     }
 
     // Pure pursuit: the wheel angle that arcs the car through the target.
-    const VehicleSpec& spec = car.spec();
-    const float wheelbase = std::fabs(spec.wheels[0].hardpoint.z - spec.wheels[2].hardpoint.z);
+    const VehicleSpec& params = car.params();
+    const float wheelbase = std::fabs(params.wheels[0].hardpoint.z - params.wheels[2].hardpoint.z);
     const float wheel_angle = std::atan(2.0f * wheelbase * std::sin(alpha) / dist);
-    const float max_steer = spec.max_steer_degrees * std::numbers::pi_v<float> / 180.0f /
-                            (1.0f + std::fabs(v) / spec.steer_falloff_speed);
+    const float max_steer = params.max_steer_degrees * std::numbers::pi_v<float> / 180.0f /
+                            (1.0f + std::fabs(v) / params.steer_falloff_speed);
     // Catch a slide: steer the way the car is sliding (velocity right of the nose: steer right).
     float slip = 0.0f;
     const glm::vec3 vel = car.velocity();
@@ -123,8 +123,8 @@ void AiDriver::update(Vehicle& car, float dt, std::optional<glm::vec3> target_ov
 
     // Speed: the slowest of what each bend ahead allows, given the braking distance to it.
     // The tyres hold a little less than their friction coefficient once load shifts in a bend.
-    const float grip = spec.grip * 0.85f;
-    const float df = spec.downforce / spec.mass;
+    const float grip = params.grip * 0.85f;
+    const float df = params.downforce / params.mass;
     const float decel = grip * settings_.pace * gravity * 0.85f;
     const float horizon = speed * speed / (2.0f * decel) + 20.0f;
     float allowed = corner_speed(path_->curvature_at(progress_), grip, df);

@@ -49,39 +49,39 @@ float surface_grip(Surface s) {
 }  // namespace
 
 VehicleSpec make_vehicle_spec(float wheelbase, float track, float wheel_radius) {
-    VehicleSpec spec;
+    VehicleSpec params;
     const float x = track * 0.5f;
     const float z = wheelbase * 0.5f;
     const float y = -0.05f;  // hardpoints just below the body's centre
-    spec.wheels[0] = {{x, y, z}, wheel_radius, true, false, false};
-    spec.wheels[1] = {{-x, y, z}, wheel_radius, true, false, false};
-    spec.wheels[2] = {{x, y, -z}, wheel_radius, false, true, true};
-    spec.wheels[3] = {{-x, y, -z}, wheel_radius, false, true, true};
-    return spec;
+    params.wheels[0] = {{x, y, z}, wheel_radius, true, false, false};
+    params.wheels[1] = {{-x, y, z}, wheel_radius, true, false, false};
+    params.wheels[2] = {{x, y, -z}, wheel_radius, false, true, true};
+    params.wheels[3] = {{-x, y, -z}, wheel_radius, false, true, true};
+    return params;
 }
 
-Vehicle::Vehicle(PhysicsWorld& world, const VehicleSpec& spec, const Pose& start)
+Vehicle::Vehicle(PhysicsWorld& world, const VehicleSpec& params, const Pose& start)
     : world_(world),
-      spec_(spec),
-      gearbox_(spec.gear_ratios, spec.reverse_ratio, spec.shift_delay),
+      spec_(params),
+      gearbox_(params.gear_ratios, params.reverse_ratio, params.shift_delay),
       marks_{TyreMarks{}, TyreMarks{}, TyreMarks{}, TyreMarks{}} {
-    assert(spec.mass > 0.0f && "Vehicle: the spec needs a mass");
+    assert(params.mass > 0.0f && "Vehicle: the params needs a mass");
     BoxBodyDesc body;
-    body.mass = spec.mass;
-    body.half_extents = spec.body_half_extents;
-    body.shape_offset = {0.0f, spec.centre_of_mass_drop, 0.0f};
+    body.mass = params.mass;
+    body.half_extents = params.body_half_extents;
+    body.shape_offset = {0.0f, params.centre_of_mass_drop, 0.0f};
     body.material = {0.25f, 0.05f, Surface::asphalt};
     body.angular_damping = 0.05f;
     body.group = collision_group::vehicle;
     body.mask = collision_group::all;
-    body.ccd_radius = std::min(spec.body_half_extents.x, spec.body_half_extents.y) * 0.8f;
+    body.ccd_radius = std::min(params.body_half_extents.x, params.body_half_extents.y) * 0.8f;
     body_ = world_.add_box_body(body, start);
 
-    const float corner_mass = spec.mass * 0.25f;
-    const float omega = 2.0f * std::numbers::pi_v<float> * spec.suspension_frequency;
+    const float corner_mass = params.mass * 0.25f;
+    const float omega = 2.0f * std::numbers::pi_v<float> * params.suspension_frequency;
     spring_rate_ = corner_mass * omega * omega;
-    damper_rate_ = 2.0f * spec.suspension_damping * std::sqrt(spring_rate_ * corner_mass);
-    boost_tank_ = spec.boost_seconds;
+    damper_rate_ = 2.0f * params.suspension_damping * std::sqrt(spring_rate_ * corner_mass);
+    boost_tank_ = params.boost_seconds;
     // A flat curve until the race code hands over the car's own.
     set_torque_curve(TorqueCurve({{0.0f, 0.9f}, {3.0f, 1.0f}, {6.0f, 0.2f}}));
     hook_ = world_.add_substep_hook([this](float h) { substep(h); });

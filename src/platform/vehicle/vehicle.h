@@ -39,12 +39,12 @@ struct WheelState {
 
 class Vehicle {
   public:
-    Vehicle(PhysicsWorld& world, const VehicleSpec& spec, const Pose& start);
+    Vehicle(PhysicsWorld& world, const VehicleSpec& params, const Pose& start);
     ~Vehicle();
     Vehicle(const Vehicle&) = delete;
     Vehicle& operator=(const Vehicle&) = delete;
 
-    const VehicleSpec& spec() const { return spec_; }
+    const VehicleSpec& params() const { return spec_; }
     BodyId body() const { return body_; }
     PhysicsWorld& world() { return world_; }
 

@@ -26,7 +26,7 @@ void VehicleRoot::set_torque_curve(TorqueCurve curve) {
 }
 
 BodyId VehicleRoot::build_body(PhysicsWorld& world, const Pose& pose) {
-    vehicle_ = std::make_unique<Vehicle>(world, spec, pose);
+    vehicle_ = std::make_unique<Vehicle>(world, params, pose);
     if (curve_set_) {
         vehicle_->set_torque_curve(curve_);
     }

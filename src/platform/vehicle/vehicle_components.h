@@ -22,8 +22,8 @@ class Scene;
 
 class VehicleRoot : public Behaviour, public PhysicsBodySource {
   public:
-    VehicleSpec spec = make_vehicle_spec();
-    bool brake_is_reverse() const { return spec.brake_is_reverse; }
+    VehicleSpec params = make_vehicle_spec();
+    bool brake_is_reverse() const { return params.brake_is_reverse; }
 
     void set_throttle(float v) { inputs_.throttle = v; }
     void set_brake(float v) { inputs_.brake = v; }
