@@ -12,6 +12,20 @@ namespace {
 
 constexpr const char* kImagenNoDisponible = "Images/Personalizacion/Galactic_Boton_Opcion_NA";
 
+// The row a search by code returns when nothing matches: code "-", name "N/A", the placeholder image.
+template <class Fila>
+Fila marcador() {
+    Fila f;
+    f.prd_cod = "-";
+    if constexpr (requires { f.prd_Nombre; }) {
+        f.prd_Nombre = "N/A";
+    } else {
+        f.prd_nombre = "N/A";
+    }
+    f.prd_ImgPathResource = kImagenNoDisponible;
+    return f;
+}
+
 // The second "-"-separated part of a code; empty when there is none.
 std::string_view segunda_parte(std::string_view codigo) {
     const auto guion = codigo.find('-');
@@ -42,11 +56,7 @@ std::vector<cls_Carros_Colores> cls_LogicaNegocio::mtd_Obtener_ColoresCarro(
     if (const auto i = tablas_catalogo::fila_color_por_codigo(str_pCod); i != tablas_catalogo::kSinFila) {
         lista.push_back(filas[i]);
     } else {
-        cls_Carros_Colores ninguno;
-        ninguno.prd_cod = "-";
-        ninguno.prd_Nombre = "N/A";
-        ninguno.prd_ImgPathResource = kImagenNoDisponible;
-        lista.push_back(ninguno);
+        lista.push_back(marcador<cls_Carros_Colores>());
     }
     return lista;
 }
@@ -64,11 +74,7 @@ std::vector<cls_Carros_Rines> cls_LogicaNegocio::mtd_Obtener_RinesCarro(std::str
         }
     }
     if (lista.empty()) {
-        cls_Carros_Rines ninguno;
-        ninguno.prd_cod = "-";
-        ninguno.prd_Nombre = "N/A";
-        ninguno.prd_ImgPathResource = kImagenNoDisponible;
-        lista.push_back(ninguno);
+        lista.push_back(marcador<cls_Carros_Rines>());
     }
     return lista;
 }
@@ -87,11 +93,7 @@ std::vector<cls_Carro> cls_LogicaNegocio::mtd_Obtener_KitCarroceria(std::string_
         lista.push_back(c);
     }
     if (lista.empty()) {
-        cls_Carro ninguno;
-        ninguno.prd_cod = "-";
-        ninguno.prd_nombre = "N/A";
-        ninguno.prd_ImgPathResource = kImagenNoDisponible;
-        lista.push_back(ninguno);
+        lista.push_back(marcador<cls_Carro>());
     }
     return lista;
 }

@@ -10,37 +10,28 @@ namespace {
 
 using Cmd = cls_LogicaNegocio::enum_CmdBusqueda;
 
+platform::Material finish(glm::vec4 colour, float specular, float shininess,
+                          platform::MaterialKind kind = platform::MaterialKind::opaque) {
+    platform::Material m;
+    m.colour = colour;
+    m.kind = kind;
+    m.specular = specular;
+    m.shininess = shininess;
+    return m;
+}
+
+// The four finishes of a car: glossy paint, glass, polished rims and matte rubber or plastic.
 platform::Material paint(glm::vec4 colour) {
-    platform::Material m;
-    m.colour = colour;
-    m.specular = 0.65f;
-    m.shininess = 64.0f;
-    return m;
+    return finish(colour, 0.65f, 64.0f);
 }
-
 platform::Material glass(glm::vec4 colour) {
-    platform::Material m;
-    m.colour = colour;
-    m.kind = platform::MaterialKind::glass;
-    m.specular = 0.9f;
-    m.shininess = 96.0f;
-    return m;
+    return finish(colour, 0.9f, 96.0f, platform::MaterialKind::glass);
 }
-
 platform::Material metal(glm::vec4 colour) {
-    platform::Material m;
-    m.colour = colour;
-    m.specular = 0.85f;
-    m.shininess = 80.0f;
-    return m;
+    return finish(colour, 0.85f, 80.0f);
 }
-
 platform::Material matte(glm::vec4 colour) {
-    platform::Material m;
-    m.colour = colour;
-    m.specular = 0.05f;
-    m.shininess = 4.0f;
-    return m;
+    return finish(colour, 0.05f, 4.0f);
 }
 
 // Every colour code the catalogues offer: the cars' and robots' slots, and the lone "A.A1".
