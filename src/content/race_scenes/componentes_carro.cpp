@@ -174,16 +174,17 @@ void RaceKeysToButtons::on_update() {
         return;
     }
     const platform::Input& in = engine().input();
-    using platform::Key;
-    const auto held = [&](Key a, Key b) { return in.key(a) || in.key(b) ? 1.0f : 0.0f; };
+    // The player's keys (and a gamepad's triggers and buttons) press the buttons too.
+    const platform::DrivingKeys k = platform::read_driving_keys(in);
+    const platform::GamepadDriving pad = platform::read_gamepad_driving(in);
+    const auto on = [](bool b) { return b ? 1.0f : 0.0f; };
     platform::TouchButtonState& s = holder->state;
     const platform::TouchButtonState& p = holder->pressed;
-    s.throttle = std::clamp(p.throttle + held(Key::up, Key::w) + in.drive().throttle, 0.0f, 1.0f);
-    s.brake = std::clamp(p.brake + held(Key::down, Key::s) + in.drive().brake, 0.0f, 1.0f);
-    s.steering = std::clamp(
-        p.steering + held(Key::right, Key::d) - held(Key::left, Key::a) + in.drive().steer, -1.0f, 1.0f);
-    s.handbrake = std::clamp(p.handbrake + held(Key::space, Key::space) + in.drive().handbrake, 0.0f, 1.0f);
-    s.boost = p.boost || in.key(Key::left_shift) || in.key(Key::right_shift) || in.drive().boost > 0.5f;
+    s.throttle = std::clamp(p.throttle + on(k.up) + pad.throttle + in.drive().throttle, 0.0f, 1.0f);
+    s.brake = std::clamp(p.brake + on(k.down) + pad.brake + in.drive().brake, 0.0f, 1.0f);
+    s.steering = std::clamp(p.steering + on(k.right) - on(k.left) + pad.steer + in.drive().steer, -1.0f, 1.0f);
+    s.handbrake = std::clamp(p.handbrake + on(k.space || pad.handbrake) + in.drive().handbrake, 0.0f, 1.0f);
+    s.boost = p.boost || k.shift || pad.boost || in.drive().boost > 0.5f;
 }
 
 // ---- Fitting a template ------------------------------------------------------------------------

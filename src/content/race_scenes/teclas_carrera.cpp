@@ -30,19 +30,24 @@ void cls_TeclasCarrera::on_update() {
     const bool terminada =
         g_bol_ChekPoint ? cls_LogicaChekPoint::g_bol_FinCarrera : cls_LogicaPrincipalEscena::g_bol_FinCarrera;
 
-    if (teclas.back_pressed() && !resultado) {
+    // A game controller that goes away mid-race pauses it, as a phone call would.
+    if (teclas.gamepad_lost() && !menu && !resultado && !terminada) {
+        logica->mtd_MENU_Show_pnlMainMenuGame();
+        return;
+    }
+    if ((teclas.back_pressed() || teclas.action_went_down(platform::Action::pause)) && !resultado) {
         if (menu) {
             logica->mtd_MENU_Continue();
         } else {
             logica->mtd_MENU_Show_pnlMainMenuGame();
         }
     }
-    if (teclas.key_went_down(platform::Key::c)) {
+    if (teclas.action_went_down(platform::Action::camera)) {
         logica->mtd_BOTON_ChangeView();
     }
     // On the grid the car stands where a reset would put it, and after the end it is not the
     // player's to move.
-    if (teclas.key_went_down(platform::Key::r) && iniciada && !terminada) {
+    if (teclas.action_went_down(platform::Action::reset) && iniciada && !terminada) {
         logica->mtd_MENU_ResetCarPosition();
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The race's keys in a window: C changes the camera, R puts the car back on the road and Escape
-// (the phone's Back key) opens the pause menu or, when it is open, continues. Each acts once per
-// press, through the same operations as the on-screen buttons.
+// The race's keys in a window (as the key map binds them; by default C, R and P, and a gamepad's
+// Y, Back and Start): the camera, putting the car back on the road, and Escape (the phone's Back
+// key) or pause, which opens the pause menu or, when it is open, continues. Each acts once per
+// press, through the same operations as the on-screen buttons. A gamepad that goes away pauses.
 #include "platform/core/behaviour.h"
 #include "platform/core/component.h"
 #include "race/cls_LogicaCarreraComun.h"

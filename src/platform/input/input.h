@@ -1,6 +1,7 @@
 #pragma once
 // Input as plain state. Backends write it in step 1 of the frame (and the automation driver
-// between frames); behaviours read it. "Went down/up" flags describe the current frame.
+// between frames); behaviours read it. "Went down/up" flags describe the current frame: a press
+// and its release that arrive in the same poll still count as one press.
 #include <array>
 #include <bitset>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/input/key.h"
+#include "platform/input/key_map.h"
 
 namespace platform {
 
@@ -25,9 +27,18 @@ struct Touch {
 struct Gamepad {
     static constexpr int axis_count = 6;     // left x/y, right x/y, left/right trigger
     static constexpr int button_count = 16;  // SDL's game-controller order
+    static constexpr int button_a = 0, button_b = 1, button_start = 6;
     bool connected = false;
     std::array<float, axis_count> axes{};  // sticks -1..1, triggers 0..1
-    std::bitset<button_count> buttons;
+    std::bitset<button_count> buttons;     // held; backends write them through Input::set_gamepad_button
+    std::bitset<button_count> went_down, went_up;  // this frame
+    // The pad's own motion sensor, in the same axes and units as Input::tilt(), when it has one.
+    bool has_accelerometer = false;
+    glm::vec3 acceleration{0.0f, 0.0f, -1.0f};
+
+  private:
+    friend class Input;
+    std::bitset<button_count> before_, pressed_, released_;
 };
 
 // Driving values set from outside (the automation driver); the vehicle's input component adds
@@ -44,13 +55,19 @@ class Input {
   public:
     static constexpr int pointer_button_count = 3;  // left, right, middle
 
-    // Keys.
+    // Keys. A gamepad's A counts as Enter and its B as Escape (the Back key), for menus.
     void set_key(Key key, bool down);
-    bool key(Key key) const { return held_[index(key)]; }
+    bool key(Key key) const { return held_[index(key)] || pad_held_[index(key)]; }
     bool key_went_down(Key key) const { return went_down_[index(key)]; }
     bool key_went_up(Key key) const { return went_up_[index(key)]; }
     // The device Back key pressed in this frame.
     bool back_pressed() const { return key_went_down(back_key); }
+
+    // Actions: the keys the key map binds to them, or the gamepad buttons that act as them.
+    const KeyMap& key_map() const { return key_map_; }
+    void set_key_map(const KeyMap& map) { key_map_ = map; }
+    bool action(Action action) const;
+    bool action_went_down(Action action) const;
 
     // Pointer (the mouse on desktop).
     glm::vec2 pointer_position() const { return pointer_position_; }
@@ -69,8 +86,19 @@ class Input {
     glm::vec3 tilt() const { return tilt_; }
     void set_tilt(glm::vec3 tilt) { tilt_ = tilt; }
 
+    // Touches come from fingers (or a stand-in for them, as in tests), not from the mouse. Until
+    // one has been seen a desktop shows its on-screen controls small and faint.
+    bool touch_seen() const { return touch_seen_; }
+    void set_touch_seen(bool seen) { touch_seen_ = seen; }
+
     std::vector<Gamepad>& gamepads() { return gamepads_; }
     const std::vector<Gamepad>& gamepads() const { return gamepads_; }
+    // The first connected gamepad, or null.
+    const Gamepad* first_gamepad() const;
+    void set_gamepad_button(std::size_t slot, int button, bool down);
+    // Backend side: a connected gamepad went away; gamepad_lost() tells it for one frame.
+    void note_gamepad_lost() { gamepad_lost_pending_ = true; }
+    bool gamepad_lost() const { return gamepad_lost_; }
 
     DriveInput& drive() { return drive_; }
     const DriveInput& drive() const { return drive_; }
@@ -82,8 +110,14 @@ class Input {
     static std::size_t index(Key key) { return static_cast<std::size_t>(key); }
     static constexpr std::size_t key_count = static_cast<std::size_t>(Key::count);
 
-    std::bitset<key_count> held_, held_before_, went_down_, went_up_;
+    // pressed_/released_ remember edges since the last poll, so a tap inside one poll is seen.
+    std::bitset<key_count> held_, pad_held_, held_before_, went_down_, went_up_, pressed_, released_;
     std::bitset<pointer_button_count> buttons_, buttons_before_, buttons_down_, buttons_up_;
+    std::bitset<pointer_button_count> buttons_pressed_, buttons_released_;
+    KeyMap key_map_ = KeyMap::defaults();
+    bool touch_seen_ = false;
+    bool gamepad_lost_pending_ = false;
+    bool gamepad_lost_ = false;
     glm::vec2 pointer_position_{0.0f};
     std::vector<Touch> touches_;
     glm::vec3 tilt_{0.0f, 0.0f, -1.0f};

@@ -4,7 +4,53 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/input/input.h"
+
 namespace platform {
+
+DrivingKeys read_driving_keys(const Input& in) {
+    DrivingKeys keys;
+    keys.up = in.action(Action::throttle);
+    keys.down = in.action(Action::brake);
+    keys.left = in.action(Action::steer_left);
+    keys.right = in.action(Action::steer_right);
+    // The pad's buttons for these count in read_gamepad_driving.
+    const KeyMap& map = in.key_map();
+    for (int slot = 0; slot < KeyMap::slots; ++slot) {
+        if (const auto k = map.key(Action::handbrake, slot); k && in.key(*k)) {
+            keys.space = true;
+        }
+        if (const auto k = map.key(Action::boost, slot); k && in.key(*k)) {
+            keys.shift = true;
+        }
+    }
+    return keys;
+}
+
+GamepadDriving read_gamepad_driving(const Input& in) {
+    GamepadDriving pad;
+    const Gamepad* g = in.first_gamepad();
+    if (g == nullptr) {
+        return pad;
+    }
+    const auto held = [g](Action a) {
+        for (int b : gamepad_buttons(a)) {
+            if (g->buttons[static_cast<std::size_t>(b)]) {
+                return true;
+            }
+        }
+        return false;
+    };
+    pad.connected = true;
+    const float x = std::clamp(g->axes[0], -1.0f, 1.0f);
+    const float beyond = std::max(std::fabs(x) - gamepad_steer_dead_zone, 0.0f) / (1.0f - gamepad_steer_dead_zone);
+    pad.steer = std::copysign(beyond, x);
+    pad.brake = std::clamp(g->axes[4], 0.0f, 1.0f);
+    pad.throttle = std::clamp(g->axes[5], 0.0f, 1.0f);
+    pad.handbrake = held(Action::handbrake);
+    pad.boost = held(Action::boost);
+    return pad;
+}
 
 void KeyboardGamepadInput::apply(const DrivingKeys& keys, const GamepadDriving& pad, float dt,
                                  VehicleInputs& out) {

@@ -8,6 +8,8 @@
 
 namespace platform {
 
+class Input;
+
 struct DrivingKeys {
     bool up = false, down = false, left = false, right = false;  // arrows or W, S, A, D
     bool space = false;                                          // handbrake
@@ -22,6 +24,14 @@ struct GamepadDriving {
     bool handbrake = false;
     bool boost = false;
 };
+
+// The driving keys held now, through the player's key map.
+DrivingKeys read_driving_keys(const Input& input);
+// The first connected gamepad: the left stick steers (a small dead zone at its centre keeps a worn
+// stick from pulling), the right trigger opens the throttle, the left one brakes; A or the right
+// shoulder is the handbrake, X or the left shoulder the boost.
+GamepadDriving read_gamepad_driving(const Input& input);
+inline constexpr float gamepad_steer_dead_zone = 0.08f;
 
 // Keys steer gradually (full lock in `steer_time` seconds) and centre again when released; a
 // connected gamepad's analogue values win where they are larger.

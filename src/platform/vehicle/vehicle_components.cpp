@@ -168,25 +168,8 @@ void DrivingInputBehaviour::on_fixed_update() {
         return;
     }
     const Input& in = engine().input();
-    DrivingKeys keys;
-    keys.up = in.key(Key::up) || in.key(Key::w);
-    keys.down = in.key(Key::down) || in.key(Key::s);
-    keys.left = in.key(Key::left) || in.key(Key::a);
-    keys.right = in.key(Key::right) || in.key(Key::d);
-    keys.space = in.key(Key::space);
-    keys.shift = in.key(Key::left_shift) || in.key(Key::right_shift);
-    GamepadDriving pad;
-    for (const Gamepad& g : in.gamepads()) {
-        if (g.connected) {
-            pad.connected = true;
-            pad.steer = g.axes[0];
-            pad.brake = g.axes[4];
-            pad.throttle = g.axes[5];
-            pad.handbrake = g.buttons[0];  // A
-            pad.boost = g.buttons[2];      // X
-            break;
-        }
-    }
+    const DrivingKeys keys = read_driving_keys(in);
+    const GamepadDriving pad = read_gamepad_driving(in);
     VehicleInputs& out = root->inputs();
     mapping_.apply(keys, pad, static_cast<float>(Clock::fixed_step), out);
     // Values from the automation driver add to the rest.

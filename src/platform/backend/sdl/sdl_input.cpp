@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace platform::sdl {
 
@@ -58,15 +59,84 @@ std::optional<Key> key_from_scancode(SDL_Scancode s) {
     }
 }
 
+void LeanSpring::step(float target, float dt, float stiffness) {
+    if (dt <= 0.0f) {
+        return;
+    }
+    // x(t) = T + (e0 + (v0 + w e0) t) e^(-w t) for the offset e from the target.
+    const float w = stiffness;
+    const float e0 = position - target;
+    const float c = velocity + w * e0;
+    const float decay = std::exp(-w * dt);
+    position = target + (e0 + c * dt) * decay;
+    velocity = (c - w * (e0 + c * dt)) * decay;
+    if (at_rest(target)) {
+        position = target;
+        velocity = 0.0f;
+    }
+}
+
+bool LeanSpring::at_rest(float target) const {
+    return std::fabs(position - target) < 1e-4f && std::fabs(velocity) < 1e-3f;
+}
+
+glm::vec3 device_acceleration_to_tilt(const float d[3], SDL_DisplayOrientation orientation) {
+    // The sensor reads the push that holds the device up; the engine's tilt is gravity's pull.
+    // Natural (portrait) axes: x to the right edge, y to the top edge, z out of the screen.
+    float x = d[0];
+    float y = d[1];
+    switch (orientation) {
+        case SDL_ORIENTATION_LANDSCAPE:  // the right edge up
+            x = -d[1];
+            y = d[0];
+            break;
+        case SDL_ORIENTATION_LANDSCAPE_FLIPPED:  // the left edge up
+            x = d[1];
+            y = -d[0];
+            break;
+        case SDL_ORIENTATION_PORTRAIT_FLIPPED:
+            x = -d[0];
+            y = -d[1];
+            break;
+        default:
+            break;
+    }
+    return glm::vec3{x, y, d[2]} * (-1.0f / SDL_STANDARD_GRAVITY);
+}
+
+glm::vec3 gamepad_acceleration_to_tilt(const float d[3]) {
+    // A controller's axes: x to the right, y up out of its face, z towards the player. Its face
+    // plays the phone's screen, the far edge the phone's top.
+    const float phone[3] = {d[0], -d[2], d[1]};
+    return device_acceleration_to_tilt(phone, SDL_ORIENTATION_PORTRAIT);
+}
+
 SdlInput::SdlInput(TiltEmulation tilt) : tilt_(tilt) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         // No controller support: keyboard and mouse still work.
+        SDL_ClearError();
+    }
+    if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
+        sensor_subsystem_ = true;
+        for (int i = 0; i < SDL_NumSensors(); ++i) {
+            if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
+                sensor_.reset(SDL_SensorOpen(i));
+                if (sensor_) {
+                    break;
+                }
+            }
+        }
+    } else {
         SDL_ClearError();
     }
 }
 
 SdlInput::~SdlInput() {
     controllers_.clear();
+    sensor_.reset();
+    if (sensor_subsystem_) {
+        SDL_QuitSubSystem(SDL_INIT_SENSOR);
+    }
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
@@ -76,15 +146,17 @@ void SdlInput::begin_frame(Input& input) {
         return t.phase == TouchPhase::ended || t.phase == TouchPhase::cancelled;
     });
     for (Touch& t : touches) {
-        t.phase = TouchPhase::stationary;
+        t.phase = end_next_frame_.contains(t.id) ? TouchPhase::ended : TouchPhase::stationary;
         t.delta = {0.0f, 0.0f};
     }
+    end_next_frame_.clear();
 }
 
 void SdlInput::touch(Input& input, int id, glm::vec2 position, TouchPhase phase) {
     auto& touches = input.touches();
     auto it = std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.id == id; });
     if (phase == TouchPhase::began) {
+        end_next_frame_.erase(id);
         if (it != touches.end())
             touches.erase(it);
         touches.push_back({id, position, {0.0f, 0.0f}, TouchPhase::began});
@@ -94,9 +166,13 @@ void SdlInput::touch(Input& input, int id, glm::vec2 position, TouchPhase phase)
         return;
     it->delta += position - it->position;
     it->position = position;
-    // A touch that began this frame stays "began" until the engine has seen it.
-    if (phase == TouchPhase::moved && it->phase == TouchPhase::began)
+    // A touch that began this frame stays "began" until the engine has seen it; one that also
+    // ended in this poll ends in the next frame.
+    if (it->phase == TouchPhase::began) {
+        if (phase == TouchPhase::ended || phase == TouchPhase::cancelled)
+            end_next_frame_.insert(id);
         return;
+    }
     it->phase = phase;
 }
 
@@ -119,6 +195,10 @@ void SdlInput::add_controller(int device_index, Input& input) {
         pads.emplace_back();
     pads[slot] = Gamepad{};
     pads[slot].connected = true;
+    if (SDL_GameControllerHasSensor(c, SDL_SENSOR_ACCEL) &&
+        SDL_GameControllerSetSensorEnabled(c, SDL_SENSOR_ACCEL, SDL_TRUE) == 0) {
+        pads[slot].has_accelerometer = true;
+    }
     controllers_[id] = Controller{std::unique_ptr<SDL_GameController, ControllerCloser>(c), slot};
 }
 
@@ -127,12 +207,22 @@ void SdlInput::remove_controller(SDL_JoystickID id, Input& input) {
     if (it == controllers_.end())
         return;
     auto& pads = input.gamepads();
-    if (it->second.slot < pads.size())
-        pads[it->second.slot] = Gamepad{};
+    if (it->second.slot < pads.size()) {
+        // Released first, so nothing it held stays pressed in the game.
+        for (int b = 0; b < Gamepad::button_count; ++b) {
+            input.set_gamepad_button(it->second.slot, b, false);
+        }
+        Gamepad& g = pads[it->second.slot];
+        g.connected = false;
+        g.axes = {};
+        g.has_accelerometer = false;
+        input.note_gamepad_lost();
+    }
     controllers_.erase(it);
 }
 
 bool SdlInput::handle(const SDL_Event& e, Input& input, int window_width, int window_height) {
+    window_width_ = std::max(window_width, 1);
     switch (e.type) {
         case SDL_QUIT:
             return false;
@@ -145,6 +235,7 @@ bool SdlInput::handle(const SDL_Event& e, Input& input, int window_width, int wi
             if (e.motion.which == SDL_TOUCH_MOUSEID)
                 break;  // fingers arrive as touches already
             input.set_pointer_position({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            drag_x_ = static_cast<float>(e.motion.x);
             if (mouse_touching_)
                 touch(input, 0, input.pointer_position(), TouchPhase::moved);
             break;
@@ -165,6 +256,10 @@ bool SdlInput::handle(const SDL_Event& e, Input& input, int window_width, int wi
             if (button == 0) {
                 touch(input, 0, at, down ? TouchPhase::began : TouchPhase::ended);
                 mouse_touching_ = down;
+            } else if (button == 1) {
+                // A right-button drag leans the tilt stand-in from where it began.
+                mouse_dragging_ = down;
+                drag_from_x_ = drag_x_ = at.x;
             }
             break;
         }
@@ -178,6 +273,7 @@ bool SdlInput::handle(const SDL_Event& e, Input& input, int window_width, int wi
             const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::began
                                      : e.type == SDL_FINGERUP ? TouchPhase::ended
                                                               : TouchPhase::moved;
+            input.set_touch_seen(true);
             touch(input, id, at, phase);
             break;
         }
@@ -203,8 +299,14 @@ bool SdlInput::handle(const SDL_Event& e, Input& input, int window_width, int wi
             auto it = controllers_.find(e.cbutton.which);
             if (it == controllers_.end() || e.cbutton.button >= Gamepad::button_count)
                 break;
-            input.gamepads()[it->second.slot].buttons.set(e.cbutton.button,
-                                                          e.type == SDL_CONTROLLERBUTTONDOWN);
+            input.set_gamepad_button(it->second.slot, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        }
+        case SDL_CONTROLLERSENSORUPDATE: {
+            auto it = controllers_.find(e.csensor.which);
+            if (it == controllers_.end() || e.csensor.sensor != SDL_SENSOR_ACCEL)
+                break;
+            input.gamepads()[it->second.slot].acceleration = gamepad_acceleration_to_tilt(e.csensor.data);
             break;
         }
         default:
@@ -213,17 +315,55 @@ bool SdlInput::handle(const SDL_Event& e, Input& input, int window_width, int wi
     return true;
 }
 
+float SdlInput::stand_in_target(const Input& input) const {
+    float want = (input.action(Action::steer_right) ? 1.0f : 0.0f) - (input.action(Action::steer_left) ? 1.0f : 0.0f);
+    if (mouse_dragging_) {
+        want += (drag_x_ - drag_from_x_) / (tilt_.mouse_span * static_cast<float>(window_width_));
+    }
+    for (const Gamepad& g : input.gamepads()) {
+        if (g.connected && !g.has_accelerometer) {
+            const float x = g.axes[SDL_CONTROLLER_AXIS_LEFTX];
+            const float beyond = std::max(std::fabs(x) - tilt_.stick_dead_zone, 0.0f) / (1.0f - tilt_.stick_dead_zone);
+            want += std::copysign(beyond, x);
+            break;
+        }
+    }
+    return std::clamp(want, -1.0f, 1.0f) * tilt_.max_lean;
+}
+
 void SdlInput::end_frame(Input& input, float dt) {
-    const bool left = input.key(Key::left) || input.key(Key::a);
-    const bool right = input.key(Key::right) || input.key(Key::d);
-    const float target = (right ? tilt_.max_lean : 0.0f) - (left ? tilt_.max_lean : 0.0f);
-    // Only while the keys lean the device (or it is still coming back) does this write the tilt, so
-    // a tilt set by the automation driver is left alone.
-    if (target == 0.0f && lean_ == 0.0f)
+    // A real sensor first: the device's own, else a game controller's.
+    std::optional<glm::vec3> sensed;
+    if (sensor_) {
+        float data[3] = {0.0f, 0.0f, 0.0f};
+        if (SDL_SensorGetData(sensor_.get(), data, 3) == 0) {
+            sensed = device_acceleration_to_tilt(data, SDL_GetDisplayOrientation(0));
+        }
+    }
+    if (!sensed) {
+        for (const Gamepad& g : input.gamepads()) {
+            if (g.connected && g.has_accelerometer) {
+                sensed = g.acceleration;
+                break;
+            }
+        }
+    }
+    const float target = stand_in_target(input);
+    // Without a sensor, only while the stand-in leans (or is still coming back) does this write
+    // the tilt, so a tilt set by the automation driver is left alone.
+    if (!sensed && lean_.at_rest(target) && target == 0.0f && lean_.position == 0.0f) {
         return;
-    const float step = tilt_.max_lean * tilt_.rate * std::max(dt, 0.0f);
-    lean_ = lean_ < target ? std::min(lean_ + step, target) : std::max(lean_ - step, target);
-    input.set_tilt({lean_, 0.0f, -std::sqrt(std::max(0.0f, 1.0f - lean_ * lean_))});
+    }
+    lean_.step(target, std::max(dt, 0.0f), tilt_.stiffness);
+    if (sensed) {
+        // The stand-in adds its lean to the sensor's, so keys still steer with a pad on the desk.
+        glm::vec3 t = *sensed;
+        t.x = std::clamp(t.x + lean_.position, -1.0f, 1.0f);
+        input.set_tilt(t);
+        return;
+    }
+    const float x = lean_.position;
+    input.set_tilt({x, 0.0f, -std::sqrt(std::max(0.0f, 1.0f - x * x))});
 }
 
 }  // namespace platform::sdl
