@@ -252,7 +252,9 @@ void AutomationDriver::seconds(double seconds) {
     engine_.run_for(seconds);
 }
 
-bool AutomationDriver::holds(const Condition& condition, std::string* seen) const {
+bool AutomationDriver::holds(const Condition& given, std::string* seen) const {
+    const bool by_field = given.kind == Condition::Kind::field || given.kind == Condition::Kind::field_active;
+    const Condition condition = by_field ? by_path(given) : given;
     auto report = [&](std::string s) {
         if (seen != nullptr) {
             *seen = std::move(s);
@@ -295,6 +297,9 @@ bool AutomationDriver::holds(const Condition& condition, std::string* seen) cons
         case Condition::Kind::scene:
             report(engine_.scene().name());
             return engine_.scene().name() == condition.subject;
+        case Condition::Kind::field:
+        case Condition::Kind::field_active:
+            break;
     }
     return false;
 }
@@ -446,6 +451,29 @@ nlohmann::json AutomationDriver::run_line(std::string_view line) {
     } else if (command == "expect-global") {
         need(3, "expect-global NAME VALUE");
         expect_global(words[1], words[2]);
+    } else if (command == "press-op") {
+        if (words.size() != 2 && words.size() != 3) {
+            throw AutomationError("\"press-op\" reads: press-op OPERATION [ARGUMENT]");
+        }
+        press_operation(words[1], words.size() == 3 ? &words[2] : nullptr);
+    } else if (command == "expect-field") {
+        need(3, "expect-field FIELD \"TEXT\"");
+        expect_field(words[1], words[2]);
+    } else if (command == "expect-field-active") {
+        need(3, "expect-field-active FIELD true|false");
+        if (words[2] != "true" && words[2] != "false") {
+            throw AutomationError("expect-field-active takes true or false, not " + in_quotes(words[2]));
+        }
+        expect_field_active(words[1], words[2] == "true");
+    } else if (command == "toggle-field") {
+        need(3, "toggle-field FIELD on|off");
+        if (words[2] != "on" && words[2] != "off") {
+            throw AutomationError("toggle-field takes on or off, not " + in_quotes(words[2]));
+        }
+        toggle_field(words[1], words[2] == "on");
+    } else if (command == "slider-field") {
+        need(3, "slider-field FIELD VALUE");
+        slider_field(words[1], static_cast<float>(parse_number(words[2], "the slider value")));
     } else if (command == "dump") {
         need(1, "dump");
         result["tree"] = dump();

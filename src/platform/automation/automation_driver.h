@@ -19,6 +19,7 @@
 
 namespace platform {
 
+class BehaviourTypes;
 class Engine;
 class SceneObject;
 
@@ -40,7 +41,9 @@ using GlobalValue = std::variant<bool, std::int64_t, double, std::string>;
 // A condition for wait-until (and the expect commands): the text of a label, the visibility of an
 // object, the value of a global, or the loaded scene.
 struct Condition {
-    enum class Kind { text, active, global, scene };
+    // field and field_active name a scene reference of a behaviour (the scene's controller first)
+    // instead of a path.
+    enum class Kind { text, active, global, scene, field, field_active };
     Kind kind = Kind::text;
     std::string subject;   // path, global name or scene name
     std::string expected;  // text, "true"/"false", value
@@ -95,6 +98,19 @@ class AutomationDriver {
     void expect_global(std::string_view name, std::string_view value);
     void screenshot(const std::filesystem::path& png_path);
 
+    // Commands by the game's own names, so a script does not depend on a layout. They need the
+    // behaviour types that describe the scene's behaviours.
+    void set_behaviour_types(const BehaviourTypes* types) { types_ = types; }
+    // Presses the one active, interactable button bound to the operation (with that argument, when
+    // given); fails naming the candidates when none or several match.
+    void press_operation(std::string_view operation, const std::string* argument);
+    void expect_field(std::string_view field, std::string_view text);
+    void expect_field_active(std::string_view field, bool active);
+    void toggle_field(std::string_view field, bool on);
+    void slider_field(std::string_view field, float value);
+    // The path of the object a behaviour's field refers to now.
+    std::string field_path(std::string_view field) const;
+
     // Queries.
     bool holds(const Condition& condition, std::string* seen = nullptr) const;
     std::string text(std::string_view path) const;
@@ -112,7 +128,11 @@ class AutomationDriver {
     void add_global(std::string name, GlobalGetter getter);
     SceneObject& object_at(std::string_view path) const;
 
+    // A field condition as the path condition it stands for.
+    Condition by_path(const Condition& condition) const;
+
     Engine& engine_;
+    const BehaviourTypes* types_ = nullptr;
     std::map<std::string, GlobalGetter, std::less<>> globals_;
 };
 

@@ -54,7 +54,7 @@ Condition parse_condition(const std::vector<std::string>& words) {
     if (words.empty()) {
         throw AutomationError(
             "a condition is missing: text PATH \"TEXT\", active PATH true|false, "
-            "global NAME VALUE or scene NAME");
+            "global NAME VALUE, field FIELD \"TEXT\", field-active FIELD true|false or scene NAME");
     }
     const std::string& kind = words[0];
     if (kind == "text") {
@@ -71,6 +71,17 @@ Condition parse_condition(const std::vector<std::string>& words) {
     if (kind == "global") {
         need(3, "global NAME VALUE");
         return {Condition::Kind::global, words[1], words[2]};
+    }
+    if (kind == "field") {
+        need(3, "field FIELD \"TEXT\"");
+        return {Condition::Kind::field, words[1], words[2]};
+    }
+    if (kind == "field-active") {
+        need(3, "field-active FIELD true|false");
+        if (words[2] != "true" && words[2] != "false") {
+            throw AutomationError("field-active takes true or false, not \"" + words[2] + "\"");
+        }
+        return {Condition::Kind::field_active, words[1], words[2]};
     }
     if (kind == "scene") {
         need(2, "scene NAME");

@@ -62,6 +62,8 @@ Options parse_options(int argc, const char* const argv[]) {
             flag(options.autoplay);
         } else if (name == "--demo") {
             flag(options.demo);
+        } else if (name == "--list-events") {
+            flag(options.list_events);
         } else if (name == "--fixed-step") {
             flag(options.fixed_step);
         } else if (name == "--fullscreen") {
@@ -113,7 +115,8 @@ std::string options_usage(const std::string& program) {
            "  --frame-rate N        target frames per second (1 to 1000)\n"
            "  --race EVENT          start straight into the race of an event\n"
            "  --autoplay            let the computer drive the player's car\n"
-           "  --demo                run the demonstration\n"
+           "  --demo                run the demonstration race\n"
+           "  --list-events         print the career's events (code, class, circuit, car) and exit\n"
            "  --screenshot FILE     save a picture of the last frame (implies --fixed-step)\n"
            "  --frames N            stop after N frames (a race stops at its end if sooner)\n"
            "  --fixed-step          in a window too, frames of a fixed length (1/frame rate,\n"

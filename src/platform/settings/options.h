@@ -19,6 +19,7 @@ struct Options {
     std::optional<std::string> race;  // an event code to start straight into
     bool autoplay = false;
     bool demo = false;
+    bool list_events = false;
     // Windowed frames of a fixed length with no waiting, so pictures repeat (--screenshot implies it).
     bool fixed_step = false;
     bool fullscreen = false;
