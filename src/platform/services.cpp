@@ -134,6 +134,8 @@ HttpClient& Services::http() {
     if (!http_) {
         HttpClientOptions options;
         options.ca_file = settings_.service_ca_file;
+        options.connect_timeout_ms = settings_.service_connect_timeout_ms;
+        options.total_timeout_ms = settings_.service_timeout_ms;
         http_ = std::make_unique<HttpClient>(options);
     }
     return *http_;

@@ -141,7 +141,7 @@ class Services {
     Services& operator=(const Services&) = delete;
 
     // Takes the settings over: culture, data folder (an empty one keeps the current folder),
-    // package identifier, URL opener, frame rate, and the CA file of an HTTP client made
+    // package identifier, URL opener, frame rate, and the CA file and time limits of an HTTP client made
     // afterwards. The advertising ids are the game's to pass to ads().
     void apply(const Settings& settings);
 

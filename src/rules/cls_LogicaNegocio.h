@@ -16,6 +16,7 @@
 //  10. Race earnings and experience ............. ganancias.cpp
 //  11. Vehicle assembly ......................... vehicle_assembly.cpp, vehicle_assembly_showroom.cpp,
 //                                                 vehicle_assembly_detail.cpp
+//  12. Profile upload ........................... online/connection_reply.cpp (the online module)
 // The rows and their look-up indices are declared in tablas_catalogo.h (indices_catalogo.cpp).
 //
 // Catalogue queries return new lists the caller owns; the rows behind them are built once.
@@ -255,4 +256,10 @@ class cls_LogicaNegocio {
     static obj_ObjetoEscenaRef mtd_RefDeObjeto(const platform::SceneObject& obj_pObjeto);
     static platform::SceneObject* mtd_ObjetoDeRef(platform::Engine& obj_pMotor,
                                                   const obj_ObjetoEscenaRef& obj_pRef);
+
+    // ---- 12. Profile upload --------------------------------------------------------------------
+    // Turns a raw status reply of the web service into cls_ControlGeneral's upload state and status
+    // record: no bytes, a reply that is no status object, or a status other than "OK" give NO_HAY.
+    // Defined in the online module; only code that links it may call it.
+    static void mtd_RespuestaConexInternet(std::vector<std::uint8_t>& byte_pRespuesta);
 };

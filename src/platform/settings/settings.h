@@ -10,6 +10,9 @@ struct Settings {
     std::string ads_rewarded_unit_id = "circuito-offline-rewarded";
     std::string service_host = "https://127.0.0.1:8443";
     std::filesystem::path service_ca_file;
+    // Time limits of a request to the web service: connecting, and the whole exchange.
+    int service_connect_timeout_ms = 3000;
+    int service_timeout_ms = 5000;
     // The save file's pass phrase; empty means the game's own.
     std::string save_pass_phrase;
     // Empty means the per-user default folder.
@@ -32,7 +35,7 @@ struct Settings {
 // their defaults. Throws SettingsError naming the file and the key at fault.
 Settings load_settings(const std::filesystem::path& path);
 
-// Throws SettingsError when a value is out of its range (frame rate, backend, culture).
+// Throws SettingsError when a value is out of its range (frame rate, backend, culture, time limits).
 void validate_settings(const Settings& settings);
 
 // One line for logs; the pass phrase never appears, only whether one is set.

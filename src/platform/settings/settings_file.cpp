@@ -31,6 +31,8 @@ const std::map<std::string, Reader>& readers() {
         {"ads_rewarded_unit_id", field(&Settings::ads_rewarded_unit_id)},
         {"service_host", field(&Settings::service_host)},
         {"service_ca_file", path_field(&Settings::service_ca_file)},
+        {"service_connect_timeout_ms", field(&Settings::service_connect_timeout_ms)},
+        {"service_timeout_ms", field(&Settings::service_timeout_ms)},
         {"save_pass_phrase", field(&Settings::save_pass_phrase)},
         {"data_folder", path_field(&Settings::data_folder)},
         {"culture", field(&Settings::culture)},
@@ -49,7 +51,7 @@ const char* json_type(const Json& value) {
 }
 
 bool type_fits(const std::string& key, const Json& value) {
-    if (key == "frame_rate") {
+    if (key == "frame_rate" || key == "service_connect_timeout_ms" || key == "service_timeout_ms") {
         return value.is_number_integer();
     }
     if (key == "open_urls_externally" || key == "fullscreen") {
@@ -106,6 +108,10 @@ void validate_settings(const Settings& settings) {
         throw SettingsError("backend must be \"auto\", \"headless\" or \"sdl\", not \"" + settings.backend +
                             "\"");
     }
+    if (settings.service_connect_timeout_ms < 1 || settings.service_connect_timeout_ms > 600000 ||
+        settings.service_timeout_ms < 1 || settings.service_timeout_ms > 600000) {
+        throw SettingsError("service_connect_timeout_ms and service_timeout_ms must be between 1 and 600000");
+    }
     if (!Culture::is_supported(settings.culture)) {
         throw SettingsError("culture must be \"en-US\" or \"es-ES\", not \"" + settings.culture + "\"");
     }
@@ -117,7 +123,8 @@ std::string describe(const Settings& settings) {
         << " ads_rewarded_unit_id=" << settings.ads_rewarded_unit_id
         << " service_host=" << settings.service_host << " service_ca_file="
         << (settings.service_ca_file.empty() ? "(system)" : settings.service_ca_file.string())
-        << " save_pass_phrase=" << (settings.save_pass_phrase.empty() ? "(game default)" : "(set)")
+        << " service_connect_timeout_ms=" << settings.service_connect_timeout_ms
+        << " service_timeout_ms=" << settings.service_timeout_ms << " save_pass_phrase=" << (settings.save_pass_phrase.empty() ? "(game default)" : "(set)")
         << " data_folder="
         << (settings.data_folder.empty() ? "(per-user default)" : settings.data_folder.string())
         << " culture=" << settings.culture << " backend=" << settings.backend
