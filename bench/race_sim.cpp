@@ -11,7 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/race_scenes/comando_carrera.h"
+#include "app/game.h"
+#include "platform/backend/headless/headless_backend.h"
 #include "content/tracks/track_build.h"
 #include "content/tracks/track_layout.h"
 #include "platform/engine.h"
@@ -35,23 +36,22 @@ void BM_WholeRace(benchmark::State& state) {
     double wall = 0.0;
     for (auto _ : state) {
         cls_LogicaNegocio::mtd_RestablecerValoresIniciales();
-        cls_ControlGeneral::mtd_RestablecerValoresIniciales();
-        platform::Engine engine;
-        engine.services().device().set_persistent_data_path(folder);
-        cls_LogicaNegocio::mtd_EnlazarPlataforma(engine.services());
-        content::RaceOptions options;
+        platform::Options run;
+        run.headless = true;
+        run.data_dir = folder;
+        circuito_app::Game game(run, std::make_unique<platform::HeadlessBackend>());
+        circuito_app::RaceRun options;
         options.event_code = "E-B1_001a1";  // lends its car: runs on a new profile
         options.autoplay = true;
         std::ostringstream out;
         std::ostringstream err;
-        if (content::run_race_command(engine, options, out, err) != 0) {
+        if (game.run_race(options, out, err) != 0) {
             state.SkipWithError(err.str().c_str());
             break;
         }
         const auto line = nlohmann::json::parse(out.str());
         simulated += line.at("simulated_seconds").get<double>();
         wall += line.at("wall_seconds").get<double>();
-        cls_LogicaNegocio::mtd_DesenlazarPlataforma();
     }
     state.counters["race_s_per_wall_s"] = wall > 0.0 ? simulated / wall : 0.0;
     state.counters["race_seconds"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <sstream>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -22,7 +23,7 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/quaternion.hpp>
 
-#include "content/race_scenes/comando_carrera.h"
+#include "app/game.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
@@ -41,7 +42,7 @@ namespace {
 using platform::Engine;
 using platform::SceneObject;
 
-std::unique_ptr<Engine> make_engine() {
+std::unique_ptr<platform::Backend> make_backend() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     platform::sdl::SdlBackendOptions options;
@@ -51,7 +52,11 @@ std::unique_ptr<Engine> make_engine() {
     options.window.vsync = false;
     options.frame_cap = false;
     options.audio = false;
-    return std::make_unique<Engine>(std::make_unique<platform::sdl::SdlBackend>(options));
+    return std::make_unique<platform::sdl::SdlBackend>(options);
+}
+
+std::unique_ptr<Engine> make_engine() {
+    return std::make_unique<Engine>(make_backend());
 }
 
 SceneObject& widget(Engine& engine, SceneObject& parent, const std::string& name, glm::vec2 at,
@@ -189,19 +194,23 @@ class FrameClock final : public platform::Behaviour {
 void BM_RaceFrame(benchmark::State& state) {
     std::vector<double> ms;
     for (auto _ : state) {
-        auto engine = make_engine();
         const auto data =
             std::filesystem::temp_directory_path() / ("circuito_bench_" + std::to_string(getpid()));
-        engine->services().device().set_persistent_data_path(data);
+        platform::Options run;
+        run.data_dir = data;
+        circuito_app::Game game(run, make_backend());
+        Engine* engine = &game.engine();
         SceneObject& clock = engine->create_object("FrameClock");
         auto& timer = clock.add<FrameClock>();
         timer.ms = &ms;
         timer.wanted = 300;
         clock.set_survives_scene_load(true);
-        content::RaceOptions race;
+        circuito_app::RaceRun race;
         race.event_code = "E-B1_001a1";
         race.autoplay = true;
-        const int status = content::run_race_command(*engine, race);
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = game.run_race(race, out, err);
         std::filesystem::remove_all(data);
         if (status != 0 || ms.empty()) {
             state.SkipWithError("the race did not run");

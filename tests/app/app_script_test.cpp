@@ -71,6 +71,7 @@ class AppFixture : public ::testing::Test {
 
 TEST_F(AppFixture, APassingScriptExitsZeroWithOneJsonLinePerCommand) {
     const fs::path script = write_script(R"(# count three presses on the demo screen
+load demo
 expect-text Canvas/lbl_Counter "0"
 press Canvas/btn_Add
 press Canvas/btn_Add
@@ -82,9 +83,9 @@ dump
 )");
     const RunResult r = run("--script '" + script.string() + "'");
     EXPECT_EQ(r.status, 0) << r.raw << error_output();
-    ASSERT_EQ(r.lines.size(), 9u) << r.raw;
+    ASSERT_EQ(r.lines.size(), 10u) << r.raw;
     EXPECT_EQ(r.lines[0]["line"], 2);
-    EXPECT_EQ(r.lines[7]["tree"]["scene"], "demo");
+    EXPECT_EQ(r.lines[8]["tree"]["scene"], "demo");
     EXPECT_EQ(r.lines.back()["done"], true);
     EXPECT_EQ(r.lines.back()["ok"], true);
 }
@@ -97,9 +98,9 @@ TEST_F(AppFixture, FailuresExitNonZeroAndNameTheLine) {
         std::string error_part;
     };
     const Case cases[] = {
-        {"wrong text", "press Canvas/btn_Add\nexpect-text Canvas/lbl_Counter \"5\"\nframes 1\n", 2,
+        {"wrong text", "load demo\npress Canvas/btn_Add\nexpect-text Canvas/lbl_Counter \"5\"\nframes 1\n", 3,
          "differs"},
-        {"wrong global", "\n\nexpect-global demo_presses 1\n", 3, "demo_presses"},
+        {"wrong global", "load demo\n\n\nexpect-global demo_presses 1\n", 4, "demo_presses"},
         {"no window for pictures", "screenshot shot.png\n", 1, "headless"},
         {"unknown scene", "load screen_Nada\n", 1, "screen_Nada"},
     };

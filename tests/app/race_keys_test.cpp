@@ -11,7 +11,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "content/race_scenes/comando_carrera.h"
+#include "app/headless_game.h"
 #include "platform/engine.h"
 #include "race/cls_LogicaPrincipalEscena.h"
 #include "race/cls_ResetearCarroVolcado.h"
@@ -54,19 +54,17 @@ struct Step {
 class RaceKeysTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::random_device rd;
-        dir_ = fs::temp_directory_path() / ("circuito-keys-" + std::to_string(rd()));
-        fs::create_directories(dir_);
-        engine_.services().device().set_persistent_data_path(dir_);
+        dir_ = test_app::fresh_data_dir("circuito-keys-");
+        game_ = test_app::headless_game(dir_);
     }
     void TearDown() override {
-        cls_LogicaNegocio::mtd_DesenlazarPlataforma();
+        game_.reset();
         std::error_code ignored;
         fs::remove_all(dir_, ignored);
     }
 
     fs::path dir_;
-    platform::Engine engine_;
+    std::unique_ptr<circuito_app::Game> game_;
 };
 
 TEST_F(RaceKeysTest, CameraResetAndPauseKeysActOncePerPress) {
@@ -137,7 +135,7 @@ TEST_F(RaceKeysTest, CameraResetAndPauseKeysActOncePerPress) {
          }},
     };
 
-    content::RaceOptions options;
+    circuito_app::RaceRun options;
     options.event_code = "E-B1_001a1";
     options.autoplay = true;
     std::size_t next = 0;
@@ -207,7 +205,7 @@ TEST_F(RaceKeysTest, CameraResetAndPauseKeysActOncePerPress) {
     };
 
     std::ostringstream out, err;
-    EXPECT_EQ(content::run_race_command(engine_, options, out, err), 0) << err.str();
+    EXPECT_EQ(game_->run_race(options, out, err), 0) << err.str();
     EXPECT_TRUE(countdown_checked);
     EXPECT_EQ(next, racing.size()) << "the race ended before every key was tried";
     EXPECT_TRUE(end_checked) << "no result window was seen";

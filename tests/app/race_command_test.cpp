@@ -6,10 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/race_scenes/comando_carrera.h"
+#include "app/game.h"
 #include "content/race_scenes/escena_carrera.h"
 #include "content/tracks/reference_cars.h"
-#include "fixture_carrera.h"
+#include "platform/backend/headless/headless_backend.h"
+#include "race/fixture_carrera.h"
 #include "persistence/cls_Persistencia.h"
 
 using namespace prueba_carrera;
@@ -72,42 +73,43 @@ class CarreraCompletaTest : public CarreraTest {
     }
 
     // Every race on an engine of its own, as a run of the game has: the same race then runs the same way.
-    platform::Engine& motor_nuevo() {
-        motor_carrera_.reset();
-        motor_carrera_ = std::make_unique<platform::Engine>();
-        motor_carrera_->services().device().set_persistent_data_path(carpeta_);
-        motor_carrera_->services().device().set_unique_identifier("device-race");
-        cls_LogicaNegocio::mtd_EnlazarPlataforma(motor_carrera_->services());
-        return *motor_carrera_;
+    circuito_app::Game& juego_nuevo() {
+        juego_.reset();
+        platform::Options opciones;
+        opciones.headless = true;
+        opciones.data_dir = carpeta_;
+        juego_ = std::make_unique<circuito_app::Game>(opciones, std::make_unique<platform::HeadlessBackend>());
+        juego_->engine().services().device().set_unique_identifier("device-race");
+        return *juego_;
     }
 
     void TearDown() override {
-        motor_carrera_.reset();
+        juego_.reset();
         CarreraTest::TearDown();
     }
 
     Resultado correr(const std::string& codigo, bool autoplay) {
         std::ostringstream out;
         std::ostringstream err;
-        content::RaceOptions opciones;
+        circuito_app::RaceRun opciones;
         opciones.event_code = codigo;
         opciones.autoplay = autoplay;
-        platform::Engine& motor = motor_nuevo();
-        return leer(content::run_race_command(motor, opciones, out, err), out, err);
+        circuito_app::Game& juego = juego_nuevo();
+        return leer(juego.run_race(opciones, out, err), out, err);
     }
 
     // A catalogue event moved to another circuit, raced as the current event.
     Resultado correr_en(const std::string& codigo, const std::string& circuito) {
-        platform::Engine& motor = motor_nuevo();
-        content::register_race_content(motor);
-        cls_LogicaNegocio::mtd_Inicio_CargaInfoUsuario();
+        circuito_app::Game& juego = juego_nuevo();
+        juego.start_up();
         cls_ControlGeneral::g_objEventoActual = evento(codigo);
         cls_ControlGeneral::g_objEventoActual.prd_cod_circuito = circuito;
         std::ostringstream out;
         std::ostringstream err;
-        content::RaceOptions opciones;
+        circuito_app::RaceRun opciones;
+        opciones.event_code = codigo;
         opciones.autoplay = true;
-        return leer(content::run_current_event(motor, opciones, out, err), out, err);
+        return leer(juego.run_current_event(opciones, out, err), out, err);
     }
 
     // The outcome in the JSON line is the one in the game state.
@@ -131,7 +133,7 @@ class CarreraCompletaTest : public CarreraTest {
         EXPECT_GT(l.at("simulated_seconds").get<double>(), 15.0);
     }
 
-    std::unique_ptr<platform::Engine> motor_carrera_;
+    std::unique_ptr<circuito_app::Game> juego_;
 
     cls_GeneralDataModel::cls_Jugador_VehiculosObtenidos carro_guardado(const std::string& codigo) {
         cls_Persistencia persistencia(carpeta_, cls_Persistencia::mtd_FraseClavePredeterminada());

@@ -1,0 +1,530 @@
+#include "content/layout/screen_layout.h"
+
+// Sections: errors and loading; building one object (components, then style, then explicit
+// values, then children); the second pass that binds names once every object exists; templates.
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "content/layout/layout_values.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/horizontal_layout.h"
+#include "platform/ui/image.h"
+#include "platform/ui/panel_group.h"
+#include "platform/ui/pointer_events.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_bar.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text_label.h"
+#include "platform/ui/toggle.h"
+
+namespace content {
+
+using nlohmann::json;
+
+LayoutError::LayoutError(const std::string& file, const std::string& path, const std::string& what)
+    : std::runtime_error(file + ": " + (path.empty() ? std::string() : path + ": ") + what), file_(file), path_(path) {}
+
+struct ScreenLayout::Data {
+    std::string file;
+    std::string scene;
+    std::string controller;
+    json objects = json::array();
+    json templates = json::object();
+};
+
+ScreenLayout::ScreenLayout(std::unique_ptr<Data> data) : data_(std::move(data)) {}
+ScreenLayout::ScreenLayout(ScreenLayout&&) noexcept = default;
+ScreenLayout& ScreenLayout::operator=(ScreenLayout&&) noexcept = default;
+ScreenLayout::~ScreenLayout() = default;
+
+const std::string& ScreenLayout::scene_name() const { return data_->scene; }
+const std::string& ScreenLayout::file_name() const { return data_->file; }
+const std::string& ScreenLayout::controller_type() const { return data_->controller; }
+
+ScreenLayout ScreenLayout::load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        throw LayoutError(file.string(), "", "cannot be read");
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    ScreenLayout layout = parse(text.str(), file.string());
+    if (file.stem().string() != layout.scene_name() && layout.scene_name() != "") {
+        throw LayoutError(file.string(), "", "is named after another scene than \"" + layout.scene_name() + "\"");
+    }
+    return layout;
+}
+
+ScreenLayout ScreenLayout::parse(std::string_view json_text, std::string file_name) {
+    auto data = std::make_unique<Data>();
+    data->file = std::move(file_name);
+    json root;
+    try {
+        root = json::parse(json_text);
+    } catch (const json::parse_error& e) {
+        throw LayoutError(data->file, "", std::string("is not JSON: ") + e.what());
+    }
+    try {
+        if (!root.is_object()) {
+            throw std::invalid_argument("must hold one object");
+        }
+        layout::check_keys(root, {"scene", "controller", "objects", "templates"}, "the file");
+        data->scene = layout::read_text(root, "scene");
+        data->controller = layout::read_text(root, "controller");
+        if (data->scene.empty()) {
+            throw std::invalid_argument("names no scene");
+        }
+        if (root.contains("objects")) {
+            data->objects = root["objects"];
+        }
+        if (root.contains("templates")) {
+            data->templates = root["templates"];
+        }
+        if (!data->objects.is_array() || !data->templates.is_object()) {
+            throw std::invalid_argument("objects must be a list and templates an object");
+        }
+    } catch (const std::invalid_argument& e) {
+        throw LayoutError(data->file, "", e.what());
+    }
+    return ScreenLayout(std::move(data));
+}
+
+namespace {
+
+// One build: what the first pass leaves for the second.
+class Builder {
+  public:
+    Builder(const std::string& file, platform::Engine& engine, const LayoutServices& services,
+            platform::Behaviour* controller)
+        : file_(file), engine_(engine), services_(services), controller_(controller) {}
+
+    platform::SceneObject& build_object(const json& node, platform::SceneObject* parent, platform::Scene* scene,
+                                        const std::string& parent_path);
+    // Everything but the making of the object: components, children, style, values.
+    void fill_object(const json& node, platform::SceneObject& o, const std::string& at);
+    // Binds every name once all objects exist.
+    void finish();
+
+  private:
+    struct FieldBinding {
+        platform::Behaviour* behaviour;
+        const platform::BindingTable* table;
+        std::string field;
+        platform::SceneObject* origin;  // where relative paths start
+        std::string target_path;        // empty: the origin itself
+        std::string at;                 // for errors
+    };
+    struct GroupBinding {
+        platform::Toggle* toggle;
+        platform::SceneObject* origin;
+        std::string path;
+        std::string at;
+    };
+
+    [[noreturn]] void fail(const std::string& at, const std::string& what) const { throw LayoutError(file_, at, what); }
+    const platform::BindingTable& controller_table(const std::string& at) const;
+    void add_components(const json& node, platform::SceneObject& o, const std::string& at);
+    void apply_values(const json& node, platform::SceneObject& o, const std::string& at);
+    void add_button(const json& spec, platform::SceneObject& o, const std::string& at);
+    platform::SceneObject* find_from(platform::SceneObject& origin, const std::string& path) const;
+
+    const std::string& file_;
+    platform::Engine& engine_;
+    const LayoutServices& services_;
+    platform::Behaviour* controller_;
+    std::vector<FieldBinding> fields_;
+    std::vector<GroupBinding> groups_;
+};
+
+const platform::BindingTable& Builder::controller_table(const std::string& at) const {
+    const platform::BindingTable* table =
+        controller_ != nullptr && services_.types != nullptr ? services_.types->table_of(*controller_) : nullptr;
+    if (table == nullptr) {
+        fail(at, "binds to the screen's controller, but the screen has none");
+    }
+    return *table;
+}
+
+platform::SceneObject& Builder::build_object(const json& node, platform::SceneObject* parent, platform::Scene* scene,
+                                             const std::string& parent_path) {
+    if (!node.is_object() || !node.contains("name") || !node["name"].is_string() ||
+        node["name"].get<std::string>().empty()) {
+        fail(parent_path, "an object without a name: " + node.dump().substr(0, 80));
+    }
+    const std::string name = node["name"].get<std::string>();
+    const std::string at = parent_path.empty() ? name : parent_path + "/" + name;
+    if (name.find('/') != std::string::npos) {
+        fail(at, "a name may not hold '/'");
+    }
+    platform::SceneObject& o = parent != nullptr ? parent->create_child(name) : scene->create_object(name);
+    fill_object(node, o, at);
+    return o;
+}
+
+void Builder::fill_object(const json& node, platform::SceneObject& o, const std::string& at) {
+    try {
+        layout::check_keys(node,
+                           {"name", "active", "rect", "style", "image", "text", "button", "toggle", "toggle_group",
+                            "slider", "bar", "panel_group", "layout", "canvas", "audio", "bind", "behaviours",
+                            "hold", "children"},
+                           "an object");
+        add_components(node, o, at);
+    } catch (const std::invalid_argument& e) {
+        fail(at, e.what());
+    } catch (const nlohmann::json::exception& e) {
+        fail(at, e.what());
+    }
+    if (node.contains("children")) {
+        if (!node["children"].is_array()) {
+            fail(at, "children must be a list");
+        }
+        for (const auto& child : node["children"]) {
+            build_object(child, &o, nullptr, at);
+        }
+    }
+    try {
+        if (node.contains("style")) {
+            const std::string style = node["style"].get<std::string>();
+            if (!services_.apply_style || !services_.apply_style(o, style)) {
+                fail(at, "no style is called \"" + style + "\"");
+            }
+        }
+        apply_values(node, o, at);
+    } catch (const std::invalid_argument& e) {
+        fail(at, e.what());
+    } catch (const nlohmann::json::exception& e) {
+        fail(at, e.what());
+    }
+    if (!layout::read_bool(node, "active", true)) {
+        o.set_active(false);
+    }
+}
+
+// The components an object has, with their defaults; values come after the style.
+void Builder::add_components(const json& node, platform::SceneObject& o, const std::string& at) {
+    if (node.contains("canvas")) {
+        layout::check_keys(node["canvas"], {"sort_order"}, "canvas");
+        o.add<platform::Canvas>().sort_order = static_cast<int>(layout::read_number(node["canvas"], "sort_order", 0));
+        if (!node.contains("rect")) {
+            o.add<platform::RectTransform>().set_stretch();
+        }
+    }
+    if (node.contains("rect")) {
+        layout::read_rect(node["rect"], o.add<platform::RectTransform>());
+    }
+    if (node.contains("image") || node.contains("button")) {
+        o.add<platform::Image>();
+    }
+    if (node.contains("text")) {
+        o.add<platform::TextLabel>();
+    }
+    if (node.contains("button")) {
+        add_button(node["button"], o, at);
+    }
+    if (node.contains("toggle_group")) {
+        layout::check_keys(node["toggle_group"], {"allow_off"}, "toggle_group");
+        o.add<platform::ToggleGroup>().allow_switch_off = layout::read_bool(node["toggle_group"], "allow_off", false);
+    }
+    if (node.contains("toggle")) {
+        const json& t = node["toggle"];
+        layout::check_keys(t, {"on", "group"}, "toggle");
+        auto& toggle = o.add<platform::Toggle>();
+        toggle.set_is_on_silently(layout::read_bool(t, "on", false));
+        if (t.contains("group")) {
+            groups_.push_back({&toggle, &o, layout::read_text(t, "group"), at});
+        }
+    }
+    if (node.contains("slider")) {
+        const json& s = node["slider"];
+        layout::check_keys(s, {"min", "max", "value", "whole"}, "slider");
+        auto& slider = o.add<platform::Slider>();
+        slider.min_value = layout::read_number(s, "min", 0.0f);
+        slider.max_value = layout::read_number(s, "max", 1.0f);
+        slider.whole_numbers = layout::read_bool(s, "whole", false);
+        slider.set_value(layout::read_number(s, "value", slider.min_value));
+    }
+    if (node.contains("bar")) {
+        const json& b = node["bar"];
+        layout::check_keys(b, {"value", "size", "steps"}, "bar");
+        auto& bar = o.add<platform::ScrollBar>();
+        bar.set_value(layout::read_number(b, "value", 0.0f));
+        bar.set_size(layout::read_number(b, "size", 1.0f));
+        bar.number_of_steps = static_cast<int>(layout::read_number(b, "steps", 0.0f));
+    }
+    if (node.contains("panel_group")) {
+        const json& g = node["panel_group"];
+        layout::check_keys(g, {"alpha", "interactable", "blocks", "modal", "ignore_parents"}, "panel_group");
+        auto& group = o.add<platform::PanelGroup>();
+        group.alpha = layout::read_number(g, "alpha", 1.0f);
+        group.interactable = layout::read_bool(g, "interactable", true);
+        group.blocks_raycasts = layout::read_bool(g, "blocks", true);
+        group.ignore_parent_groups = layout::read_bool(g, "ignore_parents", false);
+        if (layout::read_bool(g, "modal", false)) {
+            // A modal window: a full-canvas backdrop under it takes the clicks meant for what lies behind.
+            auto& image = o.get<platform::Image>() != nullptr ? *o.get<platform::Image>() : o.add<platform::Image>();
+            image.raycast_target = true;
+        }
+    }
+    if (node.contains("layout")) {
+        const json& l = node["layout"];
+        layout::check_keys(l, {"type", "spacing", "padding", "expand"}, "layout");
+        const std::string type = layout::read_text(l, "type", "row");
+        if (type != "row") {
+            throw std::invalid_argument("layout type \"" + type + "\" is not known (row)");
+        }
+        auto& row = o.add<platform::HorizontalLayout>();
+        row.spacing = layout::read_number(l, "spacing", 0.0f);
+        if (l.contains("padding")) {
+            row.padding_left = l["padding"].at(0).get<float>();
+            row.padding_top = l["padding"].at(1).get<float>();
+        }
+        row.expand_height = layout::read_bool(l, "expand", false);
+    }
+    if (node.contains("audio")) {
+        const json& a = node["audio"];
+        layout::check_keys(a, {"clip", "loop", "volume", "mute"}, "audio");
+        auto& source = o.add<platform::AudioSource>();
+        source.clip = layout::read_text(a, "clip");
+        if (!source.clip.empty() && !engine_.resources().has_audio_clip(source.clip)) {
+            throw std::invalid_argument("no audio clip is registered as \"" + source.clip + "\"");
+        }
+        source.loop = layout::read_bool(a, "loop", false);
+        source.volume = layout::read_number(a, "volume", 1.0f);
+        source.mute = layout::read_bool(a, "mute", false);
+    }
+    if (node.contains("hold")) {
+        if (!services_.bind_hold) {
+            throw std::invalid_argument("this screen has no held controls");
+        }
+        services_.bind_hold(o, node["hold"].get<std::string>());
+    }
+    if (node.contains("bind")) {
+        const json& b = node["bind"];
+        std::vector<std::string> names;
+        if (b.is_string()) {
+            names.push_back(b.get<std::string>());
+        } else if (b.is_array()) {
+            for (const auto& n : b) {
+                names.push_back(n.get<std::string>());
+            }
+        } else {
+            throw std::invalid_argument("bind is a field name or a list of them");
+        }
+        const platform::BindingTable& table = controller_table(at);
+        for (auto& field : names) {
+            fields_.push_back({controller_, &table, std::move(field), &o, "", at});
+        }
+    }
+    if (node.contains("behaviours")) {
+        if (services_.types == nullptr) {
+            throw std::invalid_argument("behaviours cannot be attached here");
+        }
+        for (const auto& spec : node["behaviours"]) {
+            layout::check_keys(spec, {"type", "bind"}, "a behaviour");
+            const std::string type = layout::read_text(spec, "type");
+            if (!services_.types->contains(type)) {
+                throw std::invalid_argument("no behaviour type is called \"" + type + "\"");
+            }
+            platform::Behaviour& behaviour = services_.types->attach(type, o);
+            const platform::BindingTable& table = services_.types->table(type);
+            if (spec.contains("bind")) {
+                for (const auto& [field, target] : spec["bind"].items()) {
+                    if (target.is_array()) {
+                        for (const auto& t : target) {
+                            fields_.push_back({&behaviour, &table, field, &o, t.get<std::string>(), at});
+                        }
+                    } else {
+                        fields_.push_back({&behaviour, &table, field, &o, target.get<std::string>(), at});
+                    }
+                }
+            }
+        }
+    }
+}
+
+void Builder::add_button(const json& spec, platform::SceneObject& o, const std::string& at) {
+    layout::check_keys(spec, {"op", "arg", "label", "icon", "interactable"}, "button");
+    const std::string op = layout::read_text(spec, "op");
+    if (op.empty()) {
+        throw std::invalid_argument("a button must name the operation it calls (op)");
+    }
+    const platform::BindingTable& table = controller_table(at);
+    const platform::BindingTable::Operation* operation = table.operation(op);
+    if (operation == nullptr) {
+        throw std::invalid_argument("no operation \"" + op + "\" in " + table.type_name());
+    }
+    if (spec.contains("arg") && !operation->takes_argument) {
+        throw std::invalid_argument("operation \"" + op + "\" takes no argument");
+    }
+    auto& bound = o.add<platform::BoundOperation>();
+    bound.target = controller_;
+    bound.operation = op;
+    bound.argument = layout::read_text(spec, "arg");
+    auto& button = o.add<platform::Button>();
+    button.interactable = layout::read_bool(spec, "interactable", true);
+    // The argument is read at the press: a controller fills the cards it makes from a template.
+    button.add_action([ref = platform::ComponentRef<platform::BoundOperation>(&bound), operation] {
+        platform::BoundOperation* b = ref.get();
+        platform::Behaviour* target = b != nullptr ? b->target.get() : nullptr;
+        if (target != nullptr) {
+            operation->call(*target, b->argument);
+        }
+    });
+    if (spec.contains("icon")) {
+        const std::string icon = layout::read_text(spec, "icon");
+        if (!engine_.resources().has_picture(icon)) {
+            throw std::invalid_argument("no picture is registered as \"" + icon + "\"");
+        }
+        auto& child = o.create_child("Icon");
+        child.add<platform::RectTransform>().set_stretch();
+        auto& image = child.add<platform::Image>(icon);
+        image.raycast_target = false;
+    }
+    if (spec.contains("label")) {
+        auto& child = o.create_child("Text");
+        child.add<platform::RectTransform>().set_stretch();
+        auto& label = child.add<platform::TextLabel>(layout::read_text(spec, "label"));
+        label.alignment = platform::TextAnchor::middle_center;
+    }
+}
+
+// Explicit values of the file, over the style's.
+void Builder::apply_values(const json& node, platform::SceneObject& o, const std::string& at) {
+    (void)at;
+    if (node.contains("image")) {
+        const json& i = node["image"];
+        layout::check_keys(i, {"picture", "colour", "fill", "raycast"}, "image");
+        auto& image = *o.get<platform::Image>();
+        if (i.contains("picture")) {
+            image.picture = layout::read_text(i, "picture");
+            if (!image.picture.empty() && !engine_.resources().has_picture(image.picture)) {
+                throw std::invalid_argument("no picture is registered as \"" + image.picture + "\"");
+            }
+        }
+        if (i.contains("colour")) {
+            image.colour = layout::read_colour(i["colour"]);
+        }
+        image.fill_amount = layout::read_number(i, "fill", image.fill_amount);
+        image.raycast_target = layout::read_bool(i, "raycast", image.raycast_target);
+    }
+    if (node.contains("text")) {
+        const json& t = node["text"];
+        layout::check_keys(t, {"text", "key", "size", "align", "colour", "bold", "raycast"}, "text");
+        auto& label = *o.get<platform::TextLabel>();
+        if (t.contains("key")) {
+            if (!services_.text_for_key) {
+                throw std::invalid_argument("texts by key need the string tables");
+            }
+            label.set_text(services_.text_for_key(layout::read_text(t, "key")));
+        } else if (t.contains("text")) {
+            label.set_text(layout::read_text(t, "text"));
+        }
+        label.font_size = static_cast<int>(layout::read_number(t, "size", static_cast<float>(label.font_size)));
+        if (t.contains("align")) {
+            label.alignment = layout::read_alignment(t["align"]);
+        }
+        if (t.contains("colour")) {
+            label.colour = layout::read_colour(t["colour"]);
+        }
+        label.bold = layout::read_bool(t, "bold", label.bold);
+        label.raycast_target = layout::read_bool(t, "raycast", label.raycast_target);
+    }
+}
+
+platform::SceneObject* Builder::find_from(platform::SceneObject& origin, const std::string& path) const {
+    if (path.empty() || path == ".") {
+        return &origin;
+    }
+    if (path.front() == '/') {
+        return engine_.scene().find(std::string_view(path).substr(1));
+    }
+    return origin.find(path);
+}
+
+void Builder::finish() {
+    for (const auto& g : groups_) {
+        platform::SceneObject* target = find_from(*g.origin, g.path);
+        platform::ToggleGroup* group = target != nullptr ? target->get<platform::ToggleGroup>() : nullptr;
+        if (group == nullptr) {
+            fail(g.at, "toggle group \"" + g.path + "\" is not an object with a toggle group");
+        }
+        const bool on = g.toggle->is_on();
+        g.toggle->set_group(group);
+        g.toggle->set_is_on_silently(on);
+    }
+    for (const auto& f : fields_) {
+        const platform::BindingTable::Field* field = f.table->field(f.field);
+        if (field == nullptr) {
+            fail(f.at, "no field \"" + f.field + "\" in " + f.table->type_name());
+        }
+        platform::SceneObject* target = find_from(*f.origin, f.target_path);
+        if (target == nullptr) {
+            fail(f.at, "field " + f.field + " names \"" + f.target_path + "\", which is not there");
+        }
+        try {
+            field->set(*f.behaviour, *target);
+        } catch (const platform::BindingError& e) {
+            fail(f.at, e.what());
+        }
+    }
+}
+
+}  // namespace
+
+void ScreenLayout::build(platform::Scene& scene, const LayoutServices& services, platform::Behaviour* controller) const {
+    platform::Engine& engine = scene.engine();
+    if (controller == nullptr && !data_->controller.empty()) {
+        if (services.types == nullptr || !services.types->contains(data_->controller)) {
+            throw LayoutError(data_->file, "", "no behaviour type is called \"" + data_->controller + "\"");
+        }
+        auto& holder = scene.create_object(std::string(controller_object_name));
+        controller = &services.types->attach(data_->controller, holder);
+    }
+    Builder builder(data_->file, engine, services, controller);
+    for (const auto& node : data_->objects) {
+        builder.build_object(node, nullptr, &scene, "");
+    }
+    builder.finish();
+
+    // Templates stay valid while this layout lives: the Game keeps its layouts for the whole run.
+    for (const auto& [name, node] : data_->templates.items()) {
+        engine.resources().add_template(
+            "screens/" + data_->scene + "/" + name,
+            [this, template_name = name, services](platform::SceneObject& root) {
+                build_template(template_name, root, services);
+            });
+    }
+}
+
+void ScreenLayout::build_template(std::string_view name, platform::SceneObject& root,
+                                  const LayoutServices& services) const {
+    const std::string key(name);
+    if (!data_->templates.contains(key)) {
+        throw LayoutError(data_->file, key, "no template is called so");
+    }
+    // Buttons in a template call the controller of the scene it is made in.
+    platform::Behaviour* controller = nullptr;
+    if (platform::SceneObject* holder = root.engine().scene().find(controller_object_name)) {
+        for (const auto& c : holder->components()) {
+            if (auto* b = dynamic_cast<platform::Behaviour*>(c.get());
+                b != nullptr && services.types != nullptr && services.types->table_of(*b) != nullptr) {
+                controller = b;
+                break;
+            }
+        }
+    }
+    Builder builder(data_->file, root.engine(), services, controller);
+    // The template fills the object it is given, whatever it is called.
+    json node = data_->templates[key];
+    node["name"] = root.name();
+    builder.fill_object(node, root, root.name());
+    builder.finish();
+}
+
+}  // namespace content

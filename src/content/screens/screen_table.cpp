@@ -1,0 +1,74 @@
+#include "content/screens/screen_table.h"
+
+#include <nlohmann/json.hpp>
+
+#include "content/screens/placeholder_screen.h"
+#include "platform/engine.h"
+
+namespace content {
+
+const std::vector<std::string>& screen_names() {
+    static const std::vector<std::string> names{
+        "screen_Principal",        "screen_Eventos",
+        "screen_FreeRace",         "screen_VistaCarro",
+        "screen_ConfigurarCarro",  "screen_PersonalizarCarro",
+        "screen_KitCarrroceriaCarro", "screen_MercadoCarro",
+        "screen_FinalCarrera",     "screen_EstadoMantenimiento",
+        "screen_EstadoFinalVideoPublicidad", "screen_VerAds",
+        "screen_Settings",         "screen_About",
+    };
+    return names;
+}
+
+const std::vector<std::string>& race_scene_names() {
+    static const std::vector<std::string> names{"X001", "X002", "X003", "X004", "X005", "X006", "X007"};
+    return names;
+}
+
+ScreenLayout placeholder_layout(const std::string& scene) {
+    using nlohmann::json;
+    const bool first = scene == first_scene;
+    json back = {{"name", "btn_Back"},
+                 {"rect", {{"anchor", "bottom"}, {"pos", {0, -64}}, {"size", {320, 72}}}},
+                 {"style", "button.primary"},
+                 {"button", {{"op", "back"}, {"label", first ? "Quit" : "Back"}}}};
+    json layout = {
+        {"scene", scene},
+        {"controller", "PlaceholderScreen"},
+        {"objects",
+         {{{"name", "Canvas"},
+           {"canvas", json::object()},
+           {"children",
+            {{{"name", "Background"}, {"rect", {{"anchor", "stretch"}}}, {"style", "screen.background"},
+              {"image", json::object()}},
+             {{"name", "txt_Title"},
+              {"rect", {{"anchor", "top"}, {"pos", {0, 120}}, {"size", {1000, 80}}}},
+              {"style", "title"},
+              {"text", {{"text", scene}, {"align", "middle-center"}}}},
+             {{"name", "txt_Note"},
+              {"rect", {{"anchor", "centre"}, {"size", {900, 60}}}},
+              {"style", "body"},
+              {"text", {{"text", "This screen is not built yet."}, {"align", "middle-center"}}}},
+             back}}}}}};
+    return ScreenLayout::parse(layout.dump(), "placeholder " + scene);
+}
+
+void register_placeholder_type(platform::BehaviourTypes& types) {
+    types.add<PlaceholderScreen>("PlaceholderScreen");
+}
+
+LayoutStore register_screen_scenes(platform::Engine& engine, const LayoutServices& services,
+                                   const std::filesystem::path& layouts_dir) {
+    LayoutStore store;
+    for (const std::string& name : screen_names()) {
+        const std::filesystem::path file = layouts_dir / (name + ".json");
+        auto layout = std::make_unique<ScreenLayout>(std::filesystem::exists(file) ? ScreenLayout::load(file)
+                                                                                   : placeholder_layout(name));
+        const ScreenLayout* kept = layout.get();
+        store[name] = std::move(layout);
+        engine.scenes().register_scene(name, [kept, services](platform::Scene& scene) { kept->build(scene, services); });
+    }
+    return store;
+}
+
+}  // namespace content
