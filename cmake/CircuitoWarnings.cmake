@@ -99,7 +99,7 @@ function(circuito_test_target name)
   target_link_libraries(${name} PRIVATE circuito_options GTest::gtest GTest::gmock GTest::gtest_main ${T_LIBS})
   target_compile_definitions(${name} PRIVATE
     CIRCUITO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    CIRCUITO_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/../shared/samples"
+    CIRCUITO_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
     CIRCUITO_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 endfunction()

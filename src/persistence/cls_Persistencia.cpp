@@ -34,29 +34,6 @@ Descriptor abrir_o_crear(const std::filesystem::path& ruta) {
     return Descriptor(fd);
 }
 
-std::vector<std::uint8_t> leer_todo(const Descriptor& fd, const std::filesystem::path& ruta) {
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0)
-        falla_sistema("cannot stat " + ruta.string());
-    if (!S_ISREG(st.st_mode))
-        throw std::runtime_error(ruta.string() + " is not a regular file");
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
-    std::size_t leido = 0;
-    while (leido < bytes.size()) {
-        const ssize_t n = ::read(fd.get(), bytes.data() + leido, bytes.size() - leido);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            falla_sistema("cannot read " + ruta.string());
-        }
-        if (n == 0)
-            break;
-        leido += static_cast<std::size_t>(n);
-    }
-    bytes.resize(leido);
-    return bytes;
-}
-
 }  // namespace
 
 const std::string& cls_Persistencia::mtd_FraseClavePredeterminada() {
@@ -78,8 +55,22 @@ std::vector<std::uint8_t> cls_Persistencia::cls_ServicioEncriptacion::mtd_Desenc
     return platform::des_ede2_ecb_decrypt(platform::md5(pass_phrase_), byte_pvArrayDescifrar);
 }
 
-cls_Persistencia::cls_Persistencia(std::filesystem::path data_folder, std::string pass_phrase)
-    : data_folder_(std::move(data_folder)), pass_phrase_(std::move(pass_phrase)) {}
+cls_Persistencia::cls_Persistencia(std::filesystem::path data_folder, std::string pass_phrase,
+                                   std::uint64_t max_file_bytes)
+    : data_folder_(std::move(data_folder)), pass_phrase_(std::move(pass_phrase)), max_file_bytes_(max_file_bytes) {}
+
+void cls_Persistencia::anotar_error(const std::string& mensaje) noexcept {
+    try {
+        save_error_ = mensaje;
+    } catch (...) {
+        // No memory even for the message: the failure must still show.
+        save_error_.emplace();
+    }
+}
+
+std::vector<std::filesystem::path> cls_Persistencia::clean_stale_temporaries() const {
+    return persistencia::limpiar_temporales(save_file_path());
+}
 
 std::filesystem::path cls_Persistencia::mtd_Ruta(const std::string& str_pNombreArchivo) const {
     return data_folder_ / str_pNombreArchivo;
@@ -103,7 +94,14 @@ std::optional<std::vector<std::uint8_t>> cls_Persistencia::mtd_Obtener_DatosArch
         std::error_code ignorado;
         std::filesystem::create_directories(data_folder_, ignorado);
         const Descriptor fd = abrir_o_crear(ruta);
-        std::vector<std::uint8_t> cifrado = leer_todo(fd, ruta);
+        struct stat st {};
+        if (::fstat(fd.get(), &st) != 0)
+            falla_sistema("cannot stat " + ruta.string());
+        // A device or a pipe in its place would never end.
+        if (!S_ISREG(st.st_mode))
+            throw std::runtime_error(ruta.string() + " is not a regular file");
+        std::vector<std::uint8_t> cifrado = persistencia::leer_descriptor_limitado(
+            fd.get(), ruta, max_file_bytes_, "the save file limit (setting save_file_max_bytes)");
         if (cifrado.empty())
             return std::nullopt;
         return cls_ServicioEncriptacion(pass_phrase_).mtd_Desencriptar(cifrado);
@@ -162,13 +160,20 @@ std::optional<cls_Jugador_InfoUsuario> cls_Persistencia::mtd_Obtener_InfoUsuario
 }
 
 void cls_Persistencia::mtd_Actualizar_InfoUsuario(const cls_Jugador_InfoUsuario& obj_pDatos) noexcept {
+    save_error_.reset();
     try {
         g_dic_EstructuraArchivo[enum_Cmd_DataModel::cls_Jugador_InfoUsuario] = obj_pDatos;
         const std::vector<std::uint8_t> mensaje = mtd_BinarizarObejeto(g_dic_EstructuraArchivo);
         bool bol_TodoBien = true;
         std::string str_MsgErr;
         mtd_Actualizar_DatosArchivo(mensaje, kNombreArchivo, bol_TodoBien, str_MsgErr);
+    } catch (const cls_ErrorArchivo& e) {
+        // A failed save leaves the game running on the profile in memory; the caller learns why.
+        anotar_error(e.what());
+    } catch (const std::exception& e) {
+        anotar_error(std::string(kMsgErrEscritura) + ": save file " + save_file_path().string() + ": " +
+                     e.what());
     } catch (...) {
-        // A failed save leaves the game running on the profile in memory; the out flags said why.
+        anotar_error(kMsgErrEscritura);
     }
 }

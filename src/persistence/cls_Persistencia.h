@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/profile_records.h"
+#include "persistence/save_limits.h"
 
 class cls_Persistencia {
   public:
@@ -45,15 +46,26 @@ class cls_Persistencia {
         std::string pass_phrase_;
     };
 
-    // data_folder: the persistent data folder; pass_phrase: the cipher's phrase.
+    // data_folder: the persistent data folder; pass_phrase: the cipher's phrase; max_file_bytes: a
+    // larger save file is refused before it is read.
     explicit cls_Persistencia(std::filesystem::path data_folder,
-                              std::string pass_phrase = mtd_FraseClavePredeterminada());
+                              std::string pass_phrase = mtd_FraseClavePredeterminada(),
+                              std::uint64_t max_file_bytes = persistencia::kMaxSaveFileBytes);
 
     // Constructed profile when the file is missing or empty; nullopt when the stored value is null.
     // Read and parse failures throw (std::runtime_error with a message saying what failed).
     std::optional<cls_GeneralDataModel::cls_Jugador_InfoUsuario> mtd_Obtener_InfoUsuario();
-    // Never throws.
+    // Never throws; save_error() then tells whether the save failed.
     void mtd_Actualizar_InfoUsuario(const cls_GeneralDataModel::cls_Jugador_InfoUsuario& obj_pDatos) noexcept;
+    // Why the last mtd_Actualizar_InfoUsuario of this service failed (the write message, the file and the
+    // system's reason); nullopt when it succeeded or none was made.
+    const std::optional<std::string>& save_error() const { return save_error_; }
+
+    // Removes the temporary files that crashed saves left beside the save file (only unlocked ones of
+    // this file); returns what was removed.
+    std::vector<std::filesystem::path> clean_stale_temporaries() const;
+    // The save file's path in the data folder.
+    std::filesystem::path save_file_path() const { return mtd_Ruta(kNombreArchivo); }
 
     // The file in the data folder, deciphered; created empty when missing, nullopt when empty. Both file
     // operations set the flag true and the message empty first; on failure false and kMsgErrLectura /
@@ -79,7 +91,10 @@ class cls_Persistencia {
 
   private:
     std::filesystem::path mtd_Ruta(const std::string& str_pNombreArchivo) const;
+    void anotar_error(const std::string& mensaje) noexcept;
 
     std::filesystem::path data_folder_;
     std::string pass_phrase_;
+    std::uint64_t max_file_bytes_;
+    std::optional<std::string> save_error_;
 };

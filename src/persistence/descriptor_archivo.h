@@ -15,6 +15,8 @@ class Descriptor {
     }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor(Descriptor&& otro) noexcept : fd_(otro.release()) {}
+    Descriptor& operator=(Descriptor&&) = delete;
     int get() const { return fd_; }
     int release() { return std::exchange(fd_, -1); }
 

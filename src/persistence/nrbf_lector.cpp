@@ -1,5 +1,10 @@
+// The MS-NRBF reader: one pass over the bytes, records into the flat pools of Message.
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "persistence/nrbf_mensaje.h"
 
@@ -14,9 +19,43 @@ std::string hex_byte(std::uint8_t b) {
     return std::string{"0x"} + digits[b >> 4] + digits[b & 15];
 }
 
+bool valid_primitive(std::uint8_t p) {
+    return (p >= 1 && p <= 16 && p != 4) || p == 18;
+}
+
+// The least number of bytes one raw value of the type takes.
+std::size_t min_size(PrimitiveType type) {
+    switch (type) {
+        case PrimitiveType::Int16:
+        case PrimitiveType::UInt16:
+            return 2;
+        case PrimitiveType::Int32:
+        case PrimitiveType::UInt32:
+        case PrimitiveType::Single:
+            return 4;
+        case PrimitiveType::Int64:
+        case PrimitiveType::UInt64:
+        case PrimitiveType::TimeSpan:
+        case PrimitiveType::DateTime:
+        case PrimitiveType::Double:
+            return 8;
+        default:
+            return 1;
+    }
+}
+
+}  // namespace
+
 class Parser {
   public:
-    explicit Parser(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    explicit Parser(std::span<const std::uint8_t> bytes) : bytes_(bytes) {
+        msg_.bytes_ = bytes;
+        // Every object with an id takes at least six bytes, so a writer's dense ids fit in this table.
+        msg_.dense_.assign(bytes.size() / 6 + 2, 0);
+        msg_.objects.reserve(bytes.size() / 24);
+        msg_.values.reserve(bytes.size() / 12);
+        msg_.slots.reserve(bytes.size() / 32);
+    }
 
     Message run() {
         if (u8("header") != 0x00)
@@ -32,11 +71,16 @@ class Parser {
             const std::uint8_t type = u8("record type");
             if (type == 0x0B)
                 break;
-            Value v = record(type, at, false, 0);
+            const Value v = record(type, at, false, 0);
             if (v.kind == Value::Kind::Primitive || v.kind == Value::Kind::Reference)
                 throw error_at(at, "record type " + hex_byte(type) + " cannot stand at the top level");
         }
         msg_.end_offset = pos_;
+        std::sort(msg_.sparse_.begin(), msg_.sparse_.end());
+        for (std::size_t i = 1; i < msg_.sparse_.size(); ++i)
+            if (msg_.sparse_[i].first == msg_.sparse_[i - 1].first)
+                throw NrbfError("malformed save message: object id " + std::to_string(msg_.sparse_[i].first) +
+                                " is used twice");
         return std::move(msg_);
     }
 
@@ -44,9 +88,11 @@ class Parser {
     std::span<const std::uint8_t> bytes_;
     std::size_t pos_ = 0;
     Message msg_;
-    std::unordered_map<std::int32_t, std::shared_ptr<const ClassMeta>> metas_;
-    std::unordered_map<std::int32_t, std::string> libraries_;
+    std::unordered_map<std::int32_t, std::uint32_t> metas_;
+    std::unordered_set<std::int32_t> libraries_;
     std::int64_t pending_nulls_ = 0;
+    // Array slots are gathered per nesting level and moved to the pool in one run when the array ends.
+    std::vector<std::vector<Slot>> scratch_ = std::vector<std::vector<Slot>>(kMaxDepth + 2);
 
     NrbfError error_at(std::size_t at, const std::string& what) const {
         return NrbfError("malformed save message at byte " + std::to_string(at) + ": " + what);
@@ -64,16 +110,19 @@ class Parser {
         need(1, what);
         return bytes_[pos_++];
     }
-    std::uint64_t little(std::size_t n, const char* what) {
-        need(n, what);
-        std::uint64_t v = 0;
-        for (std::size_t i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(bytes_[pos_ + i]) << (8 * i);
-        pos_ += n;
+    template <class T>
+    T little(const char* what) {
+        need(sizeof(T), what);
+        T v;
+        std::memcpy(&v, bytes_.data() + pos_, sizeof v);
+        pos_ += sizeof v;
+        if constexpr (std::endian::native == std::endian::big) {
+            auto* b = reinterpret_cast<unsigned char*>(&v);
+            std::reverse(b, b + sizeof v);
+        }
         return v;
     }
-    std::int32_t i32(const char* what) {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(little(4, what)));
-    }
+    std::int32_t i32(const char* what) { return little<std::int32_t>(what); }
     std::int32_t count(const char* what) {
         const std::int32_t n = i32(what);
         if (n < 0)
@@ -81,7 +130,7 @@ class Parser {
         return n;
     }
 
-    std::string lps(const char* what) {
+    Text lps(const char* what) {
         std::uint32_t length = 0;
         for (int i = 0;; ++i) {
             if (i == 5)
@@ -94,20 +143,25 @@ class Parser {
         if (length > left())
             throw error(std::string{"stream ends inside "} + what + ": it claims " + std::to_string(length) +
                         " bytes, only " + std::to_string(left()) + " left");
-        std::string s(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
+        const Text t{static_cast<std::uint32_t>(pos_), length};
         pos_ += length;
-        return s;
+        return t;
     }
 
-    std::size_t add_object(Object object, std::size_t at) {
-        const std::size_t index = msg_.objects.size();
-        if (object.id != 0 && !msg_.by_id.emplace(object.id, index).second)
-            throw error_at(at, "object id " + std::to_string(object.id) + " is used twice");
-        msg_.objects.push_back(std::move(object));
+    std::uint32_t add_object(const Object& object, std::size_t at) {
+        const auto index = static_cast<std::uint32_t>(msg_.objects.size());
+        const std::int32_t id = object.id;
+        if (id > 0 && static_cast<std::size_t>(id) < msg_.dense_.size()) {
+            std::uint32_t& sitio = msg_.dense_[static_cast<std::size_t>(id)];
+            if (sitio != 0)
+                throw error_at(at, "object id " + std::to_string(id) + " is used twice");
+            sitio = index + 1;
+        } else if (id != 0) {
+            msg_.sparse_.emplace_back(id, index);
+        }
+        msg_.objects.push_back(object);
         return index;
     }
-
-    static bool valid_primitive(std::uint8_t p) { return (p >= 1 && p <= 16 && p != 4) || p == 18; }
 
     PrimitiveType primitive_type(const char* what) {
         const std::uint8_t p = u8(what);
@@ -116,49 +170,44 @@ class Parser {
         return static_cast<PrimitiveType>(p);
     }
 
-    Primitive primitive(PrimitiveType type) {
-        Primitive p;
-        p.type = type;
+    Value primitive(PrimitiveType type) {
+        Value v;
+        v.kind = Value::Kind::Primitive;
+        v.type = type;
         switch (type) {
             case PrimitiveType::Boolean:
-                p.integer = u8("boolean") != 0;
+                v.payload = u8("boolean") != 0;
                 break;
             case PrimitiveType::Byte:
-                p.integer = u8("byte");
+                v.payload = u8("byte");
                 break;
             case PrimitiveType::SByte:
-                p.integer = static_cast<std::int8_t>(u8("sbyte"));
+                v.payload = static_cast<std::int8_t>(u8("sbyte"));
                 break;
             case PrimitiveType::Int16:
-                p.integer = static_cast<std::int16_t>(little(2, "int16"));
+                v.payload = little<std::int16_t>("int16");
                 break;
             case PrimitiveType::UInt16:
-                p.integer = static_cast<std::uint16_t>(little(2, "uint16"));
+                v.payload = little<std::uint16_t>("uint16");
                 break;
             case PrimitiveType::Int32:
-                p.integer = static_cast<std::int32_t>(little(4, "int32"));
+                v.payload = little<std::int32_t>("int32");
                 break;
             case PrimitiveType::UInt32:
-                p.integer = static_cast<std::uint32_t>(little(4, "uint32"));
+                v.payload = little<std::uint32_t>("uint32");
                 break;
             case PrimitiveType::Int64:
             case PrimitiveType::UInt64:
             case PrimitiveType::TimeSpan:
             case PrimitiveType::DateTime:
-                p.integer = static_cast<std::int64_t>(little(8, "64-bit value"));
+                v.payload = little<std::int64_t>("64-bit value");
                 break;
-            case PrimitiveType::Single: {
-                const auto bits = static_cast<std::uint32_t>(little(4, "single"));
-                float f;
-                std::memcpy(&f, &bits, sizeof f);
-                p.real = f;
+            case PrimitiveType::Single:
+                v.payload = std::bit_cast<std::int64_t>(static_cast<double>(little<float>("single")));
                 break;
-            }
-            case PrimitiveType::Double: {
-                const std::uint64_t bits = little(8, "double");
-                std::memcpy(&p.real, &bits, sizeof p.real);
+            case PrimitiveType::Double:
+                v.payload = little<std::int64_t>("double");
                 break;
-            }
             case PrimitiveType::Char: {
                 // One UTF-8 encoded character.
                 const std::uint8_t lead = u8("char");
@@ -171,38 +220,17 @@ class Parser {
                     throw error("invalid UTF-8 lead byte in a char");
                 std::int64_t code = extra == 0 ? lead : lead & (0x3F >> extra);
                 for (int i = 0; i < extra; ++i) code = (code << 6) | (u8("char") & 0x3F);
-                p.integer = code;
+                v.payload = code;
                 break;
             }
             case PrimitiveType::Decimal:
-                p.text = lps("decimal");
+                v.text = lps("decimal");
                 break;
             case PrimitiveType::String:
-                p.text = lps("string");
+                v.text = lps("string");
                 break;
         }
-        return p;
-    }
-
-    // The least number of bytes one raw value of the type takes.
-    static std::size_t min_size(PrimitiveType type) {
-        switch (type) {
-            case PrimitiveType::Int16:
-            case PrimitiveType::UInt16:
-                return 2;
-            case PrimitiveType::Int32:
-            case PrimitiveType::UInt32:
-            case PrimitiveType::Single:
-                return 4;
-            case PrimitiveType::Int64:
-            case PrimitiveType::UInt64:
-            case PrimitiveType::TimeSpan:
-            case PrimitiveType::DateTime:
-            case PrimitiveType::Double:
-                return 8;
-            default:
-                return 1;
-        }
+        return v;
     }
 
     MemberType type_info(std::uint8_t binary_type, const char* what) {
@@ -236,68 +264,69 @@ class Parser {
             throw error_at(at, "library id " + std::to_string(id) + " was never declared");
     }
 
-    std::shared_ptr<ClassMeta> class_meta(bool with_library, std::size_t at) {
-        auto meta = std::make_shared<ClassMeta>();
-        meta->name = lps("class name");
+    std::uint32_t class_meta(bool with_library, std::size_t at) {
+        ClassMeta meta;
+        meta.name = lps("class name");
         const std::int32_t n = count("member count");
         if (static_cast<std::size_t>(n) > left())
             throw error("member count " + std::to_string(n) + " exceeds the bytes left");
-        meta->member_names.reserve(static_cast<std::size_t>(n));
-        for (std::int32_t i = 0; i < n; ++i) meta->member_names.push_back(lps("member name"));
-        std::vector<std::uint8_t> kinds(static_cast<std::size_t>(n));
-        for (auto& k : kinds) k = u8("member type");
-        meta->member_types.reserve(kinds.size());
-        for (std::uint8_t k : kinds) {
-            MemberType t = type_info(k, "member type information");
+        meta.first_member = static_cast<std::uint32_t>(msg_.member_types.size());
+        meta.member_count = static_cast<std::uint32_t>(n);
+        // Member names are not kept: records are known by their shape.
+        for (std::int32_t i = 0; i < n; ++i) lps("member name");
+        const std::size_t kinds_at = pos_;
+        need(static_cast<std::size_t>(n), "member type");
+        pos_ += static_cast<std::size_t>(n);
+        for (std::int32_t i = 0; i < n; ++i) {
+            MemberType t = type_info(bytes_[kinds_at + static_cast<std::size_t>(i)], "member type information");
             if (t.binary_type == 4)
                 check_library(t.library, at);
-            meta->member_types.push_back(std::move(t));
+            msg_.member_types.push_back(t);
         }
         if (with_library) {
-            meta->library = i32("library id");
-            check_library(meta->library, at);
+            meta.library = i32("library id");
+            check_library(meta.library, at);
         }
-        return meta;
+        msg_.metas.push_back(meta);
+        return static_cast<std::uint32_t>(msg_.metas.size() - 1);
     }
 
-    std::size_t class_object(std::int32_t id, std::shared_ptr<const ClassMeta> meta, std::size_t at,
-                             int depth) {
+    std::uint32_t class_object(std::int32_t id, std::uint32_t meta_index, std::size_t at, int depth) {
+        const ClassMeta meta = msg_.metas[meta_index];
         Object object;
         object.kind = Object::Kind::Class;
         object.id = id;
-        object.meta = meta;
-        object.members.reserve(meta->member_types.size());
-        for (const MemberType& t : meta->member_types) {
-            if (t.binary_type == 0) {
-                Value v;
-                v.kind = Value::Kind::Primitive;
-                v.primitive = primitive(t.primitive);
-                object.members.push_back(std::move(v));
-            } else {
-                object.members.push_back(member_value(depth + 1));
-            }
+        object.meta = meta_index;
+        object.first = static_cast<std::uint32_t>(msg_.values.size());
+        object.count = meta.member_count;
+        msg_.values.resize(msg_.values.size() + meta.member_count);
+        for (std::uint32_t i = 0; i < meta.member_count; ++i) {
+            const MemberType t = msg_.member_types[meta.first_member + i];
+            // Computed before it is stored: a nested record may grow the pool.
+            const Value v = t.binary_type == 0 ? primitive(t.primitive) : member_value(depth + 1);
+            msg_.values[object.first + i] = v;
         }
         if (id != 0)
-            metas_[id] = meta;
-        return add_object(std::move(object), at);
+            metas_[id] = meta_index;
+        return add_object(object, at);
     }
 
     // One member value that is a record (never a null run).
     Value member_value(int depth) {
         const std::size_t at = pos_;
         const std::uint8_t type = u8("member value");
-        Value v = record(type, at, false, depth);
-        return v;
+        return record(type, at, false, depth);
     }
 
-    Value object_value(std::size_t index) {
+    static Value object_value(std::uint32_t index) {
         Value v;
         v.kind = Value::Kind::Object;
-        v.object = index;
+        v.payload = index;
         return v;
     }
 
-    void read_slots(Object& array, std::size_t at, int depth) {
+    std::uint32_t array_object(Object array, std::size_t at, int depth) {
+        array.kind = Object::Kind::Array;
         if (array.element.binary_type == 0 || array.element.binary_type == 7) {
             if (array.element.binary_type == 7)
                 throw error_at(at, "arrays of primitive arrays are not supported");
@@ -307,32 +336,32 @@ class Parser {
                     at, "array of " + std::to_string(array.length) + " values is longer than the bytes left");
             // The game's graph holds no primitive arrays; their values are read and dropped.
             for (std::int64_t i = 0; i < array.length; ++i) primitive(array.element.primitive);
-            return;
+            array.first = static_cast<std::uint32_t>(msg_.slots.size());
+            return add_object(array, at);
         }
+        std::vector<Slot>& gathered = scratch_[static_cast<std::size_t>(depth)];
+        gathered.clear();
         std::int64_t index = 0;
         while (index < array.length) {
             const std::size_t slot_at = pos_;
             const std::uint8_t type = u8("array slot");
-            Value v = record(type, slot_at, true, depth + 1);
+            const Value v = record(type, slot_at, true, depth + 1);
             if (v.kind == Value::Kind::Null) {
                 const std::int64_t run = pending_nulls_ > 0 ? pending_nulls_ : 1;
                 pending_nulls_ = 0;
                 if (run > array.length - index)
-                    throw error_at(slot_at, "a run of " + std::to_string(run) +
-                                                " nulls overflows an array of " +
+                    throw error_at(slot_at, "a run of " + std::to_string(run) + " nulls overflows an array of " +
                                                 std::to_string(array.length));
                 index += run;
                 continue;
             }
-            array.slots.emplace_back(index, std::move(v));
+            gathered.push_back({index, v});
             ++index;
         }
-    }
-
-    std::size_t array_object(Object array, std::size_t at, int depth) {
-        array.kind = Object::Kind::Array;
-        read_slots(array, at, depth);
-        return add_object(std::move(array), at);
+        array.first = static_cast<std::uint32_t>(msg_.slots.size());
+        array.count = static_cast<std::uint32_t>(gathered.size());
+        msg_.slots.insert(msg_.slots.end(), gathered.begin(), gathered.end());
+        return add_object(array, at);
     }
 
     Value record(std::uint8_t type, std::size_t at, bool in_array, int depth) {
@@ -340,8 +369,8 @@ class Parser {
             throw error_at(at, "records nested deeper than " + std::to_string(kMaxDepth));
         while (type == 0x0C) {
             const std::int32_t id = i32("library id");
-            std::string name = lps("library name");
-            if (!libraries_.emplace(id, std::move(name)).second)
+            lps("library name");
+            if (!libraries_.insert(id).second)
                 throw error_at(at, "library id " + std::to_string(id) + " is declared twice");
             at = pos_;
             type = u8("record type");
@@ -350,24 +379,23 @@ class Parser {
             case 0x01: {
                 const std::int32_t id = i32("object id");
                 const std::int32_t meta_id = i32("metadata id");
-                auto it = metas_.find(meta_id);
+                const auto it = metas_.find(meta_id);
                 if (it == metas_.end())
-                    throw error_at(at,
-                                   "ClassWithId refers to unknown metadata id " + std::to_string(meta_id));
+                    throw error_at(at, "ClassWithId refers to unknown metadata id " + std::to_string(meta_id));
                 return object_value(class_object(id, it->second, at, depth));
             }
             case 0x04:
             case 0x05: {
                 const std::int32_t id = i32("object id");
-                auto meta = class_meta(type == 0x05, at);
-                return object_value(class_object(id, std::move(meta), at, depth));
+                const std::uint32_t meta = class_meta(type == 0x05, at);
+                return object_value(class_object(id, meta, at, depth));
             }
             case 0x06: {
                 Object s;
                 s.kind = Object::Kind::String;
                 s.id = i32("object id");
                 s.text = lps("string value");
-                return object_value(add_object(std::move(s), at));
+                return object_value(add_object(s, at));
             }
             case 0x07: {
                 Object array;
@@ -390,18 +418,14 @@ class Parser {
                 array.element = type_info(u8("array element type"), "array element type");
                 if (array.element.binary_type == 4)
                     check_library(array.element.library, at);
-                return object_value(array_object(std::move(array), at, depth));
+                return object_value(array_object(array, at, depth));
             }
-            case 0x08: {
-                Value v;
-                v.kind = Value::Kind::Primitive;
-                v.primitive = primitive(primitive_type("boxed primitive type"));
-                return v;
-            }
+            case 0x08:
+                return primitive(primitive_type("boxed primitive type"));
             case 0x09: {
                 Value v;
                 v.kind = Value::Kind::Reference;
-                v.reference = i32("reference id");
+                v.payload = i32("reference id");
                 return v;
             }
             case 0x0A:
@@ -428,7 +452,7 @@ class Parser {
                 } else {
                     array.element.binary_type = type == 0x10 ? 2 : 1;
                 }
-                return object_value(array_object(std::move(array), at, depth));
+                return object_value(array_object(array, at, depth));
             }
             case 0x0B:
                 throw error_at(at, "MessageEnd inside a record");
@@ -438,29 +462,25 @@ class Parser {
     }
 };
 
-}  // namespace
-
-const Object* Message::find(std::int32_t id) const {
-    auto it = by_id.find(id);
-    return it == by_id.end() ? nullptr : &objects[it->second];
+double Value::real() const {
+    return std::bit_cast<double>(payload);
 }
 
-const Object* Message::deref(const Value& value, const std::string& what) const {
-    switch (value.kind) {
-        case Value::Kind::Null:
-            return nullptr;
-        case Value::Kind::Object:
-            return &objects[value.object];
-        case Value::Kind::Reference: {
-            const Object* o = find(value.reference);
-            if (!o)
-                throw NrbfError("malformed save message: " + what + " refers to object id " +
-                                std::to_string(value.reference) + ", which the message does not hold");
-            return o;
-        }
-        case Value::Kind::Primitive:
-            break;
+const Object* Message::find(std::int32_t id) const {
+    if (id > 0 && static_cast<std::size_t>(id) < dense_.size()) {
+        const std::uint32_t i = dense_[static_cast<std::size_t>(id)];
+        return i == 0 ? nullptr : &objects[i - 1];
     }
+    const auto it = std::lower_bound(sparse_.begin(), sparse_.end(), std::pair<std::int32_t, std::uint32_t>{id, 0});
+    return it != sparse_.end() && it->first == id ? &objects[it->second] : nullptr;
+}
+
+void Message::dangling(const std::string& what, std::int64_t id) {
+    throw NrbfError("malformed save message: " + what + " refers to object id " + std::to_string(id) +
+                    ", which the message does not hold");
+}
+
+void Message::bare_value(const std::string& what) {
     throw NrbfError("malformed save message: " + what + " holds a bare value where an object was expected");
 }
 

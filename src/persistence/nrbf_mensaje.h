@@ -1,15 +1,15 @@
 #pragma once
 // A parsed MS-NRBF message: every object of the stream in a flat pool, member references kept as ids
-// and resolved on demand. The parser bounds everything by the bytes it is given: a malformed stream is
-// an NrbfError, never a crash, a hang or an allocation larger than a small multiple of the input.
+// and resolved on demand. Texts are not copied: they are views into the bytes given to parse(), which
+// must outlive the message. The parser bounds everything by those bytes: a malformed stream is an
+// NrbfError, never a crash, a hang or an allocation larger than a small multiple of the input (every
+// entry of the pool stands for at least one byte of it).
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 namespace nrbf {
@@ -38,46 +38,53 @@ enum class PrimitiveType : std::uint8_t {
     String = 18,
 };
 
-struct Primitive {
-    PrimitiveType type = PrimitiveType::Int32;
-    std::int64_t integer = 0;  // every integral type, Boolean, Char's code point; UInt64 as its bit pattern
-    double real = 0;           // Single and Double
-    std::string text;          // Decimal and String
+// A slice of the message's bytes.
+struct Text {
+    std::uint32_t offset = 0;
+    std::uint32_t size = 0;
 };
 
 struct Value {
-    enum class Kind { Null, Primitive, Object, Reference };
+    enum class Kind : std::uint8_t { Null, Primitive, Object, Reference };
     Kind kind = Kind::Null;
-    Primitive primitive;
-    std::size_t object = 0;      // pool index, for Kind::Object (a record written in place)
-    std::int32_t reference = 0;  // object id, for Kind::Reference
+    PrimitiveType type = PrimitiveType::Int32;  // Kind::Primitive
+    Text text;                                  // Decimal and String primitives
+    // Primitive: every integral type, Boolean, Char's code point, UInt64 as its bit pattern, or the bits
+    // of a Double (Single widened); Object: pool index (a record written in place); Reference: object id.
+    std::int64_t payload = 0;
+
+    double real() const;
 };
 
 struct MemberType {
     std::uint8_t binary_type = 0;  // BinaryTypeEnum
     PrimitiveType primitive = PrimitiveType::Int32;
-    std::string type_name;  // SystemClass and Class
+    Text type_name;  // SystemClass and Class
     std::int32_t library = 0;
 };
 
 struct ClassMeta {
-    std::string name;
-    std::vector<std::string> member_names;
-    std::vector<MemberType> member_types;
+    Text name;
+    std::uint32_t first_member = 0;  // into Message::member_types
+    std::uint32_t member_count = 0;
     std::int32_t library = 0;  // 0 for system classes
 };
 
+struct Slot {
+    std::int64_t index = 0;
+    Value value;
+};
+
 struct Object {
-    enum class Kind { String, Class, Array };
+    enum class Kind : std::uint8_t { String, Class, Array };
     Kind kind = Kind::String;
     std::int32_t id = 0;
-    std::string text;                       // String
-    std::shared_ptr<const ClassMeta> meta;  // Class
-    std::vector<Value> members;             // Class, in member order
-    std::int64_t length = 0;                // Array: number of slots
-    MemberType element;                     // Array: element type
-    std::vector<std::pair<std::int64_t, Value>>
-        slots;  // Array: non-null slots, ascending; none for primitives
+    Text text;               // String
+    std::uint32_t meta = 0;  // Class: into Message::metas
+    std::uint32_t first = 0;  // Class: into Message::values; Array: into Message::slots
+    std::uint32_t count = 0;  // members or non-null slots
+    std::int64_t length = 0;  // Array: number of slots
+    MemberType element;       // Array: element type
 };
 
 class Message {
@@ -85,13 +92,48 @@ class Message {
     std::int32_t root_id = 0;
     std::size_t end_offset = 0;  // offset just past the MessageEnd record
     std::vector<Object> objects;
+    std::vector<ClassMeta> metas;
+    std::vector<MemberType> member_types;
+    std::vector<Value> values;  // class members, each object's in one run
+    std::vector<Slot> slots;    // non-null array slots, each array's in one ascending run
+
+    std::string_view text(Text t) const { return {reinterpret_cast<const char*>(bytes_.data()) + t.offset, t.size}; }
+    std::span<const Value> members(const Object& o) const { return {values.data() + o.first, o.count}; }
+    std::span<const Slot> array_slots(const Object& o) const { return {slots.data() + o.first, o.count}; }
+    std::span<const MemberType> member_types_of(const ClassMeta& m) const {
+        return {member_types.data() + m.first_member, m.member_count};
+    }
 
     const Object* find(std::int32_t id) const;
     // Null -> nullptr; an object written in place or referenced -> that object. Throws for a primitive or
-    // a reference to an id the message does not hold.
-    const Object* deref(const Value& value, const std::string& what) const;
+    // a reference to an id the message does not hold; `what` names the field in the message.
+    template <class Describe>
+    const Object* deref(const Value& value, const Describe& what) const {
+        switch (value.kind) {
+            case Value::Kind::Null:
+                return nullptr;
+            case Value::Kind::Object:
+                return &objects[static_cast<std::size_t>(value.payload)];
+            case Value::Kind::Reference:
+                if (const Object* o = find(static_cast<std::int32_t>(value.payload)))
+                    return o;
+                dangling(what(), value.payload);
+            case Value::Kind::Primitive:
+                break;
+        }
+        bare_value(what());
+    }
 
-    std::unordered_map<std::int32_t, std::size_t> by_id;
+  private:
+    friend class Parser;
+    std::span<const std::uint8_t> bytes_;
+    // Object ids: either a table indexed by id (ids of one writer are small and dense) or, for ids
+    // spread wide, (id, index) pairs sorted by id.
+    std::vector<std::uint32_t> dense_;  // index + 1, 0 for none
+    std::vector<std::pair<std::int32_t, std::uint32_t>> sparse_;
+
+    [[noreturn]] static void dangling(const std::string& what, std::int64_t id);
+    [[noreturn]] static void bare_value(const std::string& what);
 };
 
 // Parses one message up to its MessageEnd record; bytes after it are ignored.

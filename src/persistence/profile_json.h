@@ -1,7 +1,9 @@
 #pragma once
 // The profile as the save-file tool prints it: one field per line in declared order, texts escaped
 // minimally, enumerations as numbers, floats in .NET's round-trip form. The reader takes the same
-// JSON with keys in any order, a missing key as null / 0 / false and enumerations by value or name.
+// JSON with keys in any order and enumerations by value or name, and refuses, naming the field, an
+// unknown, duplicate or missing key, a null where the field cannot be absent, and a number out of the
+// field's range (integers of their width, enumerations of their values, floats finite, the volume 0..1).
 #include <optional>
 #include <stdexcept>
 #include <string>

@@ -102,63 +102,187 @@ TEST(PerfilJson, PrintsRecordListsAndEscapesAsTheToolDoes) {
         << json;
 }
 
-TEST(PerfilJson, ReadsKeysInAnyOrderMissingKeysAndEnumerationNames) {
-    // Keys reversed, names for enumerations, most keys missing.
-    const std::string json = R"({
-      "prd_Velocimetro": "MPH", "prd_Idioma": "ESPAÑOL", "prd_TipoControl": "JOYSTICK",
-      "prd_SetResolution": "_1024x600",
-      "prd_VehiculosObtenidos": [{"prd_ParticipacionCarreras": "SI_PARTICIPADO_SI_WIN",
-                                  "prd_TipoClaseVehiculo": "A2", "prd_estado_mantenimiento": 0.399999976}],
-      "prd_Volumen": 1e-5, "prd_bolivares": -2147483648, "prd_id": "z"})";
-    const auto p = perfil_desde_json(json);
+// A profile with one record of each kind, as JSON that a test then changes in one place.
+using Json = nlohmann::ordered_json;
+
+cls_Jugador_InfoUsuario perfil_con_registros() {
+    auto p = perfil_nuevo();
+    p.prd_VehiculosObtenidos->push_back(perfil_completo().prd_VehiculosObtenidos->at(0));
+    p.prd_EventosJugados->push_back(perfil_completo().prd_EventosJugados->at(0));
+    p.prd_UpgCusComprados->push_back(perfil_completo().prd_UpgCusComprados->at(0));
+    return p;
+}
+
+Json base() {
+    return Json::parse(perfil_a_json(perfil_con_registros()));
+}
+
+std::string con(const std::string& puntero, const Json& valor) {
+    Json j = base();
+    j[Json::json_pointer(puntero)] = valor;
+    return j.dump();
+}
+
+std::string sin(const std::string& puntero) {
+    Json j = base();
+    const Json::json_pointer p(puntero);
+    j[p.parent_pointer()].erase(p.back());
+    return j.dump();
+}
+
+TEST(PerfilJson, ReadsKeysInAnyOrderAndEnumerationNames) {
+    // Keys in reverse order, enumerations by name.
+    Json j = base();
+    j["prd_Velocimetro"] = "MPH";
+    j["prd_Idioma"] = "ESPAÑOL";
+    j["prd_TipoControl"] = "JOYSTICK";
+    j["prd_SetResolution"] = "_1024x600";
+    j["prd_VehiculosObtenidos"][0]["prd_TipoClaseVehiculo"] = "A2";
+    j["prd_VehiculosObtenidos"][0]["prd_ParticipacionCarreras"] = "SI_PARTICIPADO_SI_WIN";
+    j["prd_VehiculosObtenidos"][0]["prd_estado_mantenimiento"] = 0.399999976;
+    j["prd_Volumen"] = 1e-5;
+    j["prd_bolivares"] = std::numeric_limits<std::int32_t>::min();
+    Json al_reves = Json::object();
+    std::vector<std::pair<std::string, Json>> campos;
+    for (const auto& [clave, valor] : j.items()) campos.emplace_back(clave, valor);
+    for (auto it = campos.rbegin(); it != campos.rend(); ++it) al_reves[it->first] = it->second;
+    ASSERT_NE(al_reves.begin().key(), "prd_id");
+
+    const auto p = perfil_desde_json(al_reves.dump());
     ASSERT_TRUE(p.has_value());
-    EXPECT_EQ(p->prd_id, "z");
-    EXPECT_EQ(p->prd_bolivares, std::numeric_limits<std::int32_t>::min());
-    EXPECT_EQ(p->prd_Velocimetro, cs::enum_TipoVelocidad::MPH);
-    EXPECT_EQ(p->prd_Idioma, cs::enum_Idioma::ESPAÑOL);
-    EXPECT_EQ(p->prd_TipoControl, cs::enum_TipoControl::JOYSTICK);
-    EXPECT_EQ(p->prd_SetResolution, cs::enum_ResolucionPantalla::_1024x600);
-    EXPECT_EQ(p->prd_Volumen, 1e-5f);
-    ASSERT_EQ(p->prd_VehiculosObtenidos->size(), 1u);
-    const auto& v = p->prd_VehiculosObtenidos->front();
-    EXPECT_EQ(v.prd_TipoClaseVehiculo, enum_TipoClaseVehiculo::A2);
-    EXPECT_EQ(v.prd_ParticipacionCarreras, enum_Tipo_ParticipacionCarreras::SI_PARTICIPADO_SI_WIN);
-    EXPECT_EQ(v.prd_estado_mantenimiento, std::nextafter(0.4f, 0.0f));
-    EXPECT_FALSE(v.prd_rines_comprados.has_value());
-    // Missing: null, 0, false -- including the three notice texts.
-    EXPECT_FALSE(p->prd_email.has_value());
-    EXPECT_FALSE(p->prd_BodyKit_Comprados.has_value());
-    EXPECT_EQ(p->prd_experiencia, 0);
-    EXPECT_FALSE(p->prd_CalificoApp.has_value());
-    EXPECT_FALSE(p->prd_AvisarNuevasCaracteristicas.has_value());
+    auto esperado = perfil_con_registros();
+    esperado.prd_Velocimetro = cs::enum_TipoVelocidad::MPH;
+    esperado.prd_Idioma = cs::enum_Idioma::ESPAÑOL;
+    esperado.prd_TipoControl = cs::enum_TipoControl::JOYSTICK;
+    esperado.prd_SetResolution = cs::enum_ResolucionPantalla::_1024x600;
+    auto& v = esperado.prd_VehiculosObtenidos->front();
+    v.prd_TipoClaseVehiculo = enum_TipoClaseVehiculo::A2;
+    v.prd_ParticipacionCarreras = enum_Tipo_ParticipacionCarreras::SI_PARTICIPADO_SI_WIN;
+    v.prd_estado_mantenimiento = std::nextafter(0.4f, 0.0f);
+    esperado.prd_Volumen = 1e-5f;
+    esperado.prd_bolivares = std::numeric_limits<std::int32_t>::min();
+    EXPECT_EQ(p, esperado);
+}
+
+struct CasoRechazo {
+    std::string json;
+    const char* dice;        // the field (and its place) the message must name
+    const char* dice_tambien;  // and what is wrong
+};
+
+void esperar_rechazo(const std::vector<CasoRechazo>& casos) {
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.json.substr(0, 300));
+        try {
+            perfil_desde_json(caso.json);
+            ADD_FAILURE() << "accepted";
+        } catch (const persistencia::ErrorJson& e) {
+            EXPECT_NE(std::string(e.what()).find(caso.dice), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(caso.dice_tambien), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(PerfilJson, RejectsWhatCannotBeStoredNamingTheField) {
-    const std::pair<const char*, const char*> casos[] = {
-        {R"({"prd_bolivares": 2147483648})", "prd_bolivares"},
-        {R"({"prd_bolivares": 1.5})", "prd_bolivares"},
-        {R"({"prd_bolivares": "1"})", "prd_bolivares"},
-        {R"({"prd_Sombras_CarRbt_Activadas": 40000})", "prd_Sombras_CarRbt_Activadas"},
-        {R"({"prd_id": 5})", "prd_id"},
-        {R"({"prd_Idioma": "KLINGON"})", "prd_Idioma"},
-        {R"({"prd_BodyKit_Comprados": ["a", null]})", "prd_BodyKit_Comprados"},
-        {R"({"prd_VehiculosObtenidos": [null]})", "prd_VehiculosObtenidos"},
-        {R"({"prd_VehiculosObtenidos": {}})", "prd_VehiculosObtenidos"},
-        {R"({"prd_EventosJugados": [{"prd_EventoSuperado": 1}]})", "prd_EventoSuperado"},
-        {R"({"prd_Volumen": "loud"})", "prd_Volumen"},
-        {R"([1, 2])", "profile"},
-        {R"({"prd_id": "a")", "JSON"},
-        {"", "JSON"},
-    };
-    for (const auto& [json, campo] : casos) {
-        SCOPED_TRACE(json);
-        try {
-            perfil_desde_json(json);
-            ADD_FAILURE() << "accepted";
-        } catch (const persistencia::ErrorJson& e) {
-            EXPECT_NE(std::string(e.what()).find(campo), std::string::npos) << e.what();
-        }
-    }
+    esperar_rechazo({
+        {con("/prd_bolivares", 2147483648LL), "prd_bolivares", "2147483648"},
+        {con("/prd_bolivares", 1.5), "prd_bolivares", "integer"},
+        {con("/prd_bolivares", "1"), "prd_bolivares", "integer"},
+        {con("/prd_Sombras_CarRbt_Activadas", 40000), "prd_Sombras_CarRbt_Activadas", "32767"},
+        {con("/prd_id", 5), "prd_id", "text"},
+        {con("/prd_Idioma", "KLINGON"), "prd_Idioma", "KLINGON"},
+        {con("/prd_BodyKit_Comprados", Json::array({"a", nullptr})), "prd_BodyKit_Comprados[1]", "null"},
+        {con("/prd_VehiculosObtenidos", Json::array({nullptr})), "prd_VehiculosObtenidos[0]", "null"},
+        {con("/prd_VehiculosObtenidos", Json::object()), "prd_VehiculosObtenidos", "array"},
+        {con("/prd_EventosJugados/0/prd_EventoSuperado", 1), "prd_EventosJugados[0].prd_EventoSuperado",
+         "true or false"},
+        {con("/prd_Volumen", "loud"), "prd_Volumen", "number"},
+        {R"([1, 2])", "profile", "object"},
+        {R"({"prd_id": "a")", "JSON", "JSON"},
+        {"", "JSON", "JSON"},
+    });
+}
+
+// A typo must not silently zero the field it meant, nor may a key given twice or left out pass.
+TEST(PerfilJson, RejectsUnknownDuplicateAndMissingKeys) {
+    std::string dos_veces = base().dump();
+    dos_veces.insert(1, R"("prd_bolivares": 1, )");
+    std::string dos_veces_en_registro = base().dump();
+    const auto en = dos_veces_en_registro.find(R"("prd_cod_evento")");
+    dos_veces_en_registro.insert(en, R"("prd_cod_evento": "x", )");
+    esperar_rechazo({
+        {sin("/prd_bolivares").replace(1, 0, R"("prd_bolivare": 80000, )"), "prd_bolivare",
+         "did you mean prd_bolivares"},
+        {con("/prd_VehiculosObtenidos/0/prd_colour", "A.E1"), "prd_VehiculosObtenidos[0].prd_colour",
+         "unknown key"},
+        {dos_veces, "prd_bolivares", "twice"},
+        {dos_veces_en_registro, "prd_EventosJugados[0].prd_cod_evento", "twice"},
+        {sin("/prd_bolivares"), "prd_bolivares", "missing"},
+        {sin("/prd_CalificoApp"), "prd_CalificoApp", "missing"},
+        {sin("/prd_UpgCusComprados/0/prd_valor_upgrade"), "prd_UpgCusComprados[0].prd_valor_upgrade",
+         "missing"},
+        {con("/prd_experiencia", nullptr), "prd_experiencia", "null"},
+        {con("/prd_Volumen", nullptr), "prd_Volumen", "null"},
+        {con("/prd_VehiculosObtenidos/0/prd_TipoClaseVehiculo", nullptr),
+         "prd_VehiculosObtenidos[0].prd_TipoClaseVehiculo", "null"},
+    });
+    // Texts and lists may be absent: null is their absent state, not a missing key.
+    EXPECT_NO_THROW(perfil_desde_json(con("/prd_CalificoApp", nullptr)));
+    EXPECT_NO_THROW(perfil_desde_json(con("/prd_VehiculosObtenidos/0/prd_rines_comprados", nullptr)));
+}
+
+TEST(PerfilJson, RejectsNumbersOutOfTheirFieldsRange) {
+    std::string nan = base().dump();
+    const std::size_t volumen = nan.find(R"("prd_Volumen":)") + 14;
+    ASSERT_LT(volumen, nan.size());
+    nan.replace(volumen, nan.find(',', volumen) - volumen, "NaN");
+    esperar_rechazo({
+        {con("/prd_Volumen", 1e300), "prd_Volumen", "too large"},
+        {con("/prd_VehiculosObtenidos/0/prd_estado_mantenimiento", 1e300),
+         "prd_VehiculosObtenidos[0].prd_estado_mantenimiento", "too large"},
+        {con("/prd_VehiculosObtenidos/0/prd_estado_mantenimiento", -1e39), "prd_estado_mantenimiento",
+         "too large"},
+        {con("/prd_VehiculosObtenidos/0/prd_estado_mantenimiento", 1e-50), "prd_estado_mantenimiento",
+         "too small"},
+        {con("/prd_Volumen", 2), "prd_Volumen", "from 0 to 1"},
+        {con("/prd_Volumen", -0.25), "prd_Volumen", "from 0 to 1"},
+        {nan, "prd_Volumen", "invalid"},
+        {con("/prd_SetResolution", 7), "prd_SetResolution", "value 7"},
+        {con("/prd_VehiculosObtenidos/0/prd_ParticipacionCarreras", -1), "prd_ParticipacionCarreras",
+         "value -1"},
+        {con("/prd_EventosJugados/0/prd_posicion", -2147483649LL), "prd_EventosJugados[0].prd_posicion",
+         "-2147483648"},
+    });
+    // The edges of each range are still taken.
+    EXPECT_EQ(perfil_desde_json(con("/prd_Volumen", 0))->prd_Volumen, 0.0f);
+    EXPECT_EQ(perfil_desde_json(con("/prd_VehiculosObtenidos/0/prd_estado_mantenimiento", 3.40282347e38))
+                  ->prd_VehiculosObtenidos->at(0)
+                  .prd_estado_mantenimiento,
+              std::numeric_limits<float>::max());
+    EXPECT_EQ(perfil_desde_json(con("/prd_VehiculosObtenidos/0/prd_estado_mantenimiento", 1.401298E-45))
+                  ->prd_VehiculosObtenidos->at(0)
+                  .prd_estado_mantenimiento,
+              std::numeric_limits<float>::denorm_min());
+}
+
+// Deep nesting used to be taken whole and freed recursively, which overflows the stack.
+TEST(PerfilJson, RefusesDeepNestingBeforeBuildingIt) {
+    const std::string hondo_lista = std::string(300000, '[') + std::string(300000, ']');
+    const std::string hondo_objeto = [] {
+        std::string s;
+        for (int i = 0; i < 100000; ++i) s += R"({"a":)";
+        s += "1";
+        s.append(100000, '}');
+        return s;
+    }();
+    std::string en_campo = base().dump();
+    en_campo.replace(en_campo.find(R"("prd_BodyKit_Comprados":[])"), 26,
+                     R"("prd_BodyKit_Comprados":)" + std::string(40, '[') + std::string(40, ']'));
+    esperar_rechazo({
+        {hondo_lista, "nested deeper than 32", "levels"},
+        {hondo_objeto, "nested deeper than 32", "levels"},
+        {en_campo, "nested deeper than 32", "levels"},
+    });
 }
 
 }  // namespace

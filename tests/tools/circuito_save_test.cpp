@@ -97,7 +97,9 @@ TEST(CircuitoSave, UnreadableInputExitsWithTwoAndSaysWhy) {
     mensaje_roto.resize(1000);
     escribir_binario(dir / "roto.ovr",
                      cls_Persistencia::cls_ServicioEncriptacion().mtd_Encriptar(mensaje_roto));
-    escribir_texto(dir / "malo.json", "{\"prd_bolivares\": \"mucho\"}");
+    std::string malo = leer_texto(muestras() / "new.json");
+    malo.replace(malo.find("80000"), 5, "\"mucho\"");
+    escribir_texto(dir / "malo.json", malo);
     escribir_texto(dir / "plano", "");
     const std::pair<std::string, std::string> casos[] = {
         {"dump " + citar((dir / "no-existe.ovr").string()), "no-existe.ovr"},

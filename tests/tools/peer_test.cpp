@@ -1,5 +1,5 @@
 // Files of our writer read by the .NET runtime's own formatter, and the formatter's files read by ours,
-// through the peer tool in the samples folder (built here, into the build folder, with Mono).
+// through the C# checker in tests/tools/net_checker (built here, into the build folder, with Mono).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -29,24 +29,27 @@ bool hay(const char* programa) {
 }
 
 fs::path carpeta_peer() {
-    return fs::path(CIRCUITO_BIN_DIR).parent_path() / "peer";
+    return fs::path(CIRCUITO_BIN_DIR).parent_path() / "net_checker";
 }
 
-// Builds the peer once per build folder; test processes that run in parallel wait on a lock.
+// The executable's name is the assembly's, which the save message carries for the game's records.
+fs::path ejecutable_peer() {
+    return carpeta_peer() / "Assembly-CSharp.exe";
+}
+
+// Builds the checker once per build folder; test processes that run in parallel wait on a lock.
 std::string construir_peer() {
     static std::string error = [] {
         fs::create_directories(carpeta_peer());
         const int fd = ::open((carpeta_peer() / ".lock").c_str(), O_RDWR | O_CREAT, 0644);
         if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
-            return std::string("cannot lock the peer folder");
+            return std::string("cannot lock the checker folder");
         std::string e;
-        const fs::path exe = carpeta_peer() / "peer.exe";
-        const fs::path fuente = muestras() / "peer" / "Peer.cs";
-        if (!fs::exists(exe) || fs::last_write_time(exe) < fs::last_write_time(fuente)) {
-            const auto r = correr("sh " + citar((muestras() / "peer" / "build.sh").string()) + " " +
-                                  citar(carpeta_peer().string()));
+        const fs::path fuente = fs::path(CIRCUITO_SOURCE_DIR) / "tests" / "tools" / "net_checker" / "ProfileChecker.cs";
+        if (!fs::exists(ejecutable_peer()) || fs::last_write_time(ejecutable_peer()) < fs::last_write_time(fuente)) {
+            const auto r = correr("mcs -nologo -out:" + citar(ejecutable_peer().string()) + " " + citar(fuente.string()));
             if (r.estado != 0)
-                e = "peer build failed: " + r.error;
+                e = "checker build failed: " + r.error + r.salida;
         }
         ::close(fd);
         return e;
@@ -67,7 +70,7 @@ class Peer : public ::testing::Test {
     }
 
     ejecutar::Resultado peer(const std::string& argumentos) {
-        return correr("mono " + citar((carpeta_peer() / "peer.exe").string()) + " " + argumentos);
+        return correr("mono " + citar(ejecutable_peer().string()) + " " + argumentos);
     }
 
     CarpetaTemporal dir;

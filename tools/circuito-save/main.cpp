@@ -1,4 +1,5 @@
 // circuito-save: inspect, back up and repair the game's save file "infodata.ovr".
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -7,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sstream>
 
 #include "persistence/archivo_atomico.h"
 #include "persistence/cls_Persistencia.h"
@@ -31,13 +34,20 @@ void ayuda(std::ostream& out) {
            "  circuito-save write JSON FILE    build a profile from JSON and save it enciphered to FILE\n"
            "                                   (FILE is replaced only once the new one is complete)\n"
            "  circuito-save plain FILE OUT     decipher FILE to the raw serialized message OUT\n"
+           "  circuito-save clean FILE         remove the temporary files crashed saves left beside FILE\n"
            "  circuito-save --help             this text\n"
            "\n"
            "Options:\n"
-           "  --pass-phrase TEXT   the phrase the file is enciphered under (default: the game's own)\n"
+           "  --pass-phrase TEXT      the phrase the file is enciphered under (default: the game's own)\n"
+           "  --max-file-bytes N      refuse a save file larger than N bytes (default 16777216, as the game)\n"
            "\n"
-           "JSON for write: the format dump prints; keys may come in any order, a missing key means\n"
-           "null, 0 or false, and enumerations may be given by value (2) or by name (\"_1280x720\").\n"
+           "JSON for write: the format dump prints. Keys may come in any order and enumerations by value\n"
+           "(2) or by name (\"_1280x720\"), but every field must be given (null where it is absent) and\n"
+           "only once; an unknown key (a typo), a number out of its field's range (a float that is not\n"
+           "finite, a volume outside 0..1) or a JSON larger than 16 MB or nested deeper than 32 levels is\n"
+           "refused with the field's name. write checks that the new file reads back to the same JSON\n"
+           "before it replaces FILE, and removes the temporary files a crashed save left beside FILE.\n"
+           "A symbolic link FILE stays a link: its target is replaced.\n"
            "\n"
            "Exit status: 0 done, 1 wrong usage, 2 the input could not be read or the output written.\n";
 }
@@ -45,6 +55,7 @@ void ayuda(std::ostream& out) {
 struct Argumentos {
     std::vector<std::string> posicionales;
     std::string frase = cls_Persistencia::mtd_FraseClavePredeterminada();
+    std::uint64_t limite = persistencia::kMaxSaveFileBytes;
     bool ayuda = false;
 };
 
@@ -60,6 +71,16 @@ std::optional<Argumentos> analizar(int argc, char** argv) {
                 return std::nullopt;
             }
             a.frase = argv[++i];
+        } else if (s == "--max-file-bytes") {
+            const std::string v = i + 1 < argc ? argv[++i] : "";
+            char* fin = nullptr;
+            errno = 0;
+            const unsigned long long n = std::strtoull(v.c_str(), &fin, 10);
+            if (v.empty() || *fin != '\0' || errno == ERANGE || v[0] == '-') {
+                std::cerr << "circuito-save: --max-file-bytes needs a number of bytes\n";
+                return std::nullopt;
+            }
+            a.limite = n;
         } else {
             a.posicionales.push_back(s);
         }
@@ -67,55 +88,87 @@ std::optional<Argumentos> analizar(int argc, char** argv) {
     return a;
 }
 
-std::vector<std::uint8_t> leer_archivo(const std::string& ruta) {
-    std::ifstream in(ruta, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot open " + ruta);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw std::runtime_error("cannot read " + ruta);
-    return bytes;
+std::vector<std::uint8_t> leer_archivo(const std::string& ruta, std::uint64_t limite, const char* que) {
+    return persistencia::leer_archivo_limitado(ruta, limite, que);
 }
 
-std::vector<std::uint8_t> descifrar(const std::string& ruta, const std::string& frase) {
-    const auto cifrado = leer_archivo(ruta);
+constexpr const char* kLimiteGuardado = "the save file limit (--max-file-bytes)";
+
+std::vector<std::uint8_t> descifrar(const std::string& ruta, const Argumentos& a) {
+    const auto cifrado = leer_archivo(ruta, a.limite, kLimiteGuardado);
     try {
-        return cls_Persistencia::cls_ServicioEncriptacion(frase).mtd_Desencriptar(cifrado);
+        return cls_Persistencia::cls_ServicioEncriptacion(a.frase).mtd_Desencriptar(cifrado);
     } catch (const std::exception& e) {
         throw std::runtime_error(ruta + ": " + e.what());
     }
 }
 
-int dump(const std::string& ruta, const std::string& frase) {
-    const auto cifrado = leer_archivo(ruta);
+std::optional<cls_GeneralDataModel::cls_Jugador_InfoUsuario> perfil_del_mensaje(
+    const std::vector<std::uint8_t>& mensaje, const std::string& ruta) {
+    const auto dic = cls_Persistencia::mtd_DesBinarizarObejeto(mensaje);
+    const auto it = dic.find(cls_Persistencia::enum_Cmd_DataModel::cls_Jugador_InfoUsuario);
+    if (it == dic.end())
+        throw std::runtime_error(ruta + ": the stored map has no profile entry");
+    return it->second;
+}
+
+int dump(const std::string& ruta, const Argumentos& a) {
+    const auto cifrado = leer_archivo(ruta, a.limite, kLimiteGuardado);
     if (cifrado.empty()) {
         // The game treats an empty save as "no profile yet" and starts from a fresh one.
         std::cerr << "circuito-save: " << ruta << " is empty; the game would start a new profile\n";
         std::cout << persistencia::perfil_a_json(cls_GeneralDataModel::cls_Jugador_InfoUsuario{});
         return kOk;
     }
-    const auto mensaje = descifrar(ruta, frase);
-    const auto dic = cls_Persistencia::mtd_DesBinarizarObejeto(mensaje);
-    const auto it = dic.find(cls_Persistencia::enum_Cmd_DataModel::cls_Jugador_InfoUsuario);
-    if (it == dic.end())
-        throw std::runtime_error(ruta + ": the stored map has no profile entry");
-    std::cout << persistencia::perfil_a_json(it->second);
+    std::vector<std::uint8_t> mensaje;
+    try {
+        mensaje = cls_Persistencia::cls_ServicioEncriptacion(a.frase).mtd_Desencriptar(cifrado);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(ruta + ": " + e.what());
+    }
+    std::cout << persistencia::perfil_a_json(perfil_del_mensaje(mensaje, ruta));
     return kOk;
 }
 
-int write(const std::string& json, const std::string& ruta, const std::string& frase) {
-    const auto texto = leer_archivo(json);
+void limpiar(const std::string& ruta) {
+    for (const auto& quitado : persistencia::limpiar_temporales(ruta))
+        std::cerr << "circuito-save: removed " << quitado.string() << ", left by a save that did not finish\n";
+}
+
+// The line where two texts first differ, to say what would not survive.
+std::string primera_diferencia(const std::string& a, const std::string& b) {
+    std::istringstream x(a), y(b);
+    std::string la, lb;
+    for (int n = 1;; ++n) {
+        const bool hay_a = static_cast<bool>(std::getline(x, la));
+        const bool hay_b = static_cast<bool>(std::getline(y, lb));
+        if (!hay_a && !hay_b)
+            return "";
+        if (la != lb || hay_a != hay_b)
+            return "line " + std::to_string(n) + ": " + la + " would read back as " + lb;
+    }
+}
+
+int write(const std::string& json, const std::string& ruta, const Argumentos& a) {
+    const auto texto = leer_archivo(json, persistencia::kMaxJsonBytes, "the JSON limit");
     const auto perfil = persistencia::perfil_desde_json(std::string(texto.begin(), texto.end()));
     cls_Persistencia::tdic_EstructuraArchivo dic;
     dic[cls_Persistencia::enum_Cmd_DataModel::cls_Jugador_InfoUsuario] = perfil;
-    const auto cifrado = cls_Persistencia::cls_ServicioEncriptacion(frase).mtd_Encriptar(
-        cls_Persistencia::mtd_BinarizarObejeto(dic));
+    const cls_Persistencia::cls_ServicioEncriptacion cifra(a.frase);
+    const auto cifrado = cifra.mtd_Encriptar(cls_Persistencia::mtd_BinarizarObejeto(dic));
+    // Only a file that reads back to the same profile, printed the same, may replace the old one.
+    const std::string esperado = persistencia::perfil_a_json(perfil);
+    const std::string leido = persistencia::perfil_a_json(perfil_del_mensaje(cifra.mtd_Desencriptar(cifrado), ruta));
+    if (leido != esperado || persistencia::perfil_desde_json(esperado) != perfil)
+        throw std::runtime_error(ruta + " was not written: the profile would not read back the same (" +
+                                 primera_diferencia(esperado, leido) + ")");
+    limpiar(ruta);
     persistencia::escribir_archivo_atomico(ruta, cifrado);
     return kOk;
 }
 
-int plain(const std::string& ruta, const std::string& salida, const std::string& frase) {
-    persistencia::escribir_archivo_atomico(salida, descifrar(ruta, frase));
+int plain(const std::string& ruta, const std::string& salida, const Argumentos& a) {
+    persistencia::escribir_archivo_atomico(salida, descifrar(ruta, a));
     return kOk;
 }
 
@@ -132,11 +185,15 @@ int main(int argc, char** argv) {
     const auto& p = a->posicionales;
     try {
         if (p.size() == 2 && p[0] == "dump")
-            return dump(p[1], a->frase);
+            return dump(p[1], *a);
         if (p.size() == 3 && p[0] == "write")
-            return write(p[1], p[2], a->frase);
+            return write(p[1], p[2], *a);
         if (p.size() == 3 && p[0] == "plain")
-            return plain(p[1], p[2], a->frase);
+            return plain(p[1], p[2], *a);
+        if (p.size() == 2 && p[0] == "clean") {
+            limpiar(p[1]);
+            return kOk;
+        }
     } catch (const std::exception& e) {
         std::cerr << "circuito-save: " << e.what() << "\n";
         return kIlegible;
