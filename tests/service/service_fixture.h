@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,10 @@
 namespace service_test {
 
 namespace fs = std::filesystem;
+
+// The test clients write to services that a test kills: a broken connection must be an error
+// return, not a signal that ends the test process.
+inline const bool kBrokenPipesIgnored = (std::signal(SIGPIPE, SIG_IGN), true);
 
 // A fresh folder under the system's temporary folder, removed by the destructor.
 class TempDir {

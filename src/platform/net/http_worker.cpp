@@ -1,6 +1,8 @@
 #include "platform/net/http_worker.h"
 
 #include <curl/curl.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <cassert>
 #include <map>
@@ -115,6 +117,13 @@ std::vector<std::pair<std::shared_ptr<HttpRequestState>, HttpResponse>> HttpWork
 }
 
 void HttpWorker::run() {
+    // A peer that hangs up while TLS writes raises SIGPIPE on this thread, which would end the
+    // game; blocked here, the write fails with EPIPE and curl reports a network error.
+    sigset_t pipe_signal;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+
     CURLM* const m = as_multi(multi);
     std::map<CURL*, std::unique_ptr<Transfer>> active;
     auto drop = [&](CURL* easy) {
