@@ -10,6 +10,7 @@
 #include "race/EngineSoundBridge.h"
 #include "race/MobileInputGet.h"
 #include "race/cls_LogicaPrincipalEscena.h"
+#include "race/cls_ResetearCarroVolcado.h"
 #include "rules/cls_ControlGeneral.h"
 
 namespace content {
@@ -57,6 +58,14 @@ void RaceVehicle::place(const glm::vec3& position, const glm::quat& rotation) {
     if (auto* driver = owner().get<RaceAiDriver>(); driver != nullptr && driver->driver() != nullptr) {
         driver->driver()->restart(driver->driver()->path().project(position));
     }
+}
+
+void RaceVehicle::recover() {
+    if (role_ == CarRole::player) {
+        cls_ResetearCarroVolcado::mtd_ResetearPosicionActual(engine());
+        return;
+    }
+    VehicleRoot::recover();
 }
 
 bool RaceVehicle::held_by_chocks() {

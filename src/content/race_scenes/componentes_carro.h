@@ -36,6 +36,8 @@ class RaceVehicle final : public platform::VehicleRoot, public puerto::VehiclePo
     void place(const glm::vec3& position, const glm::quat& rotation) override;
 
     void on_fixed_update() override;
+    // The player's car goes back through the track aids' reset, a robot onto its path.
+    void recover() override;
 
   private:
     bool held_by_chocks();

@@ -90,6 +90,7 @@ struct PhysicsWorld::Impl {
     std::vector<TriggerSlot> triggers;
     std::vector<SensorSlot> sensors;
     std::vector<std::pair<int, SubstepHook>> hooks;
+    std::vector<std::pair<int, SubstepHook>> after_step_hooks;
     int next_hook = 1;
 
     // Overlapping (trigger, sensor) pairs of the last step, sorted, to tell enter from stay.
@@ -481,6 +482,16 @@ void PhysicsWorld::remove_substep_hook(int handle) {
     std::erase_if(impl_->hooks, [handle](const auto& h) { return h.first == handle; });
 }
 
+int PhysicsWorld::add_after_step_hook(SubstepHook hook) {
+    const int handle = impl_->next_hook++;
+    impl_->after_step_hooks.emplace_back(handle, std::move(hook));
+    return handle;
+}
+
+void PhysicsWorld::remove_after_step_hook(int handle) {
+    std::erase_if(impl_->after_step_hooks, [handle](const auto& h) { return h.first == handle; });
+}
+
 void PhysicsWorld::step(float dt) {
     assert(dt >= 0.0f && "PhysicsWorld::step: negative step");
     if (dt <= 0.0f) {
@@ -505,6 +516,9 @@ void PhysicsWorld::step(float dt) {
         impl_->timing.world_seconds += seconds(t1, t2);
     }
     const auto t3 = clock::now();
+    for (std::size_t k = 0; k < impl_->after_step_hooks.size(); ++k) {
+        impl_->after_step_hooks[k].second(dt);
+    }
     impl_->collect_impacts();
     impl_->test_triggers();
     impl_->timing.triggers_seconds += seconds(t3, clock::now());

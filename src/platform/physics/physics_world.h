@@ -75,6 +75,9 @@ class PhysicsWorld {
     using SubstepHook = std::function<void(float dt)>;
     int add_substep_hook(SubstepHook hook);
     void remove_substep_hook(int handle);
+    // Runs once after the substeps of every step (before the trigger test) with the step's length.
+    int add_after_step_hook(SubstepHook hook);
+    void remove_after_step_hook(int handle);
 
     // One fixed step: the substeps, then the trigger overlap test.
     void step(float dt);

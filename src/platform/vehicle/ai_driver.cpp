@@ -13,6 +13,7 @@ namespace platform {
 namespace {
 
 constexpr float gravity = 9.81f;
+constexpr float look_spacing = 4.0f;  // metres between the bends the driver looks at
 
 glm::vec3 left_of(glm::vec3 dir) {
     return {dir.z, 0.0f, -dir.x};
@@ -57,6 +58,11 @@ void AiDriver::update(Vehicle& car, float dt, std::optional<glm::vec3> target_ov
     const glm::vec3 fwd = glm::normalize(glm::vec3(fwd3.x, 0.0f, fwd3.z) + glm::vec3(1e-6f, 0.0f, 0.0f));
     const float v = car.forward_speed();
     const float speed = car.speed();
+    if (!std::isfinite(pose.position.x) || !std::isfinite(pose.position.y) || !std::isfinite(pose.position.z) ||
+        !std::isfinite(speed) || !std::isfinite(v)) {
+        wants_reset_ = true;  // nothing to steer by: the inputs stay as they were, the car's owner puts it back
+        return;
+    }
 
     progress_ = placed_ ? path_->project(pose.position, progress_) : path_->project(pose.position);
     placed_ = true;
@@ -80,7 +86,10 @@ void AiDriver::update(Vehicle& car, float dt, std::optional<glm::vec3> target_ov
     } else {
         since_progress_ += dt;
     }
-    wants_reset_ = since_progress_ > settings_.reset_seconds || (car.upside_down() && since_progress_ > 2.0f);
+    // Far from the path (over a barrier, falling under the track) there is no way back by driving.
+    const float astray = glm::length(pose.position - path_->point_at(progress_));
+    wants_reset_ = since_progress_ > settings_.reset_seconds ||
+                   (car.upside_down() && since_progress_ > 2.0f) || !(astray < settings_.astray_distance);
 
     // Angle to the target, positive to the right.
     const glm::vec3 to_target = target_ - pose.position;
@@ -126,9 +135,12 @@ void AiDriver::update(Vehicle& car, float dt, std::optional<glm::vec3> target_ov
     const float grip = params.grip * 0.85f;
     const float df = params.downforce / params.mass;
     const float decel = grip * settings_.pace * gravity * 0.85f;
-    const float horizon = speed * speed / (2.0f * decel) + 20.0f;
+    // Never further than a lap: beyond it the same bends come round again.
+    const float horizon = std::min(speed * speed / (2.0f * decel) + 20.0f, path_->length());
     float allowed = corner_speed(path_->curvature_at(progress_), grip, df);
-    for (float d = 4.0f; d <= horizon; d += 4.0f) {
+    const int looks = static_cast<int>(horizon / look_spacing);
+    for (int k = 1; k <= looks; ++k) {
+        const float d = look_spacing * static_cast<float>(k);
         const float vc = corner_speed(path_->curvature_at(progress_ + d), grip, df);
         const float reach = std::max(0.0f, d - speed * 0.15f);
         allowed = std::min(allowed, std::sqrt(vc * vc + 2.0f * decel * reach));

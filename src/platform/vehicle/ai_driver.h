@@ -23,6 +23,7 @@ struct AiSettings {
     float stuck_seconds = 1.2f;    // crawling this long with the throttle open means stuck
     float reverse_seconds = 1.4f;  // then back out this long
     float reset_seconds = 8.0f;    // no progress along the path this long asks for a reset
+    float astray_distance = 30.0f;  // metres from the path that ask for a reset at once
 };
 
 class AiDriver {
@@ -45,7 +46,8 @@ class AiDriver {
     glm::vec3 target() const { return target_; }
     float progress() const { return progress_; }  // distance along the path of the car
     Mode mode() const { return mode_; }
-    // True once the car has made no headway for `reset_seconds`; cleared by `restart`.
+    // True once the car has made no headway for `reset_seconds`, or is `astray_distance` from the
+    // path; cleared by `restart`.
     bool wants_reset() const { return wants_reset_; }
     // Forget the past (after the car was put back on the road).
     void restart(float progress);

@@ -46,6 +46,17 @@ float surface_grip(Surface s) {
     return 1.0f;
 }
 
+bool finite(glm::vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Beyond these a car's state is a fault of the simulation, not driving: three times the car's top
+// speed (a long fall stays under it), six turns a second, a hundred kilometres from the track.
+constexpr float runaway_speed_share = 3.0f;
+constexpr float runaway_speed_floor = 60.0f;  // m/s, for cars whose curve is not set yet
+constexpr float runaway_spin = 40.0f;         // rad/s
+constexpr float runaway_distance = 1.0e5f;    // m
+
 }  // namespace
 
 VehicleSpec make_vehicle_spec(float wheelbase, float track, float wheel_radius) {
@@ -84,11 +95,15 @@ Vehicle::Vehicle(PhysicsWorld& world, const VehicleSpec& params, const Pose& sta
     boost_tank_ = params.boost_seconds;
     // A flat curve until the race code hands over the car's own.
     set_torque_curve(TorqueCurve({{0.0f, 0.9f}, {3.0f, 1.0f}, {6.0f, 0.2f}}));
+    last_sane_pose_ = start;
     hook_ = world_.add_substep_hook([this](float h) { substep(h); });
+    // Also after the world step, so a state that went wrong inside it never reaches the scene.
+    after_step_hook_ = world_.add_after_step_hook([this](float) { catch_fault(); });
 }
 
 Vehicle::~Vehicle() {
     world_.remove_substep_hook(hook_);
+    world_.remove_after_step_hook(after_step_hook_);
     if (world_.alive(body_)) {
         world_.remove_body(body_);
     }
@@ -130,8 +145,37 @@ bool Vehicle::upside_down() const {
     return (pose().rotation * glm::vec3(0.0f, 1.0f, 0.0f)).y < 0.2f;
 }
 
+bool Vehicle::state_faulty() const {
+    const Pose p = world_.pose(body_);
+    const glm::vec3 v = world_.linear_velocity(body_);
+    const glm::vec3 w = world_.angular_velocity(body_);
+    if (!finite(p.position) || !finite(v) || !finite(w) || !std::isfinite(p.rotation.w) ||
+        !std::isfinite(p.rotation.x) || !std::isfinite(p.rotation.y) || !std::isfinite(p.rotation.z)) {
+        return true;
+    }
+    const float limit = std::max(runaway_speed_floor, runaway_speed_share * top_speed());
+    return glm::length(v) > limit || glm::length(w) > runaway_spin || glm::length(p.position) > runaway_distance;
+}
+
+bool Vehicle::catch_fault() {
+    if (!state_faulty()) {
+        return false;
+    }
+    reset_to(last_sane_pose_);
+    ++faults_;
+    fault_pending_ = true;
+    return true;
+}
+
+bool Vehicle::take_fault() {
+    const bool was = fault_pending_;
+    fault_pending_ = false;
+    return was;
+}
+
 void Vehicle::reset_to(const Pose& pose) {
     world_.set_pose(body_, pose, true);
+    last_sane_pose_ = pose;
     gearbox_.shift_to(Gearbox::first);
     steer_ = 0.0f;
     reversing_ = false;
@@ -193,8 +237,14 @@ void Vehicle::update_drivetrain(float h, float v_fwd) {
 }
 
 void Vehicle::substep(float h) {
+    if (catch_fault()) {
+        return;
+    }
     absorb_impacts();
     const Pose p = world_.pose(body_);
+    if (std::any_of(wheels_.begin(), wheels_.end(), [](const WheelState& w) { return w.grounded; })) {
+        last_sane_pose_ = p;
+    }
     const glm::vec3 up = p.rotation * glm::vec3(0.0f, 1.0f, 0.0f);
     const glm::vec3 fwd = p.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
     const glm::vec3 left = p.rotation * glm::vec3(1.0f, 0.0f, 0.0f);
@@ -332,10 +382,14 @@ void Vehicle::substep(float h) {
                         (wheel_locked && std::fabs(v_long) > 3.0f ? std::fabs(v_long) * 0.3f : 0.0f);
     }
 
-    // Aerodynamics: drag against the motion, downforce into the ground.
+    // Aerodynamics: drag against the motion, downforce into the ground. Downforce acts across the
+    // airflow only: along it, on a car tumbling nose-first through the air, it would be a thrust
+    // growing with the square of the speed, many times the drag, and the car would run away.
     if (speed > 0.01f) {
         world_.apply_central_force(body_, -vel * (drag_coefficient_ * speed));
-        world_.apply_central_force(body_, -up * (spec_.downforce * speed * speed));
+        const glm::vec3 along = vel / speed;
+        const glm::vec3 down = -(up - along * glm::dot(up, along));
+        world_.apply_central_force(body_, down * (spec_.downforce * speed * speed));
     }
 
     boosting_ = in.boost && boost_tank_ > 0.0f && in.throttle > 0.1f && !want_reverse_;

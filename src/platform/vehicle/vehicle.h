@@ -79,15 +79,29 @@ class Vehicle {
     // Puts the car at `pose` at rest, in first gear.
     void reset_to(const Pose& pose);
 
+    // A state no car on the road can reach: a non-finite pose or velocity, or a speed, spin or
+    // distance from the origin far beyond the car's own. Such a state is never stepped on: the car is
+    // put back at rest where it last stood on its wheels, and the fault waits for its owner to say
+    // where the car really belongs (take_fault).
+    bool state_faulty() const;
+    // True once after a fault was caught; the owner then puts the car back on the road.
+    bool take_fault();
+    unsigned faults() const { return faults_; }
+    // Where the car last stood on a wheel with a sane state (its start until then).
+    const Pose& last_sane_pose() const { return last_sane_pose_; }
+
   private:
     void substep(float h);
     void update_drivetrain(float h, float forward_speed);
     void absorb_impacts();
+    // Puts a faulty car back at its last sane pose; true when it did.
+    bool catch_fault();
 
     PhysicsWorld& world_;
     VehicleSpec spec_;
     BodyId body_;
     int hook_ = 0;
+    int after_step_hook_ = 0;
     VehicleInputs inputs_{};
     TorqueCurve curve_;
     Gearbox gearbox_;
@@ -107,6 +121,9 @@ class Vehicle {
     unsigned substep_count_ = 0;
     std::array<std::optional<RayHit>, 4> ground_{};
     unsigned impact_check_ = 0;
+    Pose last_sane_pose_{};
+    unsigned faults_ = 0;
+    bool fault_pending_ = false;
 };
 
 }  // namespace platform

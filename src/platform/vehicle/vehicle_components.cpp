@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/clock.h"
 #include "platform/core/scene.h"
@@ -9,6 +12,12 @@
 #include "platform/engine.h"
 
 namespace platform {
+namespace {
+
+// A car put back on the path is dropped from this high onto its wheels.
+constexpr float reset_height = 0.8f;
+
+}  // namespace
 
 float VehicleRoot::speed() const {
     return vehicle_ ? vehicle_->speed() : 0.0f;
@@ -45,7 +54,17 @@ void VehicleRoot::teleport(PhysicsWorld&, const Pose& pose) {
 
 void VehicleRoot::on_fixed_update() {
     if (vehicle_) {
+        if (vehicle_->take_fault()) {
+            ++recoveries_;
+            recover();
+        }
         vehicle_->inputs() = inputs_;
+    }
+}
+
+void VehicleRoot::recover() {
+    if (auto* driver = owner().get<AiDriverBehaviour>(); driver != nullptr && driver->is_active_and_enabled()) {
+        driver->put_back_on_path();
     }
 }
 
@@ -141,12 +160,37 @@ void AiDriverBehaviour::on_fixed_update() {
         driver_ = std::make_unique<AiDriver>(path, settings);
     }
     Vehicle& car = *root->vehicle();
+    if (driver_->enabled() && driver_->wants_reset()) {
+        root->recover();
+    }
     driver_->update(car, static_cast<float>(Clock::fixed_step));
     // The driver's inputs become the root's, so the root hands them on at its own step.
     root->inputs() = car.inputs();
     if (SceneObject* t = engine().resolve(target)) {
         t->set_world_position(driver_->target());
     }
+}
+
+bool AiDriverBehaviour::put_back_on_path() {
+    VehicleRoot* root = owner().get<VehicleRoot>();
+    if (root == nullptr || root->vehicle() == nullptr || !path) {
+        return false;
+    }
+    if (!driver_) {
+        driver_ = std::make_unique<AiDriver>(path, settings);
+    }
+    Vehicle& car = *root->vehicle();
+    // From where the car last stood on its wheels: a car gone astray may be anywhere by now.
+    const float s = path->project(car.last_sane_pose().position);
+    const glm::vec3 dir = path->direction_at(s);
+    const Pose pose{driver_->reset_position(s) + glm::vec3(0.0f, reset_height, 0.0f),
+                    glm::angleAxis(std::atan2(dir.x, dir.z), glm::vec3(0.0f, 1.0f, 0.0f))};
+    car.reset_to(pose);
+    // The object moves with the body, so the scene's physics sees no move of its own to make.
+    owner().set_world_position(pose.position);
+    owner().set_world_rotation(pose.rotation);
+    driver_->restart(s);
+    return true;
 }
 
 void FollowCameraBehaviour::on_update() {

@@ -46,6 +46,13 @@ class VehicleRoot : public Behaviour, public PhysicsBodySource {
 
     void on_fixed_update() override;
 
+    // Puts the car back on the road after its vehicle caught a faulty state or its driver asked
+    // for it: by default onto the nearest waypoint of its driver's path, at rest; a car with no
+    // driver at the wheel stays where its vehicle put it (at rest where it last stood on its wheels).
+    virtual void recover();
+    // Times the car was put back after a faulty state.
+    unsigned recoveries() const { return recoveries_; }
+
     BodyId build_body(PhysicsWorld& world, const Pose& pose) override;
     void release_body(PhysicsWorld& world) override;
     BodyId body() const override { return vehicle_ ? vehicle_->body() : BodyId{}; }
@@ -55,6 +62,7 @@ class VehicleRoot : public Behaviour, public PhysicsBodySource {
     VehicleInputs inputs_{};
     TorqueCurve curve_{};
     bool curve_set_ = false;
+    unsigned recoveries_ = 0;
     std::unique_ptr<Vehicle> vehicle_;
 };
 
@@ -105,6 +113,9 @@ class AiDriverBehaviour : public Behaviour {
     AiSettings settings{};
     void on_fixed_update() override;
     AiDriver* driver() { return driver_.get(); }
+    // Puts the car onto the path's waypoint nearest to it, facing along the path, at rest, and
+    // makes the driver start afresh from there. False when the car or the path is missing.
+    bool put_back_on_path();
 
   private:
     std::unique_ptr<AiDriver> driver_;

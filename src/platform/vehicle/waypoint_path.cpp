@@ -56,6 +56,9 @@ WaypointPath::WaypointPath(std::vector<glm::vec3> points) : points_(std::move(po
 }
 
 float WaypointPath::wrap(float s) const {
+    if (!std::isfinite(s)) {
+        return 0.0f;  // a distance that is no distance: the start, not an index off the path
+    }
     float w = std::fmod(s, length_);
     if (w < 0.0f) {
         w += length_;
