@@ -16,6 +16,7 @@
 #include "content/ui_kit/ui_kit.h"
 #define CIRCUITO_HAS_UI_KIT 1
 #endif
+#include "platform/settings/key_map_settings.h"
 #include "platform/settings/settings_error.h"
 #include "rules/cls_ControlGeneral.h"
 #include "rules/cls_LogicaNegocio.h"
@@ -58,6 +59,7 @@ Game::~Game() {
 void Game::register_everything() {
     platform::Engine& engine = *engine_;
     engine.services().apply(settings_);
+    platform::apply_key_settings(engine.input(), settings_, engine.services().device().persistent_data_path());
     if (options_.seed) {
         engine.services().random().seed(*options_.seed);
     }

@@ -20,6 +20,7 @@
 #include "content/race_scenes/teclas_carrera.h"
 #include "content/tracks/track_layout.h"
 #include "content/tracks/track_scene.h"
+#include "content/tracks/track_scenery.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/sound_clips.h"
 #include "platform/engine.h"
@@ -30,6 +31,9 @@
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/scroll_bar.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/touch_button.h"
+#include "platform/ui/touch_layout.h"
+#include "platform/ui/touch_pictures.h"
 #include "race/ayudas_pista.h"
 #include "race/carrera_segmentos.h"
 #include "race/cls_ActivadorPosicion.h"
@@ -81,6 +85,7 @@ void build_circuit(platform::Scene& scene, const std::shared_ptr<const BuiltTrac
     // marker, grid slot, driver target, lamp and the minimap camera, under "Pista".
     SceneObject& pista = build_track_scene(scene, *track);
     pista.add<RaceTrack>(track);
+    add_track_scenery(scene, pista, *track);
     for (const TrackObject& o : track->objects) {
         if (SceneObject* obj = pista.find_child(o.name)) {
             b.objects[o.name] = obj;
@@ -205,22 +210,14 @@ struct Hud {
     platform::Image* cups[3]{};
 };
 
-// Buttons that act while held: they press the scene's button holder.
-void held_button(SceneObject& panel, const std::string& name, glm::vec2 pos,
+// Buttons that act while held, by any finger at once: they press the scene's button holder.
+void held_button(SceneObject& panel, const std::string& name, glm::vec2 pos, std::string_view picture,
                  const platform::ComponentRef<RaceTouchButtons>& holder,
                  std::function<void(platform::TouchButtonState&, bool)> press) {
-    auto& img = hud::image(panel, name, pos, {150, 150}, "");
-    img.colour = {1.0f, 1.0f, 1.0f, 0.35f};
-    img.raycast_target = true;
-    auto& events = img.owner().add<platform::PointerEvents>();
-    events.on_down = [holder, press] {
+    const platform::TouchPlacement where{{0.0f, 0.0f}, {0.0f, 0.0f}, pos, {150.0f, 150.0f}};
+    platform::add_touch_button(panel, name, where, picture).on_change = [holder, press](bool on) {
         if (auto* h = holder.get()) {
-            press(h->pressed, true);
-        }
-    };
-    events.on_up = [holder, press] {
-        if (auto* h = holder.get()) {
-            press(h->pressed, false);
+            press(h->pressed, on);
         }
     };
 }
@@ -229,20 +226,23 @@ void build_driving_buttons(platform::Scene& scene, Hud& h) {
     const auto holders = scene.find_components<RaceTouchButtons>(true);
     const platform::ComponentRef<RaceTouchButtons> holder(holders.empty() ? nullptr : holders.front());
     using S = platform::TouchButtonState;
+    namespace pic = platform::touch_pictures;
     const auto throttle = [](S& s, bool on) { s.throttle = on ? 1.0f : 0.0f; };
     const auto brake = [](S& s, bool on) { s.brake = on ? 1.0f : 0.0f; };
     const auto handbrake = [](S& s, bool on) { s.handbrake = on ? 1.0f : 0.0f; };
     const auto boost = [](S& s, bool on) { s.boost = on; };
     for (SceneObject* panel : {h.pantallas, h.joystick, h.flechas}) {
-        held_button(*panel, "btn_Acelerador", {1110, 130}, holder, throttle);
-        held_button(*panel, "btn_Frenado", {940, 130}, holder, brake);
-        held_button(*panel, "btn_FrenoMano", {940, -40}, holder, handbrake);
-        held_button(*panel, "btn_Turbo", {1110, -40}, holder, boost);
+        held_button(*panel, "btn_Acelerador", {1110, 130}, pic::throttle, holder, throttle);
+        held_button(*panel, "btn_Frenado", {940, 130}, pic::brake, holder, brake);
+        held_button(*panel, "btn_FrenoMano", {940, -40}, pic::handbrake, holder, handbrake);
+        held_button(*panel, "btn_Turbo", {1110, -40}, pic::boost, holder, boost);
     }
-    held_button(*h.flechas, "btn_Izquierda", {20, 130}, holder,
+    held_button(*h.flechas, "btn_Izquierda", {20, 130}, pic::arrow_left, holder,
                 [](S& s, bool on) { s.steering = on ? -1.0f : 0.0f; });
-    held_button(*h.flechas, "btn_Derecha", {190, 130}, holder,
+    held_button(*h.flechas, "btn_Derecha", {190, 130}, pic::arrow_right, holder,
                 [](S& s, bool on) { s.steering = on ? 1.0f : 0.0f; });
+    const platform::TouchPlacement ring{{0.0f, 0.0f}, {0.0f, 0.0f}, {50, 40}, {240.0f, 240.0f}};
+    platform::add_joystick(*h.joystick, "Joystick_Volante", ring, pic::ring, pic::knob);
 }
 
 void build_hud(platform::Scene& scene, bool checkpoint, Built& b, Hud& h) {
@@ -580,6 +580,7 @@ void register_race_content(platform::Engine& engine) {
     register_once_clip(r, kCrashClip, [] { return mono_clip(platform::make_crash()); });
     register_once_clip(r, kBoostClip, [] { return mono_clip(platform::make_boost()); });
     register_once_clip(r, kEngineClip, engine_idle_clip);
+    platform::register_touch_pictures(r);
     if (!r.has_picture(kHudOn)) {
         r.add_picture(kHudOn, plain_picture(255, 200, 0));
     }

@@ -5,6 +5,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -66,6 +67,9 @@ class Input {
     // Actions: the keys the key map binds to them, or the gamepad buttons that act as them.
     const KeyMap& key_map() const { return key_map_; }
     void set_key_map(const KeyMap& map) { key_map_ = map; }
+    // The settings file changed keys are saved to (see KeyMapEditor); empty keeps them in memory.
+    const std::filesystem::path& key_map_file() const { return key_map_file_; }
+    void set_key_map_file(std::filesystem::path file) { key_map_file_ = std::move(file); }
     bool action(Action action) const;
     bool action_went_down(Action action) const;
 
@@ -115,6 +119,7 @@ class Input {
     std::bitset<pointer_button_count> buttons_, buttons_before_, buttons_down_, buttons_up_;
     std::bitset<pointer_button_count> buttons_pressed_, buttons_released_;
     KeyMap key_map_ = KeyMap::defaults();
+    std::filesystem::path key_map_file_;
     bool touch_seen_ = false;
     bool gamepad_lost_pending_ = false;
     bool gamepad_lost_ = false;

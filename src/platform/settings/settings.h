@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/input/key_map.h"
+
 namespace platform {
 
 struct Settings {
@@ -29,6 +31,10 @@ struct Settings {
     bool open_urls_externally = false;
     // The desktop's URL opener, run without a shell with the URL as its only argument.
     std::string url_opener = "xdg-open";
+    // The driving and race keys ("keys": action name to a list of key names).
+    KeyMap keys = KeyMap::defaults();
+    // The settings file these came from; empty for the defaults.
+    std::filesystem::path source_file;
 };
 
 // Reads a settings file: a JSON object whose keys are the field names above; keys left out keep

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/format/culture.h"
+#include "platform/settings/key_map_settings.h"
 #include "platform/settings/settings.h"
 #include "platform/settings/settings_error.h"
 
@@ -42,6 +43,7 @@ const std::map<std::string, Reader>& readers() {
         {"package_identifier", field(&Settings::package_identifier)},
         {"open_urls_externally", field(&Settings::open_urls_externally)},
         {"url_opener", field(&Settings::url_opener)},
+        {"keys", [](const Json& value, Settings& settings) { settings.keys = key_map_from_json(value); }},
     };
     return table;
 }
@@ -56,6 +58,9 @@ bool type_fits(const std::string& key, const Json& value) {
     }
     if (key == "open_urls_externally" || key == "fullscreen") {
         return value.is_boolean();
+    }
+    if (key == "keys") {
+        return value.is_object();
     }
     return value.is_string();
 }
@@ -89,8 +94,13 @@ Settings load_settings(const std::filesystem::path& path) {
             throw SettingsError("settings file " + path.string() + ": key \"" + key +
                                 "\" has the wrong type (" + json_type(value) + ")");
         }
-        reader->second(value, settings);
+        try {
+            reader->second(value, settings);
+        } catch (const SettingsError& e) {
+            throw SettingsError("settings file " + path.string() + ": " + e.what());
+        }
     }
+    settings.source_file = path;
     try {
         validate_settings(settings);
     } catch (const SettingsError& e) {

@@ -1,0 +1,50 @@
+#include "platform/ui/touch_button.h"
+
+#include "platform/engine.h"
+#include "platform/ui/joystick_widget.h"
+#include "platform/ui/rect_transform.h"
+
+namespace platform {
+
+void TouchButton::on_update() {
+    const auto* rect = owner().get<RectTransform>();
+    const std::vector<JoystickWidget*> sticks = engine().scene().find_components<JoystickWidget>();
+    const auto taken = [&](int id) {
+        for (const JoystickWidget* s : sticks) {
+            if (s->captured_touch() == id) {
+                return true;
+            }
+        }
+        return false;
+    };
+    apply_look(held_);  // the size first: a touch lands on the control as it is shown
+    int fingers = 0;
+    if (rect != nullptr) {
+        const UiRect area = rect->canvas_rect();
+        for (const CanvasTouch& t : canvas_touches(engine())) {
+            if (!t.ended && area.contains(t.point) && !taken(t.id) && touch_reaches(engine(), owner(), t.point)) {
+                ++fingers;
+            }
+        }
+    }
+    fingers_ = fingers;
+    set_held(fingers > 0);
+    apply_look(held_);
+}
+
+void TouchButton::on_destroy() {
+    set_held(false);
+}
+
+void TouchButton::set_held(bool held) {
+    if (held == held_) {
+        return;
+    }
+    held_ = held;
+    if (on_change) {
+        const auto call = on_change;  // the handler may remove this component
+        call(held);
+    }
+}
+
+}  // namespace platform

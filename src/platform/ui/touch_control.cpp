@@ -1,0 +1,51 @@
+#include "platform/ui/touch_control.h"
+
+#include "platform/engine.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/hit_test.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+
+namespace platform {
+
+std::vector<CanvasTouch> canvas_touches(Engine& engine) {
+    const Screen& screen = engine.services().screen();
+    std::vector<CanvasTouch> out;
+    for (const Touch& t : engine.input().touches()) {
+        CanvasTouch c;
+        c.id = t.id;
+        c.point = screen_to_canvas(t.position, screen.width(), screen.height());
+        c.began = t.phase == TouchPhase::began;
+        c.ended = t.phase == TouchPhase::ended || t.phase == TouchPhase::cancelled;
+        out.push_back(c);
+    }
+    return out;
+}
+
+bool touch_reaches(Engine& engine, const SceneObject& object, glm::vec2 point) {
+    const HitResult hit = hit_test(engine.scene(), point);
+    for (const SceneObject* o = hit.target; o != nullptr; o = o->parent()) {
+        if (o == &object) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TouchControl::apply_look(bool held) {
+    auto* rect = owner().get<RectTransform>();
+    if (rect != nullptr && !sized_) {
+        full_size_ = rect->size_delta;
+        sized_ = true;
+    }
+    compact_ = !engine().input().touch_seen();
+    if (rect != nullptr) {
+        rect->size_delta = full_size_ * (compact_ ? compact_scale : 1.0f);
+    }
+    const float alpha = (held ? held_alpha : idle_alpha) * (compact_ ? compact_alpha : 1.0f);
+    for (Image* image : owner().find_all_in_children<Image>(true)) {
+        image->colour.a = alpha;
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+// What the on-screen driving controls share: which touches are over a control's rectangle (and not
+// under something drawn above it), and the look of a control on a desktop where no finger has
+// touched the screen yet: smaller and fainter, out of the way of a player at the keyboard.
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/core/behaviour.h"
+
+namespace platform {
+
+class Engine;
+class Image;
+class RectTransform;
+struct Touch;
+
+// A touch in reference-canvas units.
+struct CanvasTouch {
+    int id = 0;
+    glm::vec2 point{0.0f};
+    bool began = false;  // in this frame
+    bool ended = false;  // in this frame (ended or cancelled)
+};
+
+// The frame's touches on the canvas, the mouse's touch 0 among them.
+std::vector<CanvasTouch> canvas_touches(Engine& engine);
+
+// True when `point` falls on `object` or one of its children and nothing drawn above takes it.
+bool touch_reaches(Engine& engine, const SceneObject& object, glm::vec2 point);
+
+class TouchControl : public Behaviour {
+  public:
+    // Before the first touch on a desktop: this share of the laid-out size, and of the opacity.
+    float compact_scale = 0.7f;
+    float compact_alpha = 0.5f;
+    // Opacity of the control's pictures at rest and while held.
+    float idle_alpha = 0.45f;
+    float held_alpha = 0.85f;
+
+    // Whether it shows compact now.
+    bool compact() const { return compact_; }
+
+  protected:
+    // Call every frame: sizes the control and sets the opacity of its images (itself and children).
+    void apply_look(bool held);
+
+  private:
+    bool sized_ = false;
+    glm::vec2 full_size_{0.0f};
+    bool compact_ = false;
+};
+
+}  // namespace platform
