@@ -44,7 +44,8 @@ Engine::~Engine() {
 // One frame:
 //   0. the clock advances by the backend's frame duration (scaled by the time scale); finished
 //      HTTP requests are delivered and adverts advance (Services::begin_frame);
-//   1. input is polled from the backend; pointer and touch presses reach the UI (Selectable::click);
+//   1. input is polled from the backend; keys and gamepad move the UI focus and drags scroll
+//      (UiNavigator); pointer and touch presses reach the UI (Selectable::click);
 //   2. physics: for each fixed step of 0.02 s of scaled time that is due (at most
 //      Clock::max_catch_up_steps), on_fixed_update of every behaviour, then the scene's physics
 //      step, then the trigger events of that step (on_trigger_enter on the first overlap,
@@ -79,6 +80,7 @@ void Engine::run_frame_steps() {
 
     backend_->poll_input(*this);
     input_.end_poll();
+    ui_navigator_.update(*this);
     deliver_pointer_to_ui();
 
     run_physics_steps(steps);
@@ -149,7 +151,8 @@ void Engine::deliver_pointer_to_ui() {
         }
     }
     if (went_up) {
-        if (!target.is_null() && target == pointer_press_target_) {
+        // A press that scrolled a list is not a click on what it started on.
+        if (!target.is_null() && target == pointer_press_target_ && !ui_navigator_.pointer_dragged()) {
             if (SceneObject* pressed = resolve(target); pressed != nullptr && pressed->get<Selectable>()) {
                 pressed->get<Selectable>()->click(point);
             }

@@ -23,6 +23,7 @@
 #include "platform/input/input.h"
 #include "platform/services.h"
 #include "platform/ui/gui.h"
+#include "platform/ui/ui_navigator.h"
 
 namespace platform {
 
@@ -44,6 +45,9 @@ class Engine {
     SceneRegistry& scenes() { return scenes_; }
     Resources& resources() { return resources_; }
     Gui& gui() { return gui_; }
+    // Keyboard and gamepad focus of the UI.
+    UiNavigator& ui_navigator() { return ui_navigator_; }
+    const UiNavigator& ui_navigator() const { return ui_navigator_; }
     Backend& backend() { return *backend_; }
     template <class B>
     B* backend_as() {
@@ -134,6 +138,7 @@ class Engine {
     SceneRegistry scenes_;
     Resources resources_;
     Gui gui_;
+    UiNavigator ui_navigator_;
 
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> free_slots_;

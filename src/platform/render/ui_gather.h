@@ -1,8 +1,9 @@
 #pragma once
 // Turns the scene's canvases (and the labels of the last GUI draw pass) into a UiDrawList:
 // canvases by sort order, each depth-first with parents under their children, then the labels.
-// Panel-group opacity multiplies every colour below the group; clickable widgets are tinted by
-// their state, worked out from the pointer through the same hit test that clicks use.
+// Panel-group opacity multiplies every colour below the group; clickable widgets take their
+// state's colours (or the look's tint), the state worked out from the pointer through the same
+// hit test that clicks use and from the keyboard focus, which also gets a ring. Scroll views clip.
 #include "platform/render/ui_draw_list.h"
 #include "platform/render/widget_look.h"
 #include "platform/ui/text_anchor.h"

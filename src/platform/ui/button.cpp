@@ -1,13 +1,10 @@
 #include "platform/ui/button.h"
 
-#include "platform/core/scene_object.h"
-#include "platform/ui/rect_transform.h"
 
 namespace platform {
 
 bool Button::press() {
-    const auto* rect = owner().get<RectTransform>();
-    return click(rect != nullptr ? rect->canvas_rect().centre() : glm::vec2{0.0f});
+    return submit();
 }
 
 void Button::on_click(glm::vec2) {

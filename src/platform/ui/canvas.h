@@ -14,6 +14,9 @@ inline constexpr float reference_canvas_height = 720.0f;
 class Canvas : public Component {
   public:
     int sort_order = 0;
+    // Arrow keys and the d-pad move the focus among this canvas's widgets. Off for a race's HUD,
+    // where the arrows steer; a modal window on it is navigable all the same.
+    bool focus_navigation = true;
     UiRect rect() const { return {0.0f, 0.0f, reference_canvas_width, reference_canvas_height}; }
 };
 

@@ -1,13 +1,12 @@
 #include "platform/ui/hit_test.h"
 
 #include "platform/core/scene.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/panel_group.h"
 #include "platform/ui/pointer_events.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/ui_walk.h"
 
 namespace platform {
 
@@ -28,62 +27,39 @@ bool is_click_target(const SceneObject& o) {
     return selectable != nullptr && selectable->enabled();
 }
 
-struct Search {
-    glm::vec2 point;
-    SceneObject* best = nullptr;
-    int best_order = 0;
-    long best_index = -1;
-    long index = 0;
-
-    void visit(SceneObject& o, bool under_canvas, int order) {
-        if (o.is_destroyed() || !o.active_self()) {
-            return;
-        }
-        if (const auto* canvas = o.get<Canvas>(); canvas != nullptr && canvas->enabled()) {
-            under_canvas = true;
-            order = canvas->sort_order;
-        }
-        ++index;
-        if (under_canvas && is_click_target(o)) {
-            const auto* rect = o.get<RectTransform>();
-            if (rect != nullptr && rect->canvas_rect().contains(point) &&
-                panel_group_effect(o).blocks_raycasts) {
-                // Later in draw order wins; a higher canvas order beats any draw order.
-                if (best == nullptr || order > best_order || (order == best_order && index > best_index)) {
-                    best = &o;
-                    best_order = order;
-                    best_index = index;
-                }
-            }
-        }
-        for (std::size_t i = 0; i < o.child_count(); ++i) {
-            visit(o.child(i), under_canvas, order);
-        }
-    }
-};
-
 }  // namespace
 
-HitResult hit_test(const Scene& scene, glm::vec2 canvas_point) {
-    Search search{canvas_point};
-    for (const auto& root : scene.roots()) {
-        search.visit(*root, false, 0);
-    }
+HitResult hit_test(const UiWalk& walk, glm::vec2 canvas_point) {
     HitResult result;
-    result.target = search.best;
-    for (SceneObject* o = search.best; o != nullptr; o = o->parent()) {
+    // Later in draw order wins; a modal window keeps everything drawn before it out of reach.
+    for (std::size_t i = walk.entries.size(); i-- > 0;) {
+        if (!walk.reachable(i)) {
+            break;
+        }
+        const UiEntry& e = walk.entries[i];
+        if (e.rect.contains(canvas_point) && e.clip.contains(canvas_point) && is_click_target(*e.object) &&
+            panel_group_effect(*e.object).blocks_raycasts) {
+            result.target = e.object;
+            break;
+        }
+    }
+    for (SceneObject* o = result.target; o != nullptr; o = o->parent()) {
         if (auto* s = o->get<Selectable>(); s != nullptr && s->enabled()) {
             result.selectable = s->interactable_in_effect() ? s : nullptr;
             break;
         }
     }
-    for (SceneObject* o = search.best; o != nullptr; o = o->parent()) {
+    for (SceneObject* o = result.target; o != nullptr; o = o->parent()) {
         if (auto* e = o->get<PointerEvents>(); e != nullptr && e->enabled()) {
             result.pointer_events = panel_group_effect(*o).interactable ? e : nullptr;
             break;
         }
     }
     return result;
+}
+
+HitResult hit_test(const Scene& scene, glm::vec2 canvas_point) {
+    return hit_test(walk_ui(scene), canvas_point);
 }
 
 bool click_at(const Scene& scene, glm::vec2 canvas_point) {

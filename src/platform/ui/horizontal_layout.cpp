@@ -1,27 +1,45 @@
 #include "platform/ui/horizontal_layout.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/scene_object.h"
 #include "platform/ui/rect_transform.h"
 
 namespace platform {
 
+namespace {
+
+glm::vec2 own_size(const SceneObject& o) {
+    const auto* rect = o.get<RectTransform>();
+    return rect != nullptr ? rect->size_delta : glm::vec2{0.0f};
+}
+
+}  // namespace
+
 UiRect HorizontalLayout::child_rect(const SceneObject& child, const UiRect& row) const {
-    float x = row.x + padding_left;
-    for (const auto& sibling : owner().children()) {
-        const auto* rect = sibling->get<RectTransform>();
-        if (rect == nullptr || !sibling->active_self() || sibling->is_destroyed()) {
-            continue;
+    const auto items = members();
+    float start = row.x + padding_left;
+    if (centre) {
+        float total = 0.0f;
+        for (const SceneObject* o : items) {
+            total += own_size(*o).x;
         }
-        if (sibling.get() == &child) {
-            const float height = expand_height ? row.height - 2.0f * padding_top : rect->size_delta.y;
-            return {x, row.y + padding_top, rect->size_delta.x, height};
+        total += spacing * static_cast<float>(items.empty() ? 0 : items.size() - 1);
+        start = row.x + (row.width - total) * 0.5f;
+    }
+    float x = start;
+    for (const SceneObject* o : items) {
+        const glm::vec2 size = own_size(*o);
+        if (o == &child) {
+            const float height = expand_height ? row.height - 2.0f * padding_top : size.y;
+            return {x, row.y + padding_top, size.x, height};
         }
-        x += rect->size_delta.x + spacing;
+        x += size.x + spacing;
     }
     // Not a member of the row (inactive): where it would have gone.
-    const auto* rect = child.get<RectTransform>();
-    return {x, row.y + padding_top, rect != nullptr ? rect->size_delta.x : 0.0f,
-            rect != nullptr ? rect->size_delta.y : 0.0f};
+    const glm::vec2 size = own_size(child);
+    return {x, row.y + padding_top, size.x, size.y};
 }
 
 }  // namespace platform

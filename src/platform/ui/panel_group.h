@@ -13,6 +13,9 @@ class PanelGroup : public Component {
     bool blocks_raycasts = true;
     // Stops the groups above from counting for this subtree.
     bool ignore_parent_groups = false;
+    // A modal window: while it is active, clicks and the focus reach only this subtree and what
+    // is drawn over it; everything behind it is out of reach.
+    bool modal = false;
 };
 
 // What the groups from an object up to its canvas amount to.

@@ -2,7 +2,8 @@
 
 #include "platform/core/scene_object.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/horizontal_layout.h"
+#include "platform/ui/child_layout.h"
+#include "platform/ui/scroll_view.h"
 
 namespace platform {
 
@@ -18,17 +19,30 @@ UiRect RectTransform::rect_in(const UiRect& parent) const {
     return {pivot_x - pivot.x * width, pivot_y - pivot.y * height, width, height};
 }
 
+UiRect RectTransform::rect_under(const SceneObject* parent, const UiRect& parent_rect, bool scrolled) const {
+    if (parent == nullptr || parent->get<RectTransform>() == nullptr) {
+        return rect_in({0.0f, 0.0f, reference_canvas_width, reference_canvas_height});
+    }
+    UiRect r;
+    if (const auto* layout = parent->get<ChildLayout>(); layout != nullptr && layout->enabled()) {
+        r = layout->child_rect(owner(), parent_rect);
+    } else {
+        r = rect_in(parent_rect);
+    }
+    if (const auto* view = parent->get<ScrollView>(); scrolled && view != nullptr && view->enabled()) {
+        r.x -= view->offset().x;
+        r.y -= view->offset().y;
+    }
+    return r;
+}
+
 UiRect RectTransform::canvas_rect() const {
     const SceneObject* parent = owner().parent();
     const RectTransform* parent_rect = parent != nullptr ? parent->get<RectTransform>() : nullptr;
     if (parent_rect == nullptr) {
         return rect_in({0.0f, 0.0f, reference_canvas_width, reference_canvas_height});
     }
-    const UiRect outer = parent_rect->canvas_rect();
-    if (const auto* row = parent->get<HorizontalLayout>(); row != nullptr && row->enabled()) {
-        return row->child_rect(owner(), outer);
-    }
-    return rect_in(outer);
+    return rect_under(parent, parent_rect->canvas_rect());
 }
 
 }  // namespace platform

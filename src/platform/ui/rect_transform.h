@@ -9,6 +9,8 @@
 
 namespace platform {
 
+class SceneObject;
+
 class RectTransform : public Component {
   public:
     glm::vec2 anchor_min{0.5f, 0.5f};
@@ -34,8 +36,11 @@ class RectTransform : public Component {
 
     // The rectangle on the canvas, through the parents' rectangles.
     UiRect canvas_rect() const;
-    // The same inside a given parent rectangle.
+    // The same inside a given parent rectangle, by the anchors alone.
     UiRect rect_in(const UiRect& parent) const;
+    // Inside `parent` whose canvas rectangle is `parent_rect`: placed by the parent's layout when
+    // it has one, else by the anchors, and moved by the parent's scroll view when `scrolled`.
+    UiRect rect_under(const SceneObject* parent, const UiRect& parent_rect, bool scrolled = true) const;
 };
 
 }  // namespace platform

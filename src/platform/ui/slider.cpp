@@ -32,6 +32,19 @@ float Slider::normalized_value() const {
     return (value_ - min_value) / (max_value - min_value);
 }
 
+bool Slider::step(int direction) {
+    if (!interactable_in_effect()) {
+        return false;
+    }
+    float by = key_step > 0.0f ? key_step : std::abs(max_value - min_value) / 10.0f;
+    if (whole_numbers) {
+        by = std::max(1.0f, std::round(by));
+    }
+    const float sign = max_value >= min_value ? 1.0f : -1.0f;
+    set_value(value_ + sign * by * static_cast<float>(direction));
+    return true;
+}
+
 void Slider::on_click(glm::vec2 canvas_point) {
     const auto* rect = owner().get<RectTransform>();
     if (rect == nullptr) {

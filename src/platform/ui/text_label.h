@@ -1,5 +1,6 @@
 #pragma once
-// A text on the canvas.
+// A text on the canvas. A label on a button (or on a direct child of one) left at upper_left is
+// drawn centred: that is where a button's caption belongs.
 #include <string>
 #include <string_view>
 
@@ -7,6 +8,7 @@
 
 #include "platform/core/component.h"
 #include "platform/ui/text_anchor.h"
+#include "platform/ui/widget_state.h"
 
 namespace platform {
 
@@ -24,6 +26,14 @@ class TextLabel : public Component {
     bool bold = false;
     // Whether the label takes clicks (and hides what is under it from them).
     bool raycast_target = false;
+    // Breaks lines that would run past the rectangle's width.
+    bool wrap = true;
+    // Digits all take the same width, so a changing number does not jump.
+    bool tabular_numbers = false;
+    // An outline around every glyph (canvas units; 0: none), for text over the 3D world.
+    float outline_width = 0.0f;
+    glm::vec4 outline_colour{0.0f, 0.0f, 0.0f, 1.0f};
+    DropShadow shadow{{0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 2.0f}, 0.0f};
 
   private:
     std::string text_;

@@ -26,13 +26,13 @@ SdlBackend::SdlBackend(SdlBackendOptions options) : options_(std::move(options))
     try {
         window_ = std::make_unique<SdlWindow>(options_.window);
         text_ = std::make_unique<TextRasteriser>(options_.font_folder);
-        scene_ = std::make_unique<SceneRenderer>(
-            window_->flavour(), [this](std::string_view path) -> const Picture& {
-                if (engine_ == nullptr)
-                    throw BackendError("a picture was asked for before the first frame");
-                return engine_->resources().picture(path);
-            });
-        ui_ = std::make_unique<UiRenderer>(window_->flavour(), *scene_, *text_);
+        const PictureSource pictures = [this](std::string_view path) -> const Picture& {
+            if (engine_ == nullptr)
+                throw BackendError("a picture was asked for before the first frame");
+            return engine_->resources().picture(path);
+        };
+        scene_ = std::make_unique<SceneRenderer>(window_->flavour(), pictures);
+        ui_ = std::make_unique<UiRenderer>(window_->flavour(), *scene_, *text_, pictures);
     } catch (const BackendError&) {
         throw;
     } catch (const std::exception& e) {

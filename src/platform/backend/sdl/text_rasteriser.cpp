@@ -29,16 +29,59 @@ TextRasteriser::~TextRasteriser() {
     TTF_Quit();
 }
 
-_TTF_Font* TextRasteriser::font(int pixel_size, bool bold) {
+// One font object per outline width: changing a font's outline throws away its glyph cache.
+_TTF_Font* TextRasteriser::font(int pixel_size, bool bold, int outline) {
     pixel_size = std::clamp(pixel_size, 1, 512);
-    auto& slot = fonts_[{pixel_size, bold}];
+    auto& slot = fonts_[{pixel_size, bold, outline}];
     if (!slot) {
         const auto& path = bold ? bold_ : regular_;
         slot.reset(TTF_OpenFont(path.c_str(), pixel_size));
         if (!slot)
             throw std::runtime_error("cannot open font " + path.string() + ": " + TTF_GetError());
+        if (outline > 0)
+            TTF_SetFontOutline(slot.get(), outline);
     }
     return slot.get();
+}
+
+int TextRasteriser::font_height(int pixel_size, bool bold) {
+    return TTF_FontHeight(font(pixel_size, bold));
+}
+
+int TextRasteriser::advance(char32_t code, int pixel_size, bool bold) {
+    int advance = 0;
+    if (TTF_GlyphMetrics32(font(pixel_size, bold), code, nullptr, nullptr, nullptr, nullptr, &advance) != 0)
+        return 0;
+    return advance;
+}
+
+int TextRasteriser::kerning(char32_t left, char32_t right, int pixel_size, bool bold) {
+    return TTF_GetFontKerningSizeGlyphs32(font(pixel_size, bold), left, right);
+}
+
+TextRasteriser::Glyph TextRasteriser::glyph(char32_t code, int pixel_size, bool bold, int outline) {
+    Glyph out;
+    out.advance = advance(code, pixel_size, bold);
+    if (code == U' ' || code == U'\t' || code == 0xA0)
+        return out;
+    const SDL_Color white{255, 255, 255, 255};
+    using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+    const Surface rendered(TTF_RenderGlyph32_Blended(font(pixel_size, bold, outline), code, white),
+                           &SDL_FreeSurface);
+    if (!rendered)
+        return out;  // no glyph in the face: nothing drawn, the pen still moves
+    const Surface rgba(SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_RGBA32, 0), &SDL_FreeSurface);
+    if (!rgba)
+        throw std::runtime_error(std::string("cannot convert glyph surface: ") + SDL_GetError());
+    out.picture = {rgba->w, rgba->h, std::vector<std::uint8_t>(static_cast<std::size_t>(rgba->w) * rgba->h * 4)};
+    SDL_LockSurface(rgba.get());
+    for (int y = 0; y < rgba->h; ++y) {
+        std::memcpy(out.picture.rgba.data() + static_cast<std::size_t>(y) * rgba->w * 4,
+                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
+                    static_cast<std::size_t>(rgba->w) * 4);
+    }
+    SDL_UnlockSurface(rgba.get());
+    return out;
 }
 
 int TextRasteriser::line_height(int pixel_size, bool bold) {

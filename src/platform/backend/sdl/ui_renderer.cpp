@@ -9,115 +9,502 @@ namespace {
 
 // Positions arrive in window pixels (top-left origin); the shader maps them to clip space.
 constexpr const char* ui_vertex = R"(
-layout(location = 0) in vec2 a_corner;
-uniform vec4 u_rect;
+layout(location = 0) in vec4 a_pos_uv;
+layout(location = 1) in vec4 a_colour;
+layout(location = 2) in vec4 a_border;
+layout(location = 3) in vec2 a_local;
+layout(location = 4) in vec4 a_shape;
+layout(location = 5) in float a_soft;
+layout(location = 6) in vec4 a_clip;
 uniform vec2 u_window;
-uniform float u_flip_v;
-uniform float u_u_max;
 out vec2 v_uv;
+out vec4 v_colour;
+out vec4 v_border;
+out vec2 v_local;
+out vec4 v_shape;
+out float v_soft;
+out vec4 v_clip;
 void main() {
-    vec2 p = u_rect.xy + a_corner * u_rect.zw;
-    v_uv = vec2(a_corner.x * u_u_max, mix(a_corner.y, 1.0 - a_corner.y, u_flip_v));
-    gl_Position = vec4(p.x / u_window.x * 2.0 - 1.0, 1.0 - p.y / u_window.y * 2.0, 0.0, 1.0);
+    v_uv = a_pos_uv.zw;
+    v_colour = a_colour;
+    v_border = a_border;
+    v_local = a_local;
+    v_shape = a_shape;
+    v_soft = a_soft;
+    v_clip = a_clip;
+    gl_Position = vec4(a_pos_uv.x / u_window.x * 2.0 - 1.0, 1.0 - a_pos_uv.y / u_window.y * 2.0, 0.0, 1.0);
 }
 )";
 
+// A rounded box's signed distance: negative inside, in pixels. Corners, borders and shadows are
+// all read from it; a shadow fades over `soft` pixels either side of the edge.
 constexpr const char* ui_fragment = R"(
 in vec2 v_uv;
-uniform vec4 u_colour;
-uniform int u_textured;
+in vec4 v_colour;
+in vec4 v_border;
+in vec2 v_local;
+in vec4 v_shape;
+in float v_soft;
+in vec4 v_clip;
 uniform sampler2D u_texture;
+uniform vec2 u_window;
 out vec4 out_colour;
+float rounded_box(vec2 p, vec2 half_size, float r) {
+    vec2 q = abs(p) - half_size + vec2(r);
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
 void main() {
-    vec4 c = u_colour;
-    if (u_textured == 1) {
-        c *= texture(u_texture, v_uv);
+    vec2 frag = vec2(gl_FragCoord.x, u_window.y - gl_FragCoord.y);
+    if (frag.x < v_clip.x || frag.y < v_clip.y || frag.x >= v_clip.z || frag.y >= v_clip.w) {
+        discard;
+    }
+    vec4 c = v_colour * texture(u_texture, v_uv);
+    if (v_shape.x >= 0.0) {
+        float d = rounded_box(v_local, v_shape.xy, v_shape.z);
+        if (v_soft > 0.0) {
+            c.a *= 1.0 - smoothstep(-v_soft, v_soft, d);
+        } else {
+            if (v_shape.w > 0.0) {
+                float inside = clamp(0.5 - (d + v_shape.w), 0.0, 1.0);
+                c = mix(v_border, c, inside);
+            }
+            c.a *= clamp(0.5 - d, 0.0, 1.0);
+        }
     }
     out_colour = c;
 }
 )";
 
-// Texts not shown in the last frame give their texture back at once: a HUD's clock and speed
-// change every frame, and keeping their old pictures costs memory for nothing.
+// Texts not shown in the last frame give their layout back at once: a HUD's clock and speed
+// change every frame, and keeping their old layouts costs memory for nothing.
 constexpr std::uint64_t text_keep_frames = 1;
+constexpr std::size_t max_quads = 65536 / 4;
+
+void to_bytes(const glm::vec4& c, std::uint8_t out[4]) {
+    for (int i = 0; i < 4; ++i) {
+        out[i] = static_cast<std::uint8_t>(std::lround(std::clamp(c[i], 0.0f, 1.0f) * 255.0f));
+    }
+}
+
+// UTF-8 to code points; a broken sequence reads as U+FFFD.
+std::u32string decode_utf8(const std::string& s) {
+    std::u32string out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        std::size_t extra = 0;
+        char32_t code = c;
+        if (c >= 0x80) {
+            if ((c >> 5) == 0x6) {
+                extra = 1;
+                code = c & 0x1F;
+            } else if ((c >> 4) == 0xE) {
+                extra = 2;
+                code = c & 0x0F;
+            } else if ((c >> 3) == 0x1E) {
+                extra = 3;
+                code = c & 0x07;
+            } else {
+                extra = s.size();  // not a lead byte
+            }
+        }
+        bool ok = i + extra < s.size();
+        for (std::size_t k = 1; ok && k <= extra; ++k) {
+            const auto n = static_cast<unsigned char>(s[i + k]);
+            ok = (n & 0xC0) == 0x80;
+            code = (code << 6) | (n & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(code);
+        i += extra + 1;
+    }
+    return out;
+}
+
+bool is_digit(char32_t c) {
+    return c >= U'0' && c <= U'9';
+}
 
 }  // namespace
 
-UiRenderer::UiRenderer(GlFlavour flavour, SceneRenderer& scene, TextRasteriser& text)
-    : scene_(scene), text_(text), program_(flavour, "ui", ui_vertex, ui_fragment) {
-    const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
+UiRenderer::UiRenderer(GlFlavour flavour, SceneRenderer& scene, TextRasteriser& text, PictureSource pictures)
+    : scene_(scene),
+      text_(text),
+      pictures_(std::move(pictures)),
+      program_(flavour, "ui", ui_vertex, ui_fragment) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    std::vector<std::uint16_t> indices(max_quads * 6);
+    for (std::size_t q = 0; q < max_quads; ++q) {
+        const auto base = static_cast<std::uint16_t>(q * 4);
+        const std::uint16_t quad[6] = {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
+                                       base, static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 3)};
+        std::copy_n(quad, 6, indices.data() + q * 6);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    const auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex, colour)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex, border)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, local_x)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, half_w)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, soft)));
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, clip)));
     glBindVertexArray(0);
+    vertices_.reserve(4096);
 }
 
 UiRenderer::~UiRenderer() {
+    glDeleteBuffers(1, &ibo_);
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
 }
 
-void UiRenderer::quad(glm::vec2 top_left, glm::vec2 size, const glm::vec4& colour, const GlTexture* texture,
-                      bool flip_v, float u_max) {
-    if (colour.a <= 0.0f || size.x <= 0.0f || size.y <= 0.0f) {
+void UiRenderer::flush() {
+    if (vertices_.empty())
         return;
-    }
-    program_.set("u_u_max", u_max);
-    program_.set("u_rect", glm::vec4(top_left, size));
-    program_.set("u_colour", colour);
-    program_.set("u_flip_v", flip_v ? 1.0f : 0.0f);
-    if (texture != nullptr) {
-        texture->bind(0);
-        program_.set("u_textured", 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, batch_texture_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+    ++draw_calls_;
+    vertices_.clear();
+}
+
+void UiRenderer::push(const Quad& q, GLuint texture) {
+    if (q.size.x <= 0.0f || q.size.y <= 0.0f)
+        return;
+    if ((texture != batch_texture_ && !vertices_.empty()) || vertices_.size() + 4 > max_quads * 4)
+        flush();
+    batch_texture_ = texture;
+    Vertex v{};
+    to_bytes(q.border, v.border);
+    const glm::vec2 shape_centre = q.shape_pos + q.shape_size * 0.5f;
+    if (q.shaped) {
+        v.half_w = q.shape_size.x * 0.5f;
+        v.half_h = q.shape_size.y * 0.5f;
+        v.radius = std::clamp(q.radius, 0.0f, std::min(v.half_w, v.half_h));
+        v.border_w = q.border_width;
+        v.soft = q.soft;
     } else {
-        program_.set("u_textured", 0);
+        v.half_w = -1.0f;
     }
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+    v.clip[0] = q.clip.x;
+    v.clip[1] = q.clip.y;
+    v.clip[2] = q.clip.z;
+    v.clip[3] = q.clip.w;
+    const float xs[4] = {q.pos.x, q.pos.x + q.size.x, q.pos.x + q.size.x, q.pos.x};
+    const float ys[4] = {q.pos.y, q.pos.y, q.pos.y + q.size.y, q.pos.y + q.size.y};
+    const float us[4] = {q.uv.x, q.uv.z, q.uv.z, q.uv.x};
+    const float vs[4] = {q.uv.y, q.uv.y, q.uv.w, q.uv.w};
+    for (int i = 0; i < 4; ++i) {
+        v.x = xs[i];
+        v.y = ys[i];
+        v.u = us[i];
+        v.v = vs[i];
+        to_bytes(i < 2 ? q.top : q.bottom, v.colour);
+        v.local_x = xs[i] - shape_centre.x;
+        v.local_y = ys[i] - shape_centre.y;
+        vertices_.push_back(v);
+    }
+}
+
+glm::vec4 UiRenderer::clip_of(const CanvasRect& clip, const CanvasScale& scale) const {
+    const glm::vec2 a = scale.to_window({clip.x, clip.y});
+    const glm::vec2 b = scale.to_window({clip.x + clip.width, clip.y + clip.height});
+    return {a.x, a.y, b.x, b.y};
+}
+
+void UiRenderer::reset_atlas() {
+    flush();
+    atlas_.clear();
+    glyphs_.clear();
+    atlas_pictures_.clear();
+}
+
+bool UiRenderer::atlas_add(const Picture& picture, glm::vec4& uv) {
+    if (atlas_.add(picture, uv))
+        return true;
+    reset_atlas();
+    return atlas_.add(picture, uv);
+}
+
+const UiRenderer::AtlasGlyph& UiRenderer::glyph(char32_t code, int pixel_size, bool bold, int outline) {
+    const GlyphKey key{code, pixel_size, bold, outline};
+    if (auto it = glyphs_.find(key); it != glyphs_.end())
+        return it->second;
+    const TextRasteriser::Glyph g = text_.glyph(code, pixel_size, bold, outline);
+    AtlasGlyph entry;
+    entry.advance = g.advance;
+    if (!g.picture.empty() && atlas_add(g.picture, entry.uv))
+        entry.size = {g.picture.width, g.picture.height};
+    return glyphs_.emplace(key, entry).first->second;
+}
+
+UiRenderer::TextLayout& UiRenderer::layout(const TextKey& key) {
+    auto it = layouts_.find(key);
+    if (it != layouts_.end() && it->second.atlas_generation == atlas_.generation())
+        return it->second;
+    if (it == layouts_.end())
+        it = layouts_.emplace(key, TextLayout{}).first;
+    TextLayout& out = it->second;
+    const std::u32string codes = decode_utf8(key.text);
+    const int size = key.pixel_size;
+    int digit_advance = 0;
+    if (key.tabular) {
+        for (char32_t d = U'0'; d <= U'9'; ++d)
+            digit_advance = std::max(digit_advance, text_.advance(d, size, key.bold));
+    }
+    // The atlas may fill up while the glyphs come in; then every one of them is fetched again.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const std::uint64_t generation = atlas_.generation();
+        struct Item {
+            char32_t code;
+            int x;  // pen position in the line
+            int cell;
+        };
+        std::vector<std::vector<Item>> lines(1);
+        std::vector<int> widths(1, 0);
+        int pen = 0;
+        char32_t previous = 0;
+        std::size_t last_space = std::string::npos;  // index in the current line
+        for (char32_t c : codes) {
+            if (c == U'\n') {
+                widths.back() = pen;
+                lines.emplace_back();
+                widths.push_back(0);
+                pen = 0;
+                previous = 0;
+                last_space = std::string::npos;
+                continue;
+            }
+            const bool fixed = key.tabular && is_digit(c);
+            const int advance = fixed ? digit_advance : glyph(c, size, key.bold, 0).advance;
+            const int kern = previous != 0 && !fixed && !(key.tabular && is_digit(previous))
+                                 ? text_.kerning(previous, c, size, key.bold)
+                                 : 0;
+            int x = pen + kern;
+            if (key.wrap_width > 0 && c != U' ' && x + advance > key.wrap_width && !lines.back().empty()) {
+                auto& line = lines.back();
+                std::vector<Item> carried;
+                if (last_space != std::string::npos) {
+                    // Break at the last space: the words after it start the next line.
+                    carried.assign(line.begin() + static_cast<std::ptrdiff_t>(last_space) + 1, line.end());
+                    widths.back() = line[last_space].x;
+                    line.resize(last_space);
+                } else {
+                    widths.back() = pen;
+                }
+                lines.emplace_back();
+                widths.push_back(0);
+                const int shift = carried.empty() ? 0 : carried.front().x;
+                for (Item item : carried) {
+                    item.x -= shift;
+                    lines.back().push_back(item);
+                }
+                pen = carried.empty() ? 0 : carried.back().x + carried.back().cell;
+                x = pen;
+                last_space = std::string::npos;
+            }
+            if (c == U' ')
+                last_space = lines.back().size();
+            lines.back().push_back({c, x, advance});
+            pen = x + advance;
+            previous = c;
+        }
+        widths.back() = pen;
+        // Spaces at the end of a line take no room.
+        for (std::size_t l = 0; l < lines.size(); ++l) {
+            while (!lines[l].empty() && lines[l].back().code == U' ') {
+                widths[l] = lines[l].back().x;
+                lines[l].pop_back();
+            }
+        }
+
+        const int skip = text_.line_height(size, key.bold);
+        const int height = text_.font_height(size, key.bold);
+        int block_w = 0;
+        for (int w : widths)
+            block_w = std::max(block_w, w);
+        out.fill.clear();
+        out.outline.clear();
+        out.size = {static_cast<float>(block_w + 2 * key.outline),
+                    static_cast<float>(static_cast<int>(lines.size() - 1) * skip + height + 2 * key.outline)};
+        for (std::size_t l = 0; l < lines.size(); ++l) {
+            int offset = 0;
+            if (key.align == TextAlignH::centre)
+                offset = (block_w - widths[l]) / 2;
+            else if (key.align == TextAlignH::right)
+                offset = block_w - widths[l];
+            const int top = static_cast<int>(l) * skip + key.outline;
+            for (const Item& item : lines[l]) {
+                const AtlasGlyph& g = glyph(item.code, size, key.bold, 0);
+                int x = key.outline + offset + item.x;
+                if (key.tabular && is_digit(item.code))
+                    x += (item.cell - g.advance) / 2;
+                if (g.size.x > 0) {
+                    out.fill.push_back({{x, top}, glm::vec2(g.size), g.uv});
+                }
+                if (key.outline > 0) {
+                    const AtlasGlyph& o = glyph(item.code, size, key.bold, key.outline);
+                    if (o.size.x > 0)
+                        out.outline.push_back({{x - key.outline, top - key.outline}, glm::vec2(o.size), o.uv});
+                }
+            }
+        }
+        if (atlas_.generation() == generation)
+            break;
+    }
+    out.atlas_generation = atlas_.generation();
+    return out;
 }
 
 void UiRenderer::draw_text(const UiText& t, const CanvasScale& scale) {
     if (t.text.empty() || t.colour.a <= 0.0f)
         return;
-    // Rasterised at the window's pixel size, so text stays sharp at every resolution.
-    const int pixel_size = std::max(1, static_cast<int>(std::lround(t.size * scale.text_scale())));
+    // Laid out at the window's pixel size, so text stays sharp at every resolution.
+    const int pixel_size = std::clamp(static_cast<int>(std::lround(t.size * scale.text_scale())), 1, 512);
     const int wrap = t.wrap ? std::max(1, static_cast<int>(std::floor(t.rect.width * scale.scale.x))) : 0;
-    TextKey key{t.text, pixel_size, t.bold, wrap, t.align_h};
-    auto it = texts_.find(key);
-    if (it == texts_.end()) {
-        const Picture p = text_.render(t.text, pixel_size, t.bold, wrap, t.align_h);
-        CachedText cached;
-        if (!p.empty())
-            cached.texture = std::make_unique<GlTexture>(p.width, p.height, p.rgba.data(), false);
-        it = texts_.emplace(std::move(key), std::move(cached)).first;
-    }
-    it->second.last_frame = frame_;
-    const GlTexture* tex = it->second.texture.get();
-    if (tex == nullptr)
+    const int outline =
+        t.outline_width > 0.0f ? std::max(1, static_cast<int>(std::lround(t.outline_width * scale.text_scale()))) : 0;
+    TextLayout& l = layout({t.text, pixel_size, t.bold, wrap, t.align_h, t.tabular, outline});
+    l.last_frame = frame_;
+    if (l.fill.empty() && l.outline.empty())
         return;
     const glm::vec2 box_pos = scale.to_window({t.rect.x, t.rect.y});
     const glm::vec2 box_size = glm::vec2(t.rect.width, t.rect.height) * scale.scale;
-    const glm::vec2 size{static_cast<float>(tex->width()), static_cast<float>(tex->height())};
-    glm::vec2 pos = box_pos;
+    glm::vec2 pos = box_pos - glm::vec2(static_cast<float>(outline));
     if (t.align_h == TextAlignH::centre)
-        pos.x += (box_size.x - size.x) * 0.5f;
+        pos.x = box_pos.x + (box_size.x - l.size.x) * 0.5f;
     if (t.align_h == TextAlignH::right)
-        pos.x += box_size.x - size.x;
+        pos.x = box_pos.x + box_size.x - l.size.x + static_cast<float>(outline);
     if (t.align_v == TextAlignV::middle)
-        pos.y += (box_size.y - size.y) * 0.5f;
+        pos.y = box_pos.y + (box_size.y - l.size.y) * 0.5f;
     if (t.align_v == TextAlignV::bottom)
-        pos.y += box_size.y - size.y;
-    // Whole pixels keep glyph edges crisp with nearest sampling.
-    quad(glm::round(pos), size, t.colour, tex);
+        pos.y = box_pos.y + box_size.y - l.size.y + static_cast<float>(outline);
+    // Whole pixels keep glyph edges crisp.
+    pos = glm::round(pos);
+    const GLuint atlas = atlas_.texture().id();
+    Quad q;
+    q.clip = clip_of(t.clip, scale);
+    const auto pass = [&](const std::vector<PlacedGlyph>& glyphs, glm::vec2 at, const glm::vec4& colour) {
+        q.top = q.bottom = colour;
+        for (const PlacedGlyph& g : glyphs) {
+            q.pos = at + g.pos;
+            q.size = g.size;
+            q.uv = g.uv;
+            push(q, atlas);
+        }
+    };
+    if (t.shadow_colour.a > 0.0f)
+        pass(l.fill, pos + glm::round(t.shadow_offset * scale.text_scale()), t.shadow_colour);
+    if (outline > 0 && t.outline_colour.a > 0.0f)
+        pass(l.outline, pos, t.outline_colour);
+    pass(l.fill, pos, t.colour);
+}
+
+void UiRenderer::draw_image(const UiImage& image, const CanvasScale& scale) {
+    const float fill = std::clamp(image.fill, 0.0f, 1.0f);
+    const glm::vec2 pos = scale.to_window({image.rect.x, image.rect.y});
+    const glm::vec2 size = glm::vec2(image.rect.width * fill, image.rect.height) * scale.scale;
+    if (size.x <= 0.0f || size.y <= 0.0f)
+        return;
+    const float px = scale.text_scale();
+    const float radius = image.corner_radius * px;
+    const float border = image.border_width > 0.0f ? std::max(1.0f, image.border_width * px) : 0.0f;
+    const glm::vec4 clip = clip_of(image.clip, scale);
+    const GLuint atlas = atlas_.texture().id();
+
+    if (image.shadow_colour.a > 0.0f) {
+        const float soft = std::max(1.0f, image.shadow_softness * px);
+        Quad s;
+        s.shaped = true;
+        s.shape_pos = pos + image.shadow_offset * px;
+        s.shape_size = size;
+        s.pos = s.shape_pos - glm::vec2(soft);
+        s.size = size + glm::vec2(2.0f * soft);
+        s.uv = atlas_.white_uv();
+        s.top = s.bottom = image.shadow_colour;
+        s.radius = radius;
+        s.soft = soft;
+        s.clip = clip;
+        push(s, atlas);
+    }
+
+    const glm::vec4 bottom = image.has_gradient() ? image.bottom_colour : image.colour;
+    if (image.colour.a <= 0.0f && bottom.a <= 0.0f && (border <= 0.0f || image.border_colour.a <= 0.0f))
+        return;
+    Quad q;
+    q.pos = pos;
+    q.size = size;
+    q.top = image.colour;
+    q.bottom = bottom;
+    q.border = image.border_colour;
+    q.shaped = radius > 0.0f || border > 0.0f;
+    q.shape_pos = pos;
+    q.shape_size = size;
+    q.radius = radius;
+    q.border_width = border;
+    q.clip = clip;
+
+    const std::string& source = !image.panel.empty() ? image.panel : image.picture;
+    if (source.empty()) {
+        q.uv = atlas_.white_uv();
+        push(q, atlas);
+        return;
+    }
+    // A picture path that names a camera's panel shows what that camera drew; render targets
+    // are stored bottom row first.
+    if (const GlTexture* panel = scene_.panel_texture(source)) {
+        q.uv = {0.0f, 1.0f, fill, 0.0f};
+        push(q, panel->id());
+        return;
+    }
+    if (!image.panel.empty())
+        return;  // no camera has drawn into it yet
+    if (pictures_) {
+        auto it = atlas_pictures_.find(image.picture);
+        if (it == atlas_pictures_.end()) {
+            const Picture& p = pictures_(image.picture);
+            glm::vec4 uv{0.0f};
+            const bool small = p.width <= atlas_picture_limit && p.height <= atlas_picture_limit;
+            if (small && !p.empty() && atlas_add(p, uv))
+                it = atlas_pictures_.emplace(image.picture, uv).first;
+        }
+        if (it != atlas_pictures_.end()) {
+            const glm::vec4 uv = it->second;
+            q.uv = {uv.x, uv.y, uv.x + (uv.z - uv.x) * fill, uv.w};
+            push(q, atlas);
+            return;
+        }
+    }
+    q.uv = {0.0f, 0.0f, fill, 1.0f};
+    push(q, scene_.texture(image.picture).id());
 }
 
 void UiRenderer::draw(const UiDrawList& list, int window_width, int window_height, GLuint framebuffer) {
     ++frame_;
-    window_width_ = window_width;
-    window_height_ = window_height;
+    draw_calls_ = 0;
     const CanvasScale scale = CanvasScale::fit(window_width, window_height);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, window_width, window_height);
@@ -129,33 +516,17 @@ void UiRenderer::draw(const UiDrawList& list, int window_width, int window_heigh
     program_.set("u_window", glm::vec2(window_width, window_height));
     program_.set("u_texture", 0);
     glBindVertexArray(vao_);
+    batch_texture_ = 0;
     for (const auto& command : list.commands) {
-        if (const auto* image = std::get_if<UiImage>(&command)) {
-            const float fill = std::clamp(image->fill, 0.0f, 1.0f);
-            const glm::vec2 pos = scale.to_window({image->rect.x, image->rect.y});
-            const glm::vec2 size = glm::vec2(image->rect.width * fill, image->rect.height) * scale.scale;
-            if (!image->panel.empty()) {
-                // Render targets are stored bottom row first.
-                if (const GlTexture* panel = scene_.panel_texture(image->panel)) {
-                    quad(pos, size, image->colour, panel, true, fill);
-                }
-            } else if (!image->picture.empty()) {
-                // A picture path that names a camera's panel shows what that camera drew.
-                if (const GlTexture* panel = scene_.panel_texture(image->picture)) {
-                    quad(pos, size, image->colour, panel, true, fill);
-                } else {
-                    quad(pos, size, image->colour, &scene_.texture(image->picture), false, fill);
-                }
-            } else {
-                quad(pos, size, image->colour, nullptr);
-            }
-        } else {
+        if (const auto* image = std::get_if<UiImage>(&command))
+            draw_image(*image, scale);
+        else
             draw_text(std::get<UiText>(command), scale);
-        }
     }
+    flush();
     glBindVertexArray(0);
     glDisable(GL_BLEND);
-    std::erase_if(texts_, [&](const auto& kv) { return frame_ - kv.second.last_frame > text_keep_frames; });
+    std::erase_if(layouts_, [&](const auto& kv) { return frame_ - kv.second.last_frame > text_keep_frames; });
 }
 
 }  // namespace platform::sdl

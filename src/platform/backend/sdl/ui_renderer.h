@@ -1,16 +1,23 @@
 #pragma once
-// Draws a UiDrawList over the world: canvas units scaled to the window, pictures tinted, text
-// rasterised once per (text, size, face, wrap, alignment) and kept while it is being shown.
+// Draws a UiDrawList over the world in as few draw calls as the pictures allow: every rectangle,
+// glyph and small picture samples one atlas, so they all go into one vertex buffer and one call;
+// only large pictures and camera panels start a batch of their own. Rounded corners, borders,
+// gradients and soft shadows are worked out per pixel by the shader. Text is laid out from
+// glyphs rasterised once per (character, size, face, outline) into the atlas, and each text's
+// layout is kept while it is being shown.
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/backend/sdl/gl_program.h"
 #include "platform/backend/sdl/gl_texture.h"
 #include "platform/backend/sdl/scene_renderer.h"
 #include "platform/backend/sdl/text_rasteriser.h"
+#include "platform/backend/sdl/ui_atlas.h"
 #include "platform/render/camera_math.h"
 #include "platform/render/ui_draw_list.h"
 
@@ -18,40 +25,109 @@ namespace platform::sdl {
 
 class UiRenderer {
   public:
-    // `scene` supplies cached picture textures and the panels cameras drew into.
-    UiRenderer(GlFlavour flavour, SceneRenderer& scene, TextRasteriser& text);
+    // `scene` supplies the panels cameras drew into and textures of large pictures; `pictures`,
+    // when given, lets small pictures join the atlas (without it every picture is a batch).
+    UiRenderer(GlFlavour flavour, SceneRenderer& scene, TextRasteriser& text, PictureSource pictures = {});
     ~UiRenderer();
 
     // Over what `framebuffer` holds (0: the window).
     void draw(const UiDrawList& list, int window_width, int window_height, GLuint framebuffer = 0);
 
-    std::size_t cached_texts() const { return texts_.size(); }
+    // Texts laid out and kept for the next frame.
+    std::size_t cached_texts() const { return layouts_.size(); }
+    // Draw calls of the last draw().
+    int last_draw_calls() const { return draw_calls_; }
+
+    // Pictures up to this size (each side) go into the atlas.
+    static constexpr int atlas_picture_limit = 512;
 
   private:
+    struct Vertex {
+        float x, y, u, v;
+        std::uint8_t colour[4];
+        std::uint8_t border[4];
+        float local_x, local_y;                  // from the shape's centre, pixels
+        float half_w, half_h, radius, border_w;  // half_w < 0: no shape
+        float soft;
+        float clip[4];  // left, top, right, bottom in pixels
+    };
+    struct Quad {
+        glm::vec2 pos{0.0f}, size{0.0f};
+        glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};
+        glm::vec4 top{1.0f}, bottom{1.0f};
+        glm::vec4 border{0.0f};
+        // The rounded shape, in pixels: its rectangle (may differ from the quad's: shadows).
+        bool shaped = false;
+        glm::vec2 shape_pos{0.0f}, shape_size{0.0f};
+        float radius = 0.0f, border_width = 0.0f, soft = 0.0f;
+        glm::vec4 clip{-1e6f, -1e6f, 1e6f, 1e6f};
+    };
+    struct GlyphKey {
+        char32_t code;
+        int pixel_size;
+        bool bold;
+        int outline;
+        bool operator==(const GlyphKey&) const = default;
+    };
+    struct GlyphKeyHash {
+        std::size_t operator()(const GlyphKey& k) const {
+            return std::hash<std::uint64_t>()((static_cast<std::uint64_t>(k.code) << 24) ^
+                                              (static_cast<std::uint64_t>(k.pixel_size) << 4) ^
+                                              (static_cast<std::uint64_t>(k.outline) << 1) ^ (k.bold ? 1u : 0u));
+        }
+    };
+    struct AtlasGlyph {
+        glm::vec4 uv{0.0f};
+        glm::ivec2 size{0};  // 0: no ink
+        int advance = 0;
+    };
+    struct PlacedGlyph {
+        glm::vec2 pos;  // pixels from the block's top left
+        glm::vec2 size;
+        glm::vec4 uv;
+    };
     struct TextKey {
         std::string text;
         int pixel_size;
         bool bold;
         int wrap_width;
         TextAlignH align;
+        bool tabular;
+        int outline;
         auto operator<=>(const TextKey&) const = default;
     };
-    struct CachedText {
-        std::unique_ptr<GlTexture> texture;
+    struct TextLayout {
+        std::vector<PlacedGlyph> fill;
+        std::vector<PlacedGlyph> outline;
+        glm::vec2 size{0.0f};
+        std::uint64_t atlas_generation = 0;
         std::uint64_t last_frame = 0;
     };
-    void quad(glm::vec2 top_left, glm::vec2 size, const glm::vec4& colour, const GlTexture* texture,
-              bool flip_v = false, float u_max = 1.0f);
+
+    void push(const Quad& q, GLuint texture);
+    void flush();
+    void draw_image(const UiImage& image, const CanvasScale& scale);
     void draw_text(const UiText& t, const CanvasScale& scale);
+    const AtlasGlyph& glyph(char32_t code, int pixel_size, bool bold, int outline);
+    bool atlas_add(const Picture& picture, glm::vec4& uv);
+    void reset_atlas();
+    TextLayout& layout(const TextKey& key);
+    glm::vec4 clip_of(const CanvasRect& clip, const CanvasScale& scale) const;
 
     SceneRenderer& scene_;
     TextRasteriser& text_;
+    PictureSource pictures_;
     GlProgram program_;
+    UiAtlas atlas_;
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
-    int window_width_ = 0;
-    int window_height_ = 0;
-    std::map<TextKey, CachedText> texts_;
+    GLuint ibo_ = 0;
+    std::vector<Vertex> vertices_;
+    GLuint batch_texture_ = 0;
+    int draw_calls_ = 0;
+    std::unordered_map<GlyphKey, AtlasGlyph, GlyphKeyHash> glyphs_;
+    std::map<std::string, glm::vec4, std::less<>> atlas_pictures_;
+    std::map<TextKey, TextLayout> layouts_;
     std::uint64_t frame_ = 0;
 };
 

@@ -1,0 +1,41 @@
+#pragma once
+// One texture for the whole UI: glyphs, small pictures and a white patch for plain rectangles,
+// packed on shelves. Quads that sample only this texture draw in one call. When it is full it is
+// emptied and filled again from what is drawn next.
+#include <cstdint>
+#include <memory>
+
+#include <glm/vec4.hpp>
+
+#include "platform/backend/sdl/gl_texture.h"
+#include "platform/render/picture.h"
+
+namespace platform::sdl {
+
+class UiAtlas {
+  public:
+    explicit UiAtlas(int size = 2048);
+
+    // Texture coordinates (u0, v0, u1, v1) of the picture's pixels, or nothing when it does not
+    // fit in what is left: empty the atlas and try again.
+    bool add(const Picture& picture, glm::vec4& uv);
+    // Throws everything away but the white patch; `generation` counts the times.
+    void clear();
+    std::uint64_t generation() const { return generation_; }
+
+    const GlTexture& texture() const { return *texture_; }
+    // The middle of the white patch.
+    glm::vec4 white_uv() const { return white_; }
+    int size() const { return size_; }
+
+  private:
+    int size_;
+    std::unique_ptr<GlTexture> texture_;
+    glm::vec4 white_{0.0f};
+    int shelf_x_ = 0;
+    int shelf_y_ = 0;
+    int shelf_height_ = 0;
+    std::uint64_t generation_ = 0;
+};
+
+}  // namespace platform::sdl
