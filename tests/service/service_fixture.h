@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <libpq-fe.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -106,7 +107,6 @@ class PostgresSchema {
     PostgresSchema& operator=(const PostgresSchema&) = delete;
     std::string url() const { return postgres_server() + " options='-csearch_path=" + name_ + "'"; }
 
-  private:
     void exec(const std::string& sql) {
         PGconn* conn = PQconnectdb(postgres_server().c_str());
         PGresult* result = PQexec(conn, sql.c_str());
@@ -118,6 +118,9 @@ class PostgresSchema {
             throw std::runtime_error("PostgreSQL test schema: " + error);
         }
     }
+    const std::string& name() const { return name_; }
+
+  private:
     std::string name_;
 };
 
@@ -135,6 +138,21 @@ class StorePlace {
                                           : service::open_postgres_store(schema_->url(), 8);
     }
     fs::path db_file() const { return dir_.path() / "circuito.db"; }
+    // Takes the history table away behind the store's back, so that every upload fails in it.
+    void break_store() const {
+        if (schema_) {
+            schema_->exec("DROP TABLE " + schema_->name() + ".uploads");
+            return;
+        }
+        sqlite3* db = nullptr;
+        sqlite3_open(db_file().c_str(), &db);
+        sqlite3_busy_timeout(db, 5000);
+        const int code = sqlite3_exec(db, "DROP TABLE uploads", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        if (code != SQLITE_OK) {
+            throw std::runtime_error("cannot drop the SQLite history table");
+        }
+    }
     std::string database_url() const { return schema_ ? schema_->url() : std::string(); }
     const fs::path& dir() const { return dir_.path(); }
 
