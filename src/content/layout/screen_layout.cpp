@@ -108,6 +108,8 @@ class Builder {
                                         const std::string& parent_path);
     // Everything but the making of the object: components, children, style, values.
     void fill_object(const json& node, platform::SceneObject& o, const std::string& at);
+    // Marked for another variant than this build's.
+    bool skipped(const json& node) const;
     // Binds every name once all objects exist.
     void finish();
 
@@ -167,12 +169,17 @@ platform::SceneObject& Builder::build_object(const json& node, platform::SceneOb
     return o;
 }
 
+bool Builder::skipped(const json& node) const {
+    return node.is_object() && node.contains("only") && node["only"].is_string() &&
+           node["only"].get<std::string>() != services_.variant;
+}
+
 void Builder::fill_object(const json& node, platform::SceneObject& o, const std::string& at) {
     try {
         layout::check_keys(node,
                            {"name", "active", "rect", "style", "image", "text", "button", "toggle", "toggle_group",
                             "slider", "bar", "panel_group", "layout", "canvas", "audio", "bind", "behaviours",
-                            "hold", "children"},
+                            "hold", "only", "children"},
                            "an object");
         add_components(node, o, at);
     } catch (const std::invalid_argument& e) {
@@ -185,7 +192,9 @@ void Builder::fill_object(const json& node, platform::SceneObject& o, const std:
             fail(at, "children must be a list");
         }
         for (const auto& child : node["children"]) {
-            build_object(child, &o, nullptr, at);
+            if (!skipped(child)) {
+                build_object(child, &o, nullptr, at);
+            }
         }
     }
     try {
@@ -326,7 +335,10 @@ void Builder::add_components(const json& node, platform::SceneObject& o, const s
             throw std::invalid_argument("behaviours cannot be attached here");
         }
         for (const auto& spec : node["behaviours"]) {
-            layout::check_keys(spec, {"type", "bind"}, "a behaviour");
+            layout::check_keys(spec, {"type", "bind", "only"}, "a behaviour");
+            if (skipped(spec)) {
+                continue;
+            }
             const std::string type = layout::read_text(spec, "type");
             if (!services_.types->contains(type)) {
                 throw std::invalid_argument("no behaviour type is called \"" + type + "\"");
@@ -399,8 +411,12 @@ void Builder::apply_values(const json& node, platform::SceneObject& o, const std
     (void)at;
     if (node.contains("image")) {
         const json& i = node["image"];
-        layout::check_keys(i, {"picture", "colour", "fill", "raycast"}, "image");
+        layout::check_keys(i, {"picture", "camera", "colour", "fill", "raycast"}, "image");
         auto& image = *o.get<platform::Image>();
+        // What a camera drawing to the named panel sees (a minimap), instead of a picture.
+        if (i.contains("camera")) {
+            image.picture = layout::read_text(i, "camera");
+        }
         if (i.contains("picture")) {
             image.picture = layout::read_text(i, "picture");
             if (!image.picture.empty() && !engine_.resources().has_picture(image.picture)) {
@@ -488,7 +504,9 @@ void ScreenLayout::build(platform::Scene& scene, const LayoutServices& services,
     }
     Builder builder(data_->file, engine, services, controller);
     for (const auto& node : data_->objects) {
-        builder.build_object(node, nullptr, &scene, "");
+        if (!builder.skipped(node)) {
+            builder.build_object(node, nullptr, &scene, "");
+        }
     }
     builder.finish();
 
