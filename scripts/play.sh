@@ -5,11 +5,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)"
+# The same build folder and flags as the test command, so neither redoes the other's work; only
+# the game itself is built here.
+cmake --preset ci >/dev/null
+cmake --build --preset ci -j "$(nproc)" --target circuito
 
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
-  exec build/bin/circuito --demo "$@"
+  exec build/bin/circuito "$@"
 fi
 echo "play: no display found; running the demo race headless, driven by the computer"
 exec build/bin/circuito --headless --demo "$@"

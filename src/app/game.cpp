@@ -78,15 +78,8 @@ void Game::register_everything() {
     content::register_placeholder_type(types_);
     content::register_behaviour_types(types_);
 
-    layout_services_.types = &types_;
-#ifdef CIRCUITO_HAS_UI_KIT
-    layout_services_.apply_style = [](platform::SceneObject& o, std::string_view style) {
-        return content::ui_kit::apply_style(o, style);
-    };
-#else
-    // Until the UI kit lands every style name passes and nothing is styled.
-    layout_services_.apply_style = [](platform::SceneObject&, std::string_view) { return true; };
-#endif
+    layout_services_ = content::game_layout_services(types_);
+
     // A race scene loaded by name with no event chosen races one of its circuit's events.
     for (const std::string& circuit : content::race_scene_names()) {
         platform::SceneBuilder race = engine.scenes().builder(circuit);

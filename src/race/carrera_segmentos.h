@@ -6,6 +6,7 @@
 
 #include "data/cls_GeneralDataModel.h"
 #include "platform/core/behaviour.h"
+#include "platform/core/bindings.h"
 #include "platform/core/object_handle.h"
 #include "race/banderas_carrera.h"
 #include "race/cls_LogicaCarreraComun.h"
@@ -14,6 +15,9 @@
 
 class cls_LogicaChekPoint : public cls_LogicaCarreraComun, public tpl_BanderasCarrera<cls_LogicaChekPoint> {
   public:
+    // What the race HUD's layout file binds by name.
+    static void bindings(platform::Bindings<cls_LogicaChekPoint>& b);
+
     using Segmento = cls_GeneralDataModel::cls_DatosCarrerasPorSegementos;
 
     platform::ObjectHandle g_obj_ObjetoUbicacion_Primero;

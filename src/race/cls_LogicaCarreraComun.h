@@ -16,6 +16,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/behaviour.h"
+#include "platform/core/bindings.h"
 #include "platform/core/component.h"
 #include "platform/core/object_handle.h"
 #include "platform/render/camera.h"

@@ -12,6 +12,9 @@
 class cls_LogicaPrincipalEscena : public cls_LogicaCarreraComun,
                                   public tpl_BanderasCarrera<cls_LogicaPrincipalEscena> {
   public:
+    // What the race HUD's layout file binds by name.
+    static void bindings(platform::Bindings<cls_LogicaPrincipalEscena>& b);
+
     struct cls_CarrosRobotsDisponibles {
         std::string prd_id;
         std::string prd_CodCarro;

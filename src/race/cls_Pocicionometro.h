@@ -6,11 +6,15 @@
 #include <string>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/bindings.h"
 #include "platform/core/component.h"
 #include "platform/ui/text_label.h"
 
 class cls_Pocicionometro : public platform::Behaviour {
   public:
+    // What the race HUD's layout file binds by name.
+    static void bindings(platform::Bindings<cls_Pocicionometro>& b);
+
     // One car's state at the last position trigger it entered.
     struct Cls_DataPositionTable {
         int prd_IdActivator = 0;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/bindings.h"
 #include "platform/core/component.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
@@ -12,6 +13,9 @@
 
 class obj_IndicadorValores : public platform::Behaviour {
   public:
+    // What the race HUD's layout file binds by name.
+    static void bindings(platform::Bindings<obj_IndicadorValores>& b);
+
     platform::ComponentRef<platform::TextLabel> txt_Velocidad;
     platform::ComponentRef<platform::TextLabel> txt_Rpm;  // shows the gear
     std::array<platform::ComponentRef<platform::Image>, 13>

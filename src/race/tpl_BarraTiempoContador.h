@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/bindings.h"
 #include "platform/core/component.h"
 #include "platform/engine.h"
 #include "platform/ui/image.h"
@@ -18,6 +19,13 @@
 template <class R>
 class tpl_BarraTiempoContador : public platform::Behaviour {
   public:
+    // What the race HUD's layout file binds by name.
+    static void bindings(platform::Bindings<R>& b) {
+        b.field("g_txtValorTiempo", &tpl_BarraTiempoContador::g_txtValorTiempo)
+            .field("g_scrollbarBarraTiempoBase", &tpl_BarraTiempoContador::g_scrollbarBarraTiempoBase)
+            .field("g_imgBarraTiempoContador", &tpl_BarraTiempoContador::g_imgBarraTiempoContador);
+    }
+
     platform::ComponentRef<platform::TextLabel> g_txtValorTiempo;
     platform::ComponentRef<platform::ScrollBar> g_scrollbarBarraTiempoBase;
     platform::ComponentRef<platform::Image> g_imgBarraTiempoContador;

@@ -15,6 +15,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/horizontal_layout.h"
 #include "platform/ui/image.h"
+#include "platform/ui/joystick_widget.h"
 #include "platform/ui/panel_group.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/rect_transform.h"
@@ -108,6 +109,8 @@ class Builder {
                                         const std::string& parent_path);
     // Everything but the making of the object: components, children, style, values.
     void fill_object(const json& node, platform::SceneObject& o, const std::string& at);
+    // Marked for another variant than this build's.
+    bool skipped(const json& node) const;
     // Binds every name once all objects exist.
     void finish();
 
@@ -167,12 +170,17 @@ platform::SceneObject& Builder::build_object(const json& node, platform::SceneOb
     return o;
 }
 
+bool Builder::skipped(const json& node) const {
+    return node.is_object() && node.contains("only") && node["only"].is_string() &&
+           node["only"].get<std::string>() != services_.variant;
+}
+
 void Builder::fill_object(const json& node, platform::SceneObject& o, const std::string& at) {
     try {
         layout::check_keys(node,
                            {"name", "active", "rect", "style", "image", "text", "button", "toggle", "toggle_group",
                             "slider", "bar", "panel_group", "layout", "canvas", "audio", "bind", "behaviours",
-                            "hold", "children"},
+                            "hold", "joystick", "only", "children"},
                            "an object");
         add_components(node, o, at);
     } catch (const std::invalid_argument& e) {
@@ -185,7 +193,9 @@ void Builder::fill_object(const json& node, platform::SceneObject& o, const std:
             fail(at, "children must be a list");
         }
         for (const auto& child : node["children"]) {
-            build_object(child, &o, nullptr, at);
+            if (!skipped(child)) {
+                build_object(child, &o, nullptr, at);
+            }
         }
     }
     try {
@@ -298,6 +308,28 @@ void Builder::add_components(const json& node, platform::SceneObject& o, const s
         source.volume = layout::read_number(a, "volume", 1.0f);
         source.mute = layout::read_bool(a, "mute", false);
     }
+    if (node.contains("joystick")) {
+        // An on-screen joystick: this object is the ring, a child the knob that follows the thumb.
+        const json& j = node["joystick"];
+        layout::check_keys(j, {"name", "knob", "knob_share", "dead_zone"}, "joystick");
+        if (o.get<platform::Image>() == nullptr) {
+            o.add<platform::Image>();
+        }
+        o.get<platform::Image>()->raycast_target = true;
+        auto& stick = o.add<platform::JoystickWidget>();
+        stick.joystick_name = layout::read_text(j, "name", stick.joystick_name);
+        stick.dead_zone = layout::read_number(j, "dead_zone", stick.dead_zone);
+        const float share = layout::read_number(j, "knob_share", 0.45f);
+        auto& knob = o.create_child(stick.knob_name);
+        auto& rect = knob.add<platform::RectTransform>();
+        rect.set_fixed({0.5f, 0.5f}, {0.0f, 0.0f}, {share * node["rect"]["size"][0].get<float>(),
+                                                  share * node["rect"]["size"][1].get<float>()});
+        const std::string knob_picture = layout::read_text(j, "knob");
+        if (!knob_picture.empty() && !engine_.resources().has_picture(knob_picture)) {
+            throw std::invalid_argument("no picture is registered as \"" + knob_picture + "\"");
+        }
+        knob.add<platform::Image>(knob_picture).raycast_target = false;
+    }
     if (node.contains("hold")) {
         if (!services_.bind_hold) {
             throw std::invalid_argument("this screen has no held controls");
@@ -326,7 +358,10 @@ void Builder::add_components(const json& node, platform::SceneObject& o, const s
             throw std::invalid_argument("behaviours cannot be attached here");
         }
         for (const auto& spec : node["behaviours"]) {
-            layout::check_keys(spec, {"type", "bind"}, "a behaviour");
+            layout::check_keys(spec, {"type", "bind", "only"}, "a behaviour");
+            if (skipped(spec)) {
+                continue;
+            }
             const std::string type = layout::read_text(spec, "type");
             if (!services_.types->contains(type)) {
                 throw std::invalid_argument("no behaviour type is called \"" + type + "\"");
@@ -399,8 +434,12 @@ void Builder::apply_values(const json& node, platform::SceneObject& o, const std
     (void)at;
     if (node.contains("image")) {
         const json& i = node["image"];
-        layout::check_keys(i, {"picture", "colour", "fill", "raycast"}, "image");
+        layout::check_keys(i, {"picture", "camera", "colour", "fill", "raycast"}, "image");
         auto& image = *o.get<platform::Image>();
+        // What a camera drawing to the named panel sees (a minimap), instead of a picture.
+        if (i.contains("camera")) {
+            image.picture = layout::read_text(i, "camera");
+        }
         if (i.contains("picture")) {
             image.picture = layout::read_text(i, "picture");
             if (!image.picture.empty() && !engine_.resources().has_picture(image.picture)) {
@@ -488,7 +527,9 @@ void ScreenLayout::build(platform::Scene& scene, const LayoutServices& services,
     }
     Builder builder(data_->file, engine, services, controller);
     for (const auto& node : data_->objects) {
-        builder.build_object(node, nullptr, &scene, "");
+        if (!builder.skipped(node)) {
+            builder.build_object(node, nullptr, &scene, "");
+        }
     }
     builder.finish();
 

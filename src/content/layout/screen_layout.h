@@ -43,7 +43,13 @@ struct LayoutServices {
     // Wires an object marked `"hold": NAME` (an on-screen control held down, such as the throttle);
     // without it such marks are refused.
     std::function<void(platform::SceneObject&, std::string_view)> bind_hold;
+    // Objects and behaviours marked `"only": V` are built only when V is this variant (the race HUD
+    // is one file for lap and checkpoint races).
+    std::string variant;
 };
+
+// The services every screen uses: the given behaviour types and the UI kit's styles.
+LayoutServices game_layout_services(const platform::BehaviourTypes& types);
 
 class ScreenLayout {
   public:

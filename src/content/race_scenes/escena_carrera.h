@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "content/layout/screen_layout.h"
 #include "content/tracks/track_build.h"
 
 namespace platform {
@@ -14,8 +15,15 @@ class Scene;
 
 namespace content {
 
+// The race HUD's layout (assets/screens/race_hud.json) with what it binds by name.
+struct RaceHud {
+    std::shared_ptr<const ScreenLayout> layout;
+    std::shared_ptr<const platform::BehaviourTypes> types;
+    LayoutServices services;
+};
+
 // Builds the scene of a circuit for the current event (cls_ControlGeneral::g_objEventoActual).
-void build_race_scene(platform::Scene& scene, const std::shared_ptr<const BuiltTrack>& track);
+void build_race_scene(platform::Scene& scene, const std::shared_ptr<const BuiltTrack>& track, const RaceHud& hud);
 
 // Registers the seven race scenes (each builds its circuit once, at its first load), the car
 // templates with their race components, and the sounds, pictures and materials the race uses.

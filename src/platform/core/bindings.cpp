@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <charconv>
 #include <cstdlib>
 
 #include "platform/engine.h"
@@ -28,6 +29,15 @@ const BindingTable::Operation* BindingTable::operation(std::string_view name) co
         }
     }
     return nullptr;
+}
+
+int whole_number(const std::string& text, const std::string& operation) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
+        throw BindingError("operation " + operation + " takes a whole number, not \"" + text + "\"");
+    }
+    return value;
 }
 
 std::string demangled_type_name(const std::type_info& type) {

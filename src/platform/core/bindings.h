@@ -11,12 +11,14 @@
 //
 // and a BehaviourTypes registry turns that into a BindingTable the builder and the automation
 // driver read. Nothing here knows layouts or files.
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -32,6 +34,9 @@ class BindingError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
+
+// A layout's argument read as a whole number; BindingError naming the operation otherwise.
+int whole_number(const std::string& text, const std::string& operation);
 
 // The object behind a handle, in the engine of a behaviour.
 SceneObject* resolve_for(const Behaviour& behaviour, ObjectHandle handle);
@@ -74,14 +79,19 @@ class Bindings {
   public:
     explicit Bindings(BindingTable& table) : table_(table) {}
 
-    Bindings& field(std::string name, ObjectHandle C::*member) {
+    // Members may be the type's own or a base class's.
+    template <class B>
+        requires std::is_base_of_v<B, C>
+    Bindings& field(std::string name, ObjectHandle B::*member) {
         table_.fields_.push_back({std::move(name), "object",
                                   [member](Behaviour& b, SceneObject& o) { self(b).*member = o.handle(); },
                                   [member](Behaviour& b) { return resolve_for(b, self(b).*member); }});
         return *this;
     }
     // A list field takes one object per binding, in the order the layout names them.
-    Bindings& field(std::string name, std::vector<ObjectHandle> C::*member) {
+    template <class B>
+        requires std::is_base_of_v<B, C>
+    Bindings& field(std::string name, std::vector<ObjectHandle> B::*member) {
         table_.fields_.push_back({std::move(name), "objects",
                                   [member](Behaviour& b, SceneObject& o) { (self(b).*member).push_back(o.handle()); },
                                   [member](Behaviour& b) -> SceneObject* {
@@ -90,8 +100,9 @@ class Bindings {
                                   }});
         return *this;
     }
-    template <class T>
-    Bindings& field(std::string name, ComponentRef<T> C::*member) {
+    template <class T, class B>
+        requires std::is_base_of_v<B, C>
+    Bindings& field(std::string name, ComponentRef<T> B::*member) {
         const std::string field_name = name;
         table_.fields_.push_back(
             {std::move(name), component_kind<T>(),
@@ -110,18 +121,63 @@ class Bindings {
         return *this;
     }
 
-    Bindings& operation(std::string name, void (C::*fn)()) {
+    // A fixed list of component references: each binding fills the next empty slot.
+    template <class T, std::size_t N, class B>
+        requires std::is_base_of_v<B, C>
+    Bindings& field(std::string name, std::array<ComponentRef<T>, N> B::*member) {
+        const std::string field_name = name;
+        table_.fields_.push_back(
+            {std::move(name), component_kind<T>(),
+             [member, field_name](Behaviour& b, SceneObject& o) {
+                 T* component = o.get<T>();
+                 if (component == nullptr) {
+                     throw BindingError("field " + field_name + " wants a " + component_kind<T>() + " on \"" +
+                                        o.path() + "\", which has none");
+                 }
+                 for (auto& slot : self(b).*member) {
+                     if (!slot) {
+                         slot = component;
+                         return;
+                     }
+                 }
+                 throw BindingError("field " + field_name + " holds " + std::to_string(N) + " and no more");
+             },
+             [member](Behaviour& b) -> SceneObject* {
+                 T* component = (self(b).*member)[0].get();
+                 return component == nullptr ? nullptr : &component->owner();
+             }});
+        return *this;
+    }
+
+    template <class B>
+        requires std::is_base_of_v<B, C>
+    Bindings& operation(std::string name, void (B::*fn)()) {
         table_.operations_.push_back({std::move(name), false, [fn](Behaviour& b, const std::string&) { (self(b).*fn)(); }});
         return *this;
     }
-    Bindings& operation(std::string name, void (C::*fn)(const std::string&)) {
+    template <class B>
+        requires std::is_base_of_v<B, C>
+    Bindings& operation(std::string name, void (B::*fn)(const std::string&)) {
         table_.operations_.push_back(
             {std::move(name), true, [fn](Behaviour& b, const std::string& arg) { (self(b).*fn)(arg); }});
         return *this;
     }
-    Bindings& operation(std::string name, void (C::*fn)(std::string)) {
+    template <class B>
+        requires std::is_base_of_v<B, C>
+    Bindings& operation(std::string name, void (B::*fn)(std::string)) {
         table_.operations_.push_back(
             {std::move(name), true, [fn](Behaviour& b, const std::string& arg) { (self(b).*fn)(arg); }});
+        return *this;
+    }
+
+    // The layout's argument is a whole number.
+    template <class B>
+        requires std::is_base_of_v<B, C>
+    Bindings& operation(std::string name, void (B::*fn)(int)) {
+        const std::string op_name = name;
+        table_.operations_.push_back({std::move(name), true, [fn, op_name](Behaviour& b, const std::string& arg) {
+                                          (self(b).*fn)(whole_number(arg, op_name));
+                                      }});
         return *this;
     }
 
