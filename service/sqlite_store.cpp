@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "store.h"
 
@@ -200,26 +201,32 @@ class SqliteStore final : public Store {
 
     std::string_view kind() const override { return "sqlite"; }
 
+    // Group commit: uploads that arrive while a transaction is being written wait and then go
+    // into the next one together, so one commit carries many uploads when many clients send at
+    // once. Each caller returns only after the commit that holds its upload.
     void record(const protocol::Upload& u, std::int64_t received_ms) override {
-        std::lock_guard lock(write_mutex_);
-        begin_->run();
-        try {
-            insert_history_->bind(1, u.player_id).bind(2, received_ms).bind(3, std::int64_t{u.money});
-            insert_history_->bind(4, std::int64_t{u.experience}).bind(5, u.last_event).bind(6, u.selected_car);
-            insert_history_->bind(7, u.resolution).bind(8, u.control).bind(9, u.language);
-            insert_history_->bind(10, std::int64_t{u.races_played}).bind(11, u.speed_unit);
-            insert_history_->run();
-            upsert_player_->bind(1, u.player_id).bind(2, received_ms).bind(3, std::int64_t{u.money});
-            upsert_player_->bind(4, std::int64_t{u.experience}).bind(5, u.last_event).bind(6, u.selected_car);
-            upsert_player_->bind(7, u.resolution).bind(8, u.control).bind(9, u.language);
-            upsert_player_->bind(10, std::int64_t{u.races_played}).bind(11, u.speed_unit);
-            upsert_player_->run();
-            commit_->run();
-        } catch (const StoreError&) {
-            insert_history_->reset();
-            upsert_player_->reset();
-            sqlite3_exec(writer_.db, "ROLLBACK", nullptr, nullptr, nullptr);
-            throw;
+        Pending mine{&u, received_ms};
+        std::unique_lock lock(queue_mutex_);
+        queue_.push_back(&mine);
+        while (!mine.done) {
+            if (!committing_) {
+                committing_ = true;
+                std::vector<Pending*> batch;
+                batch.swap(queue_);
+                lock.unlock();
+                write_batch(batch);
+                lock.lock();
+                committing_ = false;
+                for (Pending* p : batch) {
+                    p->done = true;
+                }
+                committed_.notify_all();
+            } else {
+                committed_.wait(lock);
+            }
+        }
+        if (!mine.error.empty()) {
+            throw StoreError(mine.error);
         }
     }
 
@@ -319,6 +326,69 @@ class SqliteStore final : public Store {
     }
 
   private:
+    struct Pending {
+        const protocol::Upload* upload;
+        std::int64_t received_ms;
+        bool done = false;
+        std::string error;  // empty when stored
+    };
+
+    void insert_one(const protocol::Upload& u, std::int64_t received_ms) {
+        insert_history_->bind(1, u.player_id).bind(2, received_ms).bind(3, std::int64_t{u.money});
+        insert_history_->bind(4, std::int64_t{u.experience}).bind(5, u.last_event).bind(6, u.selected_car);
+        insert_history_->bind(7, u.resolution).bind(8, u.control).bind(9, u.language);
+        insert_history_->bind(10, std::int64_t{u.races_played}).bind(11, u.speed_unit);
+        insert_history_->run();
+        upsert_player_->bind(1, u.player_id).bind(2, received_ms).bind(3, std::int64_t{u.money});
+        upsert_player_->bind(4, std::int64_t{u.experience}).bind(5, u.last_event).bind(6, u.selected_car);
+        upsert_player_->bind(7, u.resolution).bind(8, u.control).bind(9, u.language);
+        upsert_player_->bind(10, std::int64_t{u.races_played}).bind(11, u.speed_unit);
+        upsert_player_->run();
+    }
+
+    // One transaction for the batch; when it fails, each upload alone, so that one bad upload
+    // cannot take the others down with it.
+    void write_batch(const std::vector<Pending*>& batch) {
+        std::string error;
+        try {
+            error = try_transaction(batch.begin(), batch.end());
+            if (error.empty() || batch.size() == 1) {
+                batch.front()->error = error;
+                return;
+            }
+            for (auto it = batch.begin(); it != batch.end(); ++it) {
+                (*it)->error = try_transaction(it, it + 1);
+            }
+        } catch (const std::exception& e) {
+            for (Pending* p : batch) {
+                p->error = e.what();
+            }
+        }
+    }
+
+    // Empty on success, else why.
+    std::string try_transaction(std::vector<Pending*>::const_iterator first,
+                                std::vector<Pending*>::const_iterator last) {
+        std::lock_guard lock(write_mutex_);
+        try {
+            begin_->run();
+        } catch (const StoreError& e) {
+            return e.what();
+        }
+        try {
+            for (auto it = first; it != last; ++it) {
+                insert_one(*(*it)->upload, (*it)->received_ms);
+            }
+            commit_->run();
+            return {};
+        } catch (const StoreError& e) {
+            insert_history_->reset();
+            upsert_player_->reset();
+            sqlite3_exec(writer_.db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return e.what();
+        }
+    }
+
     void checkpoint_loop() {
         std::unique_lock lock(checkpoint_mutex_);
         while (!stopping_) {
@@ -333,6 +403,10 @@ class SqliteStore final : public Store {
 
     Connection writer_;
     std::mutex write_mutex_;
+    std::mutex queue_mutex_;
+    std::condition_variable committed_;
+    std::vector<Pending*> queue_;
+    bool committing_ = false;
     std::unique_ptr<Statement> insert_history_;
     std::unique_ptr<Statement> upsert_player_;
     std::unique_ptr<Statement> begin_;
