@@ -151,11 +151,51 @@ class cls_LogicaNegocio {
     // ---- 9. Garage -----------------------------------------------------------------------------
     using lst_RefVehiculos =
         std::vector<std::reference_wrapper<cls_GeneralDataModel::cls_Jugador_VehiculosObtenidos>>;
-    // ID: the owned records of that car; other commands: every owned record. The entries refer to
-    // the profile's own records (changes through them change the profile) and dangle once a car
-    // is added to or removed from the garage.
-    static lst_RefVehiculos mtd_Obtener_VehiculosJugadorActual(std::string_view str_pCod,
-                                                               enum_CmdBusqueda enum_pCmdBusqueda);
+    // What the owned-car query returns: with ID a new list of references to the matching records
+    // (they dangle once a car is added to or removed from the garage); with any other command the
+    // profile's own list itself, so that removing from it removes the car from the profile.
+    class OwnedCars {
+      public:
+        using Car = cls_GeneralDataModel::cls_Jugador_VehiculosObtenidos;
+        using value_type = std::reference_wrapper<Car>;
+
+        static OwnedCars live(std::vector<Car>& list) { return OwnedCars(&list, {}); }
+        static OwnedCars matches(lst_RefVehiculos refs) { return OwnedCars(nullptr, std::move(refs)); }
+
+        bool is_live() const { return live_ != nullptr; }
+        // The profile's list; only for a live result.
+        std::vector<Car>& live_list() const;
+        std::size_t size() const { return live_ != nullptr ? live_->size() : refs_.size(); }
+        bool empty() const { return size() == 0; }
+        value_type operator[](std::size_t i) const { return live_ != nullptr ? value_type((*live_)[i]) : refs_[i]; }
+        value_type front() const { return (*this)[0]; }
+        // Removes the i-th entry: from the profile itself when the result is live.
+        void erase(std::size_t i);
+
+        class iterator {
+          public:
+            iterator(const OwnedCars* list, std::size_t i) : list_(list), i_(i) {}
+            value_type operator*() const { return (*list_)[i_]; }
+            iterator& operator++() {
+                ++i_;
+                return *this;
+            }
+            bool operator==(const iterator& other) const { return i_ == other.i_; }
+
+          private:
+            const OwnedCars* list_;
+            std::size_t i_;
+        };
+        iterator begin() const { return iterator(this, 0); }
+        iterator end() const { return iterator(this, size()); }
+
+      private:
+        OwnedCars(std::vector<Car>* live, lst_RefVehiculos refs) : live_(live), refs_(std::move(refs)) {}
+        std::vector<Car>* live_;  // not owning: the profile holds the list
+        lst_RefVehiculos refs_;
+    };
+    static OwnedCars mtd_Obtener_VehiculosJugadorActual(std::string_view str_pCod,
+                                                        enum_CmdBusqueda enum_pCmdBusqueda);
     // The profile's own list of owned cars.
     static std::vector<cls_GeneralDataModel::cls_Jugador_VehiculosObtenidos>& mtd_VehiculosJugadorActual();
     static void mtd_Actualizar_VehiculosJugadorActual(

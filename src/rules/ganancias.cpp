@@ -144,10 +144,11 @@ cls_LogicaNegocio::cls_TextosExperiencia cls_LogicaNegocio::mtd_Calcular_Experie
         } else if (T < 0 || T >= A) {
             // A win with no more time left than the stored one changes nothing.
         } else {
-            escribir_registro();
+            // The point goes in before the record, whose store saves the profile.
             if (A * 100 / T >= 150) {
                 ganar_experiencia();
             }
+            escribir_registro();
         }
     }
 

@@ -52,15 +52,32 @@ std::vector<cls_Jugador_VehiculosObtenidos>& cls_LogicaNegocio::mtd_VehiculosJug
     return lista_presente(g_obj_InfoUsuarioActual.prd_VehiculosObtenidos);
 }
 
-cls_LogicaNegocio::lst_RefVehiculos cls_LogicaNegocio::mtd_Obtener_VehiculosJugadorActual(
+cls_LogicaNegocio::OwnedCars cls_LogicaNegocio::mtd_Obtener_VehiculosJugadorActual(
     std::string_view str_pCod, enum_CmdBusqueda enum_pCmdBusqueda) {
+    if (enum_pCmdBusqueda != enum_CmdBusqueda::ID) {
+        return OwnedCars::live(mtd_VehiculosJugadorActual());
+    }
     lst_RefVehiculos lista;
     for (auto& v : mtd_VehiculosJugadorActual()) {
-        if (enum_pCmdBusqueda != enum_CmdBusqueda::ID || es_carro(v, str_pCod)) {
+        if (es_carro(v, str_pCod)) {
             lista.emplace_back(v);
         }
     }
-    return lista;
+    return OwnedCars::matches(std::move(lista));
+}
+
+std::vector<cls_Jugador_VehiculosObtenidos>& cls_LogicaNegocio::OwnedCars::live_list() const {
+    assert(live_ != nullptr && "live_list() of a result of the ID query, which is a new list");
+    return *live_;
+}
+
+void cls_LogicaNegocio::OwnedCars::erase(std::size_t i) {
+    assert(i < size() && "erase() past the end of the owned-car list");
+    if (live_ != nullptr) {
+        live_->erase(live_->begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+        refs_.erase(refs_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
 }
 
 void cls_LogicaNegocio::mtd_Actualizar_VehiculosJugadorActual(

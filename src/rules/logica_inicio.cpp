@@ -41,6 +41,23 @@ void escribir_perfil_nuevo(cls_Jugador_InfoUsuario& p, const std::string& id_dis
     p.prd_UpgCusComprados.emplace();
 }
 
+// Every screen takes these lists as present; a stored profile that lacks one gets it empty.
+// (The paid progress prizes stay absent: the event screen repairs that list where it reads it.)
+bool reparar_listas_ausentes(cls_Jugador_InfoUsuario& p) {
+    bool reparado = false;
+    auto reparar = [&reparado](auto& lista) {
+        if (!lista) {
+            lista.emplace();
+            reparado = true;
+        }
+    };
+    reparar(p.prd_VehiculosObtenidos);
+    reparar(p.prd_EventosJugados);
+    reparar(p.prd_UpgCusComprados);
+    reparar(p.prd_BodyKit_Comprados);
+    return reparado;
+}
+
 // The name beside the save file under which an unreadable one is kept; never an existing file.
 fs::path nombre_para_guardar_ilegible(const fs::path& archivo, const platform::LocalDate& hoy) {
     char fecha[16];
@@ -99,6 +116,8 @@ void cls_LogicaNegocio::mtd_Inicio_CargaInfoUsuario() {
     }
     if (!g_obj_InfoUsuarioActual.prd_id) {
         escribir_perfil_nuevo(g_obj_InfoUsuarioActual, plataforma.device().unique_identifier());
+        persistencia.mtd_Actualizar_InfoUsuario(g_obj_InfoUsuarioActual);
+    } else if (reparar_listas_ausentes(g_obj_InfoUsuarioActual)) {
         persistencia.mtd_Actualizar_InfoUsuario(g_obj_InfoUsuarioActual);
     }
 

@@ -203,6 +203,8 @@ TEST_F(Ganancias, ExperienceAndEventRecord) {
             EXPECT_EQ(r->prd_posicion, 1);
             EXPECT_TRUE(r->prd_EventoSuperado);
             EXPECT_EQ(guardado().prd_EventosJugados, p.prd_EventosJugados);
+            // The point of a faster win is saved with the record it comes with.
+            EXPECT_EQ(guardado().prd_experiencia, p.prd_experiencia);
         } else {
             EXPECT_EQ(r->prd_mejor_vuelta, "00:50:00");
         }

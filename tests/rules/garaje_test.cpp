@@ -192,6 +192,21 @@ TEST_F(Garaje, OwnedCarQueriesReferToTheProfilesRecords) {
     EXPECT_EQ(perfil().prd_VehiculosObtenidos->at(1).prd_conf_potencia, "dos");
     EXPECT_TRUE(cls_LogicaNegocio::mtd_Obtener_VehiculosJugadorActual("audir8-v", Cmd::ID).empty());
     EXPECT_EQ(cls_LogicaNegocio::mtd_Obtener_VehiculosJugadorActual("", Cmd::TODOS).size(), 2u);
+    EXPECT_FALSE(una.is_live());
+    // Every command but ID gives the profile's own list: removing through it removes the car.
+    for (Cmd todos : {Cmd::TODOS, Cmd::ID_BASE}) {
+        SCOPED_TRACE(static_cast<int>(todos));
+        auto lista = cls_LogicaNegocio::mtd_Obtener_VehiculosJugadorActual("", todos);
+        ASSERT_TRUE(lista.is_live());
+        EXPECT_EQ(&lista.live_list(), &*perfil().prd_VehiculosObtenidos);
+    }
+    {
+        auto lista = cls_LogicaNegocio::mtd_Obtener_VehiculosJugadorActual("", Cmd::TODOS);
+        lista.live_list().push_back(perfil().prd_VehiculosObtenidos->at(0));
+        EXPECT_EQ(perfil().prd_VehiculosObtenidos->size(), 3u);
+        lista.erase(2);
+        EXPECT_EQ(perfil().prd_VehiculosObtenidos->size(), 2u);
+    }
 
     auto& viva = cls_LogicaNegocio::mtd_VehiculosJugadorActual();
     viva.erase(viva.begin());

@@ -139,6 +139,32 @@ TEST_F(Inicio, StoredProfileIsUsedAsItIsAndReloadedOnReentry) {
     EXPECT_EQ(cls_LogicaNegocio::g_TipoMarcaNeumatico.size(), 4u);
 }
 
+TEST_F(Inicio, StoredProfileWithAbsentListsGetsThemEmptyAndSaved) {
+    auto p = perfil_nuevo();
+    p.prd_id = "other-device";
+    p.prd_bolivares = 4321;
+    p.prd_VehiculosObtenidos.reset();
+    p.prd_EventosJugados.reset();
+    p.prd_UpgCusComprados.reset();
+    p.prd_BodyKit_Comprados.reset();
+    p.prd_UltimasExperienciasPagadas.reset();
+    cls_Persistencia(carpeta_).mtd_Actualizar_InfoUsuario(p);
+    ASSERT_FALSE(guardado().prd_EventosJugados.has_value());
+
+    cls_LogicaNegocio::mtd_Inicio_CargaInfoUsuario();
+    const cls_Jugador_InfoUsuario en_archivo = guardado();
+    const cls_Jugador_InfoUsuario* perfiles[] = {&cls_LogicaNegocio::mtd_UsuarioActual(), &en_archivo};
+    for (const cls_Jugador_InfoUsuario* perfil : perfiles) {
+        EXPECT_EQ(perfil->prd_VehiculosObtenidos, std::make_optional(std::vector<cls_GeneralDataModel::cls_Jugador_VehiculosObtenidos>{}));
+        EXPECT_EQ(perfil->prd_EventosJugados, std::make_optional(std::vector<cls_GeneralDataModel::cls_Jugador_EventosJugados>{}));
+        EXPECT_TRUE(perfil->prd_UpgCusComprados.has_value() && perfil->prd_UpgCusComprados->empty());
+        EXPECT_TRUE(perfil->prd_BodyKit_Comprados.has_value() && perfil->prd_BodyKit_Comprados->empty());
+        EXPECT_FALSE(perfil->prd_UltimasExperienciasPagadas.has_value());
+        EXPECT_EQ(perfil->prd_bolivares, 4321);
+        EXPECT_EQ(perfil->prd_id, "other-device");
+    }
+}
+
 TEST_F(Inicio, OldProfileWithoutIdentifierIsResetKeepingPrizesAndNotices) {
     cls_Jugador_InfoUsuario viejo;
     viejo.prd_bolivares = 500000;
