@@ -12,6 +12,7 @@
 
 #include "platform/device/local_date.h"
 #include "platform/settings/settings.h"
+#include "platform/text/string_tables.h"
 
 namespace platform {
 
@@ -153,6 +154,9 @@ class Services {
     Screen& screen() { return screen_; }
     Random& random() { return random_; }
     AudioSettings& audio() { return audio_; }
+    // The texts of the game in the player's language.
+    StringTables& strings() { return strings_; }
+    const StringTables& strings() const { return strings_; }
     Settings& settings() { return settings_; }
     const Settings& settings() const { return settings_; }
     Culture& culture() { return *culture_; }
@@ -166,6 +170,7 @@ class Services {
     Screen screen_;
     Random random_;
     AudioSettings audio_;
+    StringTables strings_;
     Settings settings_;
     std::unique_ptr<Culture> culture_;
     std::unique_ptr<AdsSdk> ads_;
