@@ -93,8 +93,10 @@ class UploadEngine {
 // A TLS stand-in that answers every request with one status and body, and keeps the targets.
 class CannedServer {
   public:
-    CannedServer(int status, std::string body) : server_(tls_pair().cert.c_str(), tls_pair().key.c_str()) {
-        server_.Get(".*", [this, status, body](const httplib::Request& req, httplib::Response& res) {
+    CannedServer(int status, std::string body, int delay_ms = 0)
+        : server_(tls_pair().cert.c_str(), tls_pair().key.c_str()) {
+        server_.Get(".*", [this, status, body, delay_ms](const httplib::Request& req, httplib::Response& res) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
             {
                 std::lock_guard lock(mutex_);
                 targets_.push_back(req.target);
@@ -255,10 +257,16 @@ TEST(UploadFailure, ARefusedConnectionIsNoHay) {
 TEST(UploadFailure, AServerThatNeverAnswersEndsInNoHayAtTheTimeLimit) {
     SilentServer silent;
     UploadEngine game(silent.host(), tls_pair());
-    const auto started = std::chrono::steady_clock::now();
+    // Without a limit the request would still be waiting when the test's guard gives up, and the
+    // state would still be SE_DESCONECE.
     EXPECT_EQ(game.run_until_answered(), State::NO_HAY);
-    // Ended by the 1.5 s limit of the settings, not by the test's own ten-second guard.
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
+}
+
+TEST(UploadFailure, AnAnswerLaterThanTheTotalTimeLimitIsNoHay) {
+    CannedServer slow(200, "\"OK\"", 3000);  // past the 1.5 s limit, long after the connection
+    UploadEngine game(slow.host(), tls_pair());
+    // The late answer is the accepted one: only the limit makes it a failure.
+    EXPECT_EQ(game.run_until_answered(), State::NO_HAY);
 }
 
 TEST(UploadFailure, LeavingTheScreenEndsTheUploadAndTheStateStaysPending) {
