@@ -38,7 +38,7 @@ void register_materials(platform::Resources& resources) {
     floor.shininess = 40.0f;
     resources.add_material(kFloorMaterial, floor);
     platform::Material table;
-    table.colour = {0.2f, 0.22f, 0.25f, 1.0f};
+    table.colour = {0.24f, 0.27f, 0.31f, 1.0f};
     table.specular = 0.55f;
     table.shininess = 60.0f;
     resources.add_material(kTableMaterial, table);
@@ -87,8 +87,9 @@ void Showroom::on_create() {
 void Showroom::build_stage() {
     platform::Engine& e = engine();
     prop(e, "ShowroomFloor", platform::make_quad({80.0f, 80.0f}), kFloorMaterial, {0.0f, -0.02f, 0.0f});
-    prop(e, "Turntable", platform::make_cylinder(3.1f, 0.1f, 64), kTableMaterial, {0.0f, -0.1f, 0.0f});
-    prop(e, "TurntableRing", platform::make_cylinder(3.16f, 0.03f, 64), kRingMaterial, {0.0f, -0.07f, 0.0f});
+    // The table's top is the car's floor; a lit band round its edge shows where it ends.
+    prop(e, "TurntableRing", platform::make_cylinder(3.45f, 0.05f, 72), kRingMaterial, {0.0f, -0.045f, 0.0f});
+    prop(e, "Turntable", platform::make_cylinder(3.3f, 0.06f, 72), kTableMaterial, {0.0f, -0.03f, 0.0f});
     prop(e, "ShowroomBackdrop", platform::make_box({90.0f, 30.0f, 0.5f}), kWallMaterial, {0.0f, 14.0f, 26.0f});
     // A strip of soft lamps along the backdrop reads as the showroom's ceiling light.
     prop(e, "ShowroomLamps", platform::make_box({30.0f, 0.25f, 0.2f}), kLampMaterial, {0.0f, 9.0f, 25.6f});

@@ -18,18 +18,18 @@ class Showroom : public platform::Behaviour {
     // The car's position (the controller's showroom position object).
     platform::ObjectHandle marker;
     // Degrees the table stands at; the car shows its front three-quarters at the start.
-    float yaw_degrees = 35.0f;
+    float yaw_degrees = 215.0f;
     // Degrees per second when idle, and per canvas unit dragged.
     float idle_speed = 8.0f;
     float drag_speed = 0.45f;
     float key_speed = 120.0f;
     // Camera: distance from the table's centre, height, and the point it looks at.
-    float camera_distance = 8.6f;
+    float camera_distance = 9.6f;
     float camera_height = 2.3f;
     float look_height = 0.45f;
     float field_of_view = 30.0f;
     // Shifts the framing sideways (canvas panels on one side).
-    float look_offset_x = 0.0f;
+    float look_offset_x = -1.1f;
 
     static void bindings(platform::Bindings<Showroom>& b);
 

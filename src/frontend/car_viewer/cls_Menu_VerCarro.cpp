@@ -170,9 +170,14 @@ void cls_Menu_VerCarro::refresh_service_cost() {
 void cls_Menu_VerCarro::show_car(const std::string& code) {
     g_str_UltCarroShow = code;
     mtd_MostrarInfoCarroEnVentana(code);
+    // An own car must be owned and a lent one known; without an event there is neither.
+    const bool lent = lent_car_event();
+    if (!known_car(code) || (!lent && garage::owned_car(code) == nullptr)) {
+        return;
+    }
     if (platform::SceneObject* marker = garage::object_of(*this, g_obj_PosicionCarroShow)) {
         cls_LogicaNegocio::mtd_CargarCarroSeleccionado_VistaCarro(cls_ControlGeneral::g_objFisicoCarroSeleccionado,
-                                                                  *marker, code, lent_car_event());
+                                                                  *marker, code, lent);
     }
 }
 
