@@ -12,6 +12,8 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libepoxy-dev libglm-dev libbullet-dev
   # crypto, HTTPS, JSON, web service
   libssl-dev libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev libsqlite3-dev
+  # the web service's PostgreSQL store and its local test server, the TLS pair's tool
+  postgresql libpq-dev openssl curl
   # software OpenGL without a display, and a virtual display for a real window
   libegl1 libegl-mesa0 libgl1-mesa-dri xvfb xauth
   # the .NET runtime that checks our save files against the real formatter (tests only)
