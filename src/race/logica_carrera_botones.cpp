@@ -57,6 +57,11 @@ void cls_LogicaCarreraComun::mtd_ApagarSonidoVehiculos(bool bol_pAccion) {
 }
 
 void cls_LogicaCarreraComun::mtd_MENU_Show_pnlMainMenuGame() {
+    // Once the race is over the windows panel holds the result: pausing would hide it for good
+    // when "Continue" closes the panel.
+    if (bandera_FinCarrera() || bandera_FinishTime() || bandera_EndOfRaceActivado()) {
+        return;
+    }
     engine().clock().set_time_scale(0.0f);
     activar(g_obj_PanelVentanas, true);
     activar(g_obj_PanelMainMenuGame, true);

@@ -209,6 +209,18 @@ TEST_F(ControladorTest, PauseMenuFreezesTimeAndMutesTheCars) {
     EXPECT_EQ(carro().find_child("Engine_Sound")->get<platform::EngineSound>()->master_volume, 1.0f);
 }
 
+TEST_F(ControladorTest, NoPauseOnceTheRaceHasEnded) {
+    auto& c = cargar("E-B1_001a1");
+    hasta_segundo(c, 15);
+    terminar_carrera(2);
+    ASSERT_TRUE(visible("Canvas/PanelVentanas/PanelVentana_Win"));
+    c.mtd_MENU_Show_pnlMainMenuGame();
+    EXPECT_EQ(motor_.clock().time_scale(), 1.0f);
+    EXPECT_FALSE(visible("Canvas/PanelVentanas/PanelMainMenuGame"));
+    EXPECT_TRUE(visible("Canvas/PanelVentanas")) << "the result window went with the pause menu";
+    EXPECT_TRUE(visible("Canvas/PanelVentanas/PanelVentana_Win"));
+}
+
 TEST_F(ControladorTest, CameraButtons) {
     auto& c = cargar("E-B1_001a1");
     motor_.run_frame();
