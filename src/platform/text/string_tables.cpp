@@ -90,6 +90,19 @@ bool StringTables::has(std::string_view language, std::string_view key) const {
     return find(language, key) != nullptr;
 }
 
+const std::string* StringTables::key_of(std::string_view language, std::string_view text) const {
+    const auto table = tables_.find(language);
+    if (table == tables_.end()) {
+        return nullptr;
+    }
+    for (const auto& [key, value] : table->second) {
+        if (value == text) {
+            return &key;
+        }
+    }
+    return nullptr;
+}
+
 std::vector<std::string> StringTables::languages() const {
     std::vector<std::string> out;
     for (const auto& [language, table] : tables_) {
