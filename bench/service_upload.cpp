@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
     fs::create_directories(dir / "tls");
     const fs::path cert = dir / "tls/cert.pem";
     const fs::path key = dir / "tls/key.pem";
-    if (!run_command("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -addext "
+    if (!run_command("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj /CN=127.0.0.1 -addext "
                      "subjectAltName=IP:127.0.0.1 -keyout " + key.string() + " -out " + cert.string() +
                      " 2>/dev/null")) {
         std::cerr << "the openssl tool could not make a TLS pair\n";

@@ -68,7 +68,8 @@ inline const TlsPair& tls_pair(const std::string& name = "service") {
         return found->second;
     }
     TlsPair pair{dir.path() / (name + "-cert.pem"), dir.path() / (name + "-key.pem")};
-    const std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 "
+    const std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
+                                "-subj /CN=127.0.0.1 "
                                 "-addext subjectAltName=IP:127.0.0.1 -keyout '" +
                                 pair.key.string() + "' -out '" + pair.cert.string() + "' 2>/dev/null";
     if (std::system(command.c_str()) != 0 || !fs::exists(pair.cert)) {
@@ -109,7 +110,7 @@ class PostgresSchema {
 
     void exec(const std::string& sql) {
         PGconn* conn = PQconnectdb(postgres_server().c_str());
-        PGresult* result = PQexec(conn, sql.c_str());
+        PGresult* result = PQexec(conn, ("SET client_min_messages = warning; " + sql).c_str());
         const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
         const std::string error = PQerrorMessage(conn);
         PQclear(result);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <thread>
 #include <vector>
@@ -137,8 +139,13 @@ TEST_P(ServiceHttpTest, OneJsonLogLinePerRequestWithoutThePlayersData) {
     ASSERT_TRUE(client->Get(upload_target(sample_upload("logged-player")).c_str()));
     ASSERT_TRUE(client->Get((kPath + "?Cu=1").c_str()));
     ASSERT_TRUE(client->Get("/health"));
-    client.reset();  // the server logs a request once its reply is out
-    const std::string text = running->log_text();
+    // The server writes a request's line once the reply is out, so the last one may come a
+    // moment after the client has its answer.
+    std::string text;
+    for (int i = 0; i < 500 && std::count(text.begin(), text.end(), '\n') < 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        text = running->log_text();
+    }
     std::vector<json> lines;
     std::size_t start = 0;
     for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
