@@ -125,7 +125,7 @@ void cls_Menu_PersonalizarCarro::mtd_MostrarPantallaTransicion() {
 void cls_Menu_PersonalizarCarro::mtd_Boton_MenuPrincipal_Pintura() {
     show(*this, g_pnl_ConfigShow, false);
     g_str_CodTipoCustomize = "X";
-    place(garage::object_of(*this, submenu), {-558.0f, -134.0f});
+    place(garage::object_of(*this, submenu), {-230.0f, -20.0f});
     if (g_ShowPnlSubMenuPrincipal_Pintura) {
         show(*this, submenu, false);
         g_ShowPnlSubMenuPrincipal_Pintura = false;
@@ -145,7 +145,7 @@ void cls_Menu_PersonalizarCarro::mtd_Boton_MenuPrincipal_Pintura() {
 void cls_Menu_PersonalizarCarro::mtd_Boton_MenuPrincipal_Rines() {
     show(*this, g_pnl_ConfigShow, false);
     g_str_CodTipoCustomize = "Y";
-    place(garage::object_of(*this, submenu), {-558.0f, -15.4f});
+    place(garage::object_of(*this, submenu), {-230.0f, 40.0f});
     if (g_ShowPnlSubMenuPrincipal_Rines) {
         show(*this, submenu, false);
         g_ShowPnlSubMenuPrincipal_Rines = false;

@@ -140,7 +140,7 @@ void cls_Menu_ConfigurarCarro::open_track(const std::string& track) {
     if (platform::SceneObject* panel = garage::object_of(*this, submenu)) {
         if (auto* rect = panel->get<platform::RectTransform>()) {
             // Beside the track's own button (the canvas grows downwards).
-            rect->anchored_position = power ? glm::vec2(-493.0f, -91.59996f) : glm::vec2(-493.0f, 27.3f);
+            rect->anchored_position = power ? glm::vec2(-250.0f, -91.59996f) : glm::vec2(-250.0f, 27.3f);
         }
     }
     bool& flag = power ? g_ShowPnlSubMenuPrincipal_Poder : g_ShowPnlSubMenuPrincipal_Aceleracion;
