@@ -50,10 +50,15 @@ Game::Game(const platform::Options& options, std::unique_ptr<platform::Backend> 
 }
 
 Game::~Game() {
-    // Scenes go before the game's services are unbound: their behaviours may still use them.
+    // Scenes go before the game's services are unbound: their behaviours may still use them. A
+    // later Game may have bound its own already (a test replacing one run by the next).
+    const bool bound_here =
+        Negocio::mtd_PlataformaEnlazada() && &Negocio::mtd_Plataforma() == &engine_->services();
     driver_.reset();
     engine_.reset();
-    Negocio::mtd_DesenlazarPlataforma();
+    if (bound_here) {
+        Negocio::mtd_DesenlazarPlataforma();
+    }
 }
 
 void Game::register_everything() {
