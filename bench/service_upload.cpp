@@ -127,9 +127,10 @@ int main(int argc, char** argv) {
     fs::create_directories(dir / "tls");
     const fs::path cert = dir / "tls/cert.pem";
     const fs::path key = dir / "tls/key.pem";
-    if (!run_command("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj /CN=127.0.0.1 -addext "
-                     "subjectAltName=IP:127.0.0.1 -keyout " + key.string() + " -out " + cert.string() +
-                     " 2>/dev/null")) {
+    if (!run_command("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
+                     "-subj /CN=127.0.0.1 -addext "
+                     "subjectAltName=IP:127.0.0.1 -keyout " +
+                     key.string() + " -out " + cert.string() + " 2>/dev/null")) {
         std::cerr << "the openssl tool could not make a TLS pair\n";
         return 1;
     }
@@ -139,7 +140,8 @@ int main(int argc, char** argv) {
     if (o.store == "postgres") {
         const char* server = std::getenv("CIRCUITO_TEST_POSTGRES");
         if (!server || !*server) {
-            std::cerr << "set CIRCUITO_TEST_POSTGRES (export CIRCUITO_TEST_POSTGRES=\"$(scripts/postgres.sh start)\")\n";
+            std::cerr << "set CIRCUITO_TEST_POSTGRES (export CIRCUITO_TEST_POSTGRES=\"$(scripts/postgres.sh "
+                         "start)\")\n";
             return 2;
         }
         schema = "bench_" + std::to_string(::getpid());
@@ -151,10 +153,23 @@ int main(int argc, char** argv) {
     const unsigned cores = std::thread::hardware_concurrency();
     const std::string service_cpus = "0-" + std::to_string(o.service_cores - 1);
     const std::string client_cpus = std::to_string(o.service_cores) + "-" + std::to_string(cores - 1);
-    std::vector<std::string> args = {"taskset", "-c", service_cpus, std::string(CIRCUITO_BIN_DIR) + "/circuito-service",
-                                     "--port", std::to_string(port), "--data-dir", dir.string(), "--cert",
-                                     cert.string(), "--key", key.string(), "--threads", std::to_string(o.clients + 8),
-                                     "--database-connections", std::to_string(o.clients), "--log-file",
+    std::vector<std::string> args = {"taskset",
+                                     "-c",
+                                     service_cpus,
+                                     std::string(CIRCUITO_BIN_DIR) + "/circuito-service",
+                                     "--port",
+                                     std::to_string(port),
+                                     "--data-dir",
+                                     dir.string(),
+                                     "--cert",
+                                     cert.string(),
+                                     "--key",
+                                     key.string(),
+                                     "--threads",
+                                     std::to_string(o.clients + 8),
+                                     "--database-connections",
+                                     std::to_string(o.clients),
+                                     "--log-file",
                                      (dir / "requests.log").string()};
     if (!conninfo.empty()) {
         args.push_back("--database");
@@ -207,7 +222,8 @@ int main(int argc, char** argv) {
     std::atomic<bool> stop{false};
     std::vector<std::vector<double>> latencies(static_cast<std::size_t>(o.clients));
     std::vector<long> failures(static_cast<std::size_t>(o.clients), 0);
-    const int players_per_client = std::max(1, static_cast<int>(6000.0 * o.seconds / o.clients / o.uploads_per_player));
+    const int players_per_client =
+        std::max(1, static_cast<int>(6000.0 * o.seconds / o.clients / o.uploads_per_player));
     std::vector<std::thread> threads;
     for (int t = 0; t < o.clients; ++t) {
         threads.emplace_back([&, t] {
@@ -287,11 +303,10 @@ int main(int argc, char** argv) {
         }
     } else {
         pg_value(conninfo, "VACUUM ANALYZE players; VACUUM ANALYZE uploads");
-        store_bytes = std::stod(
-            pg_value(conninfo,
-                     "SELECT COALESCE(SUM(pg_total_relation_size(relid)), 0) FROM "
-                     "(SELECT relid FROM pg_partition_tree('players') UNION ALL "
-                     "SELECT relid FROM pg_partition_tree('uploads')) parts"));
+        store_bytes = std::stod(pg_value(conninfo,
+                                         "SELECT COALESCE(SUM(pg_total_relation_size(relid)), 0) FROM "
+                                         "(SELECT relid FROM pg_partition_tree('players') UNION ALL "
+                                         "SELECT relid FROM pg_partition_tree('uploads')) parts"));
         pg_value(std::getenv("CIRCUITO_TEST_POSTGRES"), "DROP SCHEMA " + schema + " CASCADE");
     }
     if (o.keep) {
@@ -300,17 +315,18 @@ int main(int argc, char** argv) {
         fs::remove_all(dir);
     }
 
-    std::printf("store=%s clients=%d service_cores=%d seconds=%.1f\n", o.store.c_str(), o.clients, o.service_cores,
-                elapsed);
+    std::printf("store=%s clients=%d service_cores=%d seconds=%.1f\n", o.store.c_str(), o.clients,
+                o.service_cores, elapsed);
     std::printf("uploads_per_second=%.0f median_ms=%.3f p99_ms=%.3f p999_ms=%.3f max_ms=%.3f failed=%ld\n",
                 static_cast<double>(all.size()) / elapsed, percentile(all, 0.5), percentile(all, 0.99),
                 percentile(all, 0.999), all.empty() ? 0.0 : all.back(), failed);
     std::printf("service_cpu_seconds=%.2f service_cpu_us_per_upload=%.0f\n", service_cpu_seconds,
                 uploads > 0 ? service_cpu_seconds * 1e6 / static_cast<double>(uploads) : 0.0);
     if (players > 0) {
-        std::printf("players=%lld uploads=%lld store_bytes=%.0f bytes_per_player=%.0f bytes_per_upload=%.0f\n",
-                    players, uploads, store_bytes, store_bytes / static_cast<double>(players),
-                    store_bytes / static_cast<double>(std::max(1LL, uploads)));
+        std::printf(
+            "players=%lld uploads=%lld store_bytes=%.0f bytes_per_player=%.0f bytes_per_upload=%.0f\n",
+            players, uploads, store_bytes, store_bytes / static_cast<double>(players),
+            store_bytes / static_cast<double>(std::max(1LL, uploads)));
     }
     return failed == 0 ? 0 : 1;
 }

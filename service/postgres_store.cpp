@@ -70,11 +70,13 @@ constexpr const char* kRecord =
     "WITH history AS (INSERT INTO uploads (player_id, received_ms, money, experience, last_event, "
     "selected_car, resolution, control, language, races_played, speed_unit) "
     "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)) "
-    "INSERT INTO players (player_id, first_seen_ms, last_seen_ms, money, experience, last_event, selected_car, "
+    "INSERT INTO players (player_id, first_seen_ms, last_seen_ms, money, experience, last_event, "
+    "selected_car, "
     "resolution, control, language, races_played, speed_unit, uploads) "
     "VALUES ($1, $2, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, 1) "
     "ON CONFLICT (player_id) DO UPDATE SET last_seen_ms = excluded.last_seen_ms, money = excluded.money, "
-    "experience = excluded.experience, last_event = excluded.last_event, selected_car = excluded.selected_car, "
+    "experience = excluded.experience, last_event = excluded.last_event, selected_car = "
+    "excluded.selected_car, "
     "resolution = excluded.resolution, control = excluded.control, language = excluded.language, "
     "races_played = excluded.races_played, speed_unit = excluded.speed_unit, uploads = players.uploads + 1";
 
@@ -124,12 +126,12 @@ class Session {
                 values.push_back(p.c_str());
             }
             // Without values, a plain statement may hold several commands (the schema does).
-            PGresult* raw =
-                prepared         ? PQexecPrepared(conn_, name_or_sql, static_cast<int>(values.size()),
-                                                  values.data(), nullptr, nullptr, 0)
-                : values.empty() ? PQexec(conn_, name_or_sql)
-                                 : PQexecParams(conn_, name_or_sql, static_cast<int>(values.size()), nullptr,
-                                                values.data(), nullptr, nullptr, 0);
+            PGresult* raw = prepared ? PQexecPrepared(conn_, name_or_sql, static_cast<int>(values.size()),
+                                                      values.data(), nullptr, nullptr, 0)
+                            : values.empty()
+                                ? PQexec(conn_, name_or_sql)
+                                : PQexecParams(conn_, name_or_sql, static_cast<int>(values.size()), nullptr,
+                                               values.data(), nullptr, nullptr, 0);
             Result result(raw);
             const auto status = PQresultStatus(raw);
             if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
@@ -190,18 +192,19 @@ class PostgresStore final : public Store {
     void record(const protocol::Upload& u, std::int64_t received_ms) override {
         Lease session(*this);
         session->run("record",
-                     {u.player_id, std::to_string(received_ms), std::to_string(u.money), std::to_string(u.experience),
-                      u.last_event, u.selected_car, u.resolution, u.control, u.language,
-                      std::to_string(u.races_played), u.speed_unit},
+                     {u.player_id, std::to_string(received_ms), std::to_string(u.money),
+                      std::to_string(u.experience), u.last_event, u.selected_car, u.resolution, u.control,
+                      u.language, std::to_string(u.races_played), u.speed_unit},
                      true);
     }
 
     std::optional<PlayerRecord> player(std::string_view player_id) override {
         Lease session(*this);
-        const Result r = session->run((std::string("SELECT ") + kUploadColumns +
-                                       ", first_seen_ms, last_seen_ms, uploads FROM players WHERE player_id = $1")
-                                          .c_str(),
-                                      {std::string(player_id)}, false);
+        const Result r =
+            session->run((std::string("SELECT ") + kUploadColumns +
+                          ", first_seen_ms, last_seen_ms, uploads FROM players WHERE player_id = $1")
+                             .c_str(),
+                         {std::string(player_id)}, false);
         if (r.rows() == 0) {
             return std::nullopt;
         }
@@ -233,7 +236,8 @@ class PostgresStore final : public Store {
             Statistics s;
             const Result totals = session->run(
                 "SELECT COUNT(*), COALESCE(SUM(uploads), 0)::bigint, COALESCE(SUM(races_played), 0)::bigint, "
-                "COALESCE(MIN(money), 0), COALESCE(MAX(money), 0), COALESCE(AVG(money), 0)::double precision, "
+                "COALESCE(MIN(money), 0), COALESCE(MAX(money), 0), COALESCE(AVG(money), 0)::double "
+                "precision, "
                 "COALESCE(MIN(experience), 0), COALESCE(MAX(experience), 0), "
                 "COALESCE(AVG(experience), 0)::double precision FROM players",
                 {}, false);
@@ -248,7 +252,8 @@ class PostgresStore final : public Store {
                     counts.push_back({label, 0});
                 }
                 const Result q = session->run(
-                    (std::string("SELECT ") + expression + ", COUNT(*) FROM players GROUP BY 1").c_str(), {}, false);
+                    (std::string("SELECT ") + expression + ", COUNT(*) FROM players GROUP BY 1").c_str(), {},
+                    false);
                 for (int row = 0; row < q.rows(); ++row) {
                     counts.at(static_cast<std::size_t>(q.integer(row, 0))).count = q.integer(row, 1);
                 }
@@ -259,8 +264,9 @@ class PostgresStore final : public Store {
             const auto grouped = [&](const char* column, std::string (*label)(std::string_view)) {
                 std::vector<Count> counts;
                 const Result q = session->run(
-                    (std::string("SELECT ") + column + ", COUNT(*) FROM players GROUP BY 1 ORDER BY 1").c_str(), {},
-                    false);
+                    (std::string("SELECT ") + column + ", COUNT(*) FROM players GROUP BY 1 ORDER BY 1")
+                        .c_str(),
+                    {}, false);
                 for (int row = 0; row < q.rows(); ++row) {
                     counts.push_back({label(q.text(row, 0)), q.integer(row, 1)});
                 }
@@ -308,7 +314,8 @@ class PostgresStore final : public Store {
       public:
         explicit Lease(PostgresStore& store) : store_(store) {
             std::unique_lock lock(store_.mutex_);
-            if (!store_.available_.wait_for(lock, std::chrono::seconds(10), [&] { return !store_.idle_.empty(); })) {
+            if (!store_.available_.wait_for(lock, std::chrono::seconds(10),
+                                            [&] { return !store_.idle_.empty(); })) {
                 throw StoreError("PostgreSQL: no free session within 10 s");
             }
             session_ = std::move(store_.idle_.back());

@@ -66,7 +66,8 @@ void read_file(ServiceSettings& s, const std::filesystem::path& path) {
         } else if (value.is_number_integer()) {
             as_text = std::to_string(value.get<long long>());
         } else {
-            throw SettingsError("settings file " + path.string() + ": key \"" + key + "\" has the wrong type");
+            throw SettingsError("settings file " + path.string() + ": key \"" + key +
+                                "\" has the wrong type");
         }
         try {
             apply(s, key, as_text);

@@ -56,11 +56,13 @@ constexpr const char* kInsertHistory =
     "control, language, races_played, speed_unit) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)";
 
 constexpr const char* kUpsertPlayer =
-    "INSERT INTO players (player_id, first_seen_ms, last_seen_ms, money, experience, last_event, selected_car, "
+    "INSERT INTO players (player_id, first_seen_ms, last_seen_ms, money, experience, last_event, "
+    "selected_car, "
     "resolution, control, language, races_played, speed_unit, uploads) "
     "VALUES (?1, ?2, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, 1) "
     "ON CONFLICT (player_id) DO UPDATE SET last_seen_ms = excluded.last_seen_ms, money = excluded.money, "
-    "experience = excluded.experience, last_event = excluded.last_event, selected_car = excluded.selected_car, "
+    "experience = excluded.experience, last_event = excluded.last_event, selected_car = "
+    "excluded.selected_car, "
     "resolution = excluded.resolution, control = excluded.control, language = excluded.language, "
     "races_played = excluded.races_played, speed_unit = excluded.speed_unit, uploads = players.uploads + 1";
 
@@ -76,7 +78,8 @@ class Statement {
     Statement& operator=(const Statement&) = delete;
 
     Statement& bind(int index, std::string_view text) {
-        check(sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
+        check(sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
+                                SQLITE_TRANSIENT));
         return *this;
     }
     Statement& bind(int index, std::int64_t value) {
@@ -125,8 +128,8 @@ class Statement {
 
 struct Connection {
     explicit Connection(const std::filesystem::path& file) {
-        const int code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
-                                                                SQLITE_OPEN_NOMUTEX, nullptr);
+        const int code = sqlite3_open_v2(
+            file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (code != SQLITE_OK) {
             const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
             sqlite3_close(db);
@@ -232,9 +235,10 @@ class SqliteStore final : public Store {
 
     std::optional<PlayerRecord> player(std::string_view player_id) override {
         std::lock_guard lock(read_mutex_);
-        Statement query(reader_->db, (std::string("SELECT ") + kUploadColumns +
-                                      ", first_seen_ms, last_seen_ms, uploads FROM players WHERE player_id = ?1")
-                                         .c_str());
+        Statement query(reader_->db,
+                        (std::string("SELECT ") + kUploadColumns +
+                         ", first_seen_ms, last_seen_ms, uploads FROM players WHERE player_id = ?1")
+                            .c_str());
         query.bind(1, player_id);
         if (!query.step()) {
             return std::nullopt;
@@ -286,8 +290,9 @@ class SqliteStore final : public Store {
                 for (const auto& label : labels) {
                     counts.push_back({label, 0});
                 }
-                Statement q(reader_->db,
-                            (std::string("SELECT ") + expression + ", COUNT(*) FROM players GROUP BY 1").c_str());
+                Statement q(
+                    reader_->db,
+                    (std::string("SELECT ") + expression + ", COUNT(*) FROM players GROUP BY 1").c_str());
                 while (q.step()) {
                     counts.at(static_cast<std::size_t>(q.integer(0))).count = q.integer(1);
                 }
@@ -297,8 +302,9 @@ class SqliteStore final : public Store {
             s.experience.buckets = buckets(kExperienceBucket, experience_labels());
             const auto grouped = [&](const char* column, std::string (*label)(std::string_view)) {
                 std::vector<Count> counts;
-                Statement q(reader_->db, (std::string("SELECT ") + column + ", COUNT(*) FROM players GROUP BY 1 "
-                                                                            "ORDER BY 1")
+                Statement q(reader_->db, (std::string("SELECT ") + column +
+                                          ", COUNT(*) FROM players GROUP BY 1 "
+                                          "ORDER BY 1")
                                              .c_str());
                 while (q.step()) {
                     counts.push_back({label(q.text(0)), q.integer(1)});
@@ -397,7 +403,8 @@ class SqliteStore final : public Store {
                 break;
             }
             // Passive: copies what no reader still needs and never waits for the writer.
-            sqlite3_wal_checkpoint_v2(checkpointer_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            sqlite3_wal_checkpoint_v2(checkpointer_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                      nullptr);
         }
     }
 

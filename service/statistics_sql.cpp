@@ -12,9 +12,8 @@ const char* const kExperienceBucket =
     "WHEN experience < 46 THEN 3 ELSE 4 END";
 
 const std::vector<std::string>& money_labels() {
-    static const std::vector<std::string> labels = {"<0",           "0-9999",          "10000-49999",
-                                                    "50000-99999",  "100000-499999",   "500000-999999",
-                                                    ">=1000000"};
+    static const std::vector<std::string> labels = {
+        "<0", "0-9999", "10000-49999", "50000-99999", "100000-499999", "500000-999999", ">=1000000"};
     return labels;
 }
 

@@ -34,8 +34,9 @@ std::string utc_now() {
     std::tm parts{};
     gmtime_r(&seconds, &parts);
     char text[96];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", parts.tm_year + 1900, parts.tm_mon + 1,
-                  parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, static_cast<int>(millis));
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", parts.tm_year + 1900,
+                  parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec,
+                  static_cast<int>(millis));
     return text;
 }
 
@@ -88,11 +89,13 @@ UploadServer::UploadServer(Store& store, RequestLog& log, ServerOptions options)
     }
     server_ = std::make_unique<httplib::SSLServer>(options_.cert_file.c_str(), options_.key_file.c_str());
     if (!server_->is_valid()) {
-        throw std::runtime_error("cannot load the TLS certificate " + options_.cert_file.string() + " and key " +
-                                 options_.key_file.string());
+        throw std::runtime_error("cannot load the TLS certificate " + options_.cert_file.string() +
+                                 " and key " + options_.key_file.string());
     }
     const int threads = std::max(2, options_.threads);
-    server_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+    server_->new_task_queue = [threads] {
+        return new httplib::ThreadPool(static_cast<std::size_t>(threads));
+    };
     server_->set_keep_alive_max_count(static_cast<std::size_t>(std::max(1, options_.keep_alive_requests)));
     server_->set_keep_alive_timeout(options_.keep_alive_seconds);
     server_->set_read_timeout(5, 0);
@@ -106,23 +109,24 @@ UploadServer::UploadServer(Store& store, RequestLog& log, ServerOptions options)
         return httplib::Server::HandlerResponse::Unhandled;
     });
 
-    server_->Get(std::string(protocol::kUploadPath), [this](const httplib::Request& req, httplib::Response& res) {
-        // The raw target, decoded by the rules the game encodes with: httplib's own parameter map
-        // would fold "+" into a space and hide duplicates.
-        const auto parsed = protocol::parse_upload_target(req.target);
-        if (!parsed.upload) {
-            refuse(res, 400, parsed.error.reason, parsed.error.parameter);
-            return;
-        }
-        try {
-            store_.record(*parsed.upload, options_.clock());
-        } catch (const StoreError& e) {
-            refuse(res, 503, std::string("the store could not keep the upload: ") + e.what());
-            return;
-        }
-        res.status = 200;
-        res.set_content(std::string(protocol::kAcceptedReply), "application/json");
-    });
+    server_->Get(std::string(protocol::kUploadPath),
+                 [this](const httplib::Request& req, httplib::Response& res) {
+                     // The raw target, decoded by the rules the game encodes with: httplib's own parameter
+                     // map would fold "+" into a space and hide duplicates.
+                     const auto parsed = protocol::parse_upload_target(req.target);
+                     if (!parsed.upload) {
+                         refuse(res, 400, parsed.error.reason, parsed.error.parameter);
+                         return;
+                     }
+                     try {
+                         store_.record(*parsed.upload, options_.clock());
+                     } catch (const StoreError& e) {
+                         refuse(res, 503, std::string("the store could not keep the upload: ") + e.what());
+                         return;
+                     }
+                     res.status = 200;
+                     res.set_content(std::string(protocol::kAcceptedReply), "application/json");
+                 });
     const auto not_allowed = [](const httplib::Request&, httplib::Response& res) {
         res.set_header("Allow", "GET");
         refuse(res, 405, "only GET is served here");
@@ -133,7 +137,8 @@ UploadServer::UploadServer(Store& store, RequestLog& log, ServerOptions options)
 
     server_->Get(kHealthPath, [this](const httplib::Request&, httplib::Response& res) {
         const bool ok = store_.healthy();
-        reply_json(res, ok ? 200 : 503, {{"status", ok ? "ok" : "store unavailable"}, {"store", store_.kind()}});
+        reply_json(res, ok ? 200 : 503,
+                   {{"status", ok ? "ok" : "store unavailable"}, {"store", store_.kind()}});
     });
 
     server_->Get(kStatisticsPath, [this](const httplib::Request&, httplib::Response& res) {
@@ -169,11 +174,11 @@ UploadServer::UploadServer(Store& store, RequestLog& log, ServerOptions options)
     });
 
     server_->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-        const double ms =
-            std::chrono::duration<double, std::milli>(SteadyClock::now() - t_started).count();
+        const double ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - t_started).count();
         // The path without its query: the query carries the player's data.
-        Json line = {{"time", utc_now()},    {"remote", req.remote_addr}, {"method", req.method},
-                     {"path", req.path},     {"status", res.status},      {"ms", std::round(ms * 1000) / 1000},
+        Json line = {{"time", utc_now()},       {"remote", req.remote_addr},
+                     {"method", req.method},    {"path", req.path},
+                     {"status", res.status},    {"ms", std::round(ms * 1000) / 1000},
                      {"bytes", res.body.size()}};
         if (!t_refusal.empty()) {
             line["error"] = t_refusal;
@@ -189,7 +194,8 @@ UploadServer::UploadServer(Store& store, RequestLog& log, ServerOptions options)
         port_ = -1;
     }
     if (port_ <= 0) {
-        throw std::runtime_error("cannot listen on " + options_.listen_host + ":" + std::to_string(options_.port));
+        throw std::runtime_error("cannot listen on " + options_.listen_host + ":" +
+                                 std::to_string(options_.port));
     }
 }
 

@@ -18,9 +18,12 @@ namespace cs = circuito_settings;
 
 std::string resolution_name(cs::enum_ResolucionPantalla value) {
     switch (value) {
-        case cs::enum_ResolucionPantalla::_800x480: return std::string(protocol::values::kResolution800);
-        case cs::enum_ResolucionPantalla::_1024x600: return std::string(protocol::values::kResolution1024);
-        case cs::enum_ResolucionPantalla::_1280x720: return std::string(protocol::values::kResolution1280);
+        case cs::enum_ResolucionPantalla::_800x480:
+            return std::string(protocol::values::kResolution800);
+        case cs::enum_ResolucionPantalla::_1024x600:
+            return std::string(protocol::values::kResolution1024);
+        case cs::enum_ResolucionPantalla::_1280x720:
+            return std::string(protocol::values::kResolution1280);
     }
     // A value outside the enumeration has no name; its number is what the name would be.
     return std::to_string(static_cast<std::int32_t>(value));
@@ -28,26 +31,34 @@ std::string resolution_name(cs::enum_ResolucionPantalla value) {
 
 std::optional<std::string> control_letter(cs::enum_TipoControl value) {
     switch (value) {
-        case cs::enum_TipoControl::GAMEPAD: return std::string(protocol::values::kControlGamepad);
-        case cs::enum_TipoControl::JOYSTICK: return std::string(protocol::values::kControlJoystick);
-        case cs::enum_TipoControl::ACELEROMETRO: return std::string(protocol::values::kControlTilt);
-        case cs::enum_TipoControl::FLECHAS: break;
+        case cs::enum_TipoControl::GAMEPAD:
+            return std::string(protocol::values::kControlGamepad);
+        case cs::enum_TipoControl::JOYSTICK:
+            return std::string(protocol::values::kControlJoystick);
+        case cs::enum_TipoControl::ACELEROMETRO:
+            return std::string(protocol::values::kControlTilt);
+        case cs::enum_TipoControl::FLECHAS:
+            break;
     }
     return std::nullopt;
 }
 
 std::string language_letter(cs::enum_Idioma value) {
     switch (value) {
-        case cs::enum_Idioma::INGLES: return std::string(protocol::values::kLanguageEnglish);
-        case cs::enum_Idioma::ESPAÑOL: return std::string(protocol::values::kLanguageSpanish);
+        case cs::enum_Idioma::INGLES:
+            return std::string(protocol::values::kLanguageEnglish);
+        case cs::enum_Idioma::ESPAÑOL:
+            return std::string(protocol::values::kLanguageSpanish);
     }
     return std::to_string(static_cast<std::int32_t>(value)).substr(0, 1);
 }
 
 std::string speed_letter(cs::enum_TipoVelocidad value) {
     switch (value) {
-        case cs::enum_TipoVelocidad::KPH: return std::string(protocol::values::kSpeedKph);
-        case cs::enum_TipoVelocidad::MPH: return std::string(protocol::values::kSpeedMph);
+        case cs::enum_TipoVelocidad::KPH:
+            return std::string(protocol::values::kSpeedKph);
+        case cs::enum_TipoVelocidad::MPH:
+            return std::string(protocol::values::kSpeedMph);
     }
     return std::to_string(static_cast<std::int32_t>(value)).substr(0, 1);
 }
@@ -62,7 +73,8 @@ InfoUserParaServidor build_upload_summary(const cls_GeneralDataModel::cls_Jugado
 
     summary.prd_CodCarroSeleccionado = std::string();
     if (profile.prd_CodCarroSeleccionado && !profile.prd_CodCarroSeleccionado->empty()) {
-        const auto cars = cls_LogicaNegocio::mtd_ObtenerCarros(*profile.prd_CodCarroSeleccionado, enum_CmdBusqueda::ID);
+        const auto cars =
+            cls_LogicaNegocio::mtd_ObtenerCarros(*profile.prd_CodCarroSeleccionado, enum_CmdBusqueda::ID);
         // A code the catalogue lacks (an edited save file) sends no car rather than failing.
         if (!cars.empty()) {
             summary.prd_CodCarroSeleccionado = cars.front().prd_id;
@@ -110,7 +122,8 @@ std::string upload_url(std::string_view host, const InfoUserParaServidor& s) {
     return base + std::string(protocol::kUploadPath) + protocol::upload_query(values);
 }
 
-void apply_upload_reply(const platform::HttpResponse& response, std::vector<std::uint8_t>& byte_pWebRespuesta) {
+void apply_upload_reply(const platform::HttpResponse& response,
+                        std::vector<std::uint8_t>& byte_pWebRespuesta) {
     using State = cls_ControlGeneral::enum_HayConexInternet;
     if (!response.ok()) {
         cls_ControlGeneral::g_HayConexInternet = State::NO_HAY;
@@ -118,14 +131,16 @@ void apply_upload_reply(const platform::HttpResponse& response, std::vector<std:
         return;
     }
     cls_ControlGeneral::g_obj_DatosServConexInicial = DatosServidorConexInicial{};
-    cls_ControlGeneral::g_HayConexInternet = response.text == protocol::kAcceptedReply ? State::SI_HAY : State::NO_HAY;
+    cls_ControlGeneral::g_HayConexInternet =
+        response.text == protocol::kAcceptedReply ? State::SI_HAY : State::NO_HAY;
 }
 
 platform::Routine send_profile_upload(platform::Services& services, InfoUserParaServidor summary,
                                       std::vector<std::uint8_t>& byte_pWebRespuesta) {
     // The handle lives in the routine's frame: when the routine ends with its screen, the
     // request is cancelled and no reply is applied.
-    platform::HttpRequest request = services.http().get(upload_url(services.settings().service_host, summary));
+    platform::HttpRequest request =
+        services.http().get(upload_url(services.settings().service_host, summary));
     while (!request.done()) {
         co_await platform::next_frame();
     }

@@ -37,7 +37,8 @@ std::string upload_url(std::string_view host, const InfoUserParaServidor& summar
 // Turns a finished request into the upload state: a network or HTTP error gives NO_HAY (then the
 // raw status reply is read, as the game's design does with its never-filled byte array); an
 // answer gives SI_HAY only for the exact body "\"OK\"", NO_HAY for anything else.
-void apply_upload_reply(const platform::HttpResponse& response, std::vector<std::uint8_t>& byte_pWebRespuesta);
+void apply_upload_reply(const platform::HttpResponse& response,
+                        std::vector<std::uint8_t>& byte_pWebRespuesta);
 
 // Sends the summary through the services' HTTP client (host, CA file and time limits from the
 // settings), waits across frames and applies the reply on the main thread.

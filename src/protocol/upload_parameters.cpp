@@ -8,8 +8,8 @@ namespace protocol {
 namespace {
 
 bool is_unreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
 }
 
 int hex_value(char c) {
@@ -65,7 +65,8 @@ bool is_identifier_char(unsigned char c) {
 
 std::optional<std::int32_t> read_int32(std::string_view text) {
     std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
-    if (digits.empty() || (digits.size() > 1 && digits.front() == '0') || (text.starts_with('-') && digits == "0")) {
+    if (digits.empty() || (digits.size() > 1 && digits.front() == '0') ||
+        (text.starts_with('-') && digits == "0")) {
         return std::nullopt;
     }
     for (char c : digits) {
@@ -76,7 +77,8 @@ std::optional<std::int32_t> read_int32(std::string_view text) {
     std::int64_t value = 0;
     const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (fault != std::errc() || end != text.data() + text.size() ||
-        value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
+        value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max()) {
         return std::nullopt;
     }
     return static_cast<std::int32_t>(value);
@@ -144,9 +146,16 @@ const std::array<ParameterRule, kParameterCount>& upload_parameters() {
 }
 
 std::array<std::string, kParameterCount> wire_values(const Upload& u) {
-    return {u.player_id,     std::to_string(u.money), std::to_string(u.experience), u.last_event,
-            u.selected_car,  u.resolution,             u.control,                    u.language,
-            std::to_string(u.races_played),            u.speed_unit};
+    return {u.player_id,
+            std::to_string(u.money),
+            std::to_string(u.experience),
+            u.last_event,
+            u.selected_car,
+            u.resolution,
+            u.control,
+            u.language,
+            std::to_string(u.races_played),
+            u.speed_unit};
 }
 
 std::string percent_encode(std::string_view value) {
@@ -288,9 +297,8 @@ ParseResult parse_upload(const std::vector<std::pair<std::string, std::string>>&
 }
 
 ParseResult parse_upload_target(std::string_view target) {
-    auto pairs = parse_query(target.find('?') == std::string_view::npos && target.starts_with('/')
-                                 ? std::string_view()
-                                 : target);
+    auto pairs = parse_query(
+        target.find('?') == std::string_view::npos && target.starts_with('/') ? std::string_view() : target);
     if (!pairs) {
         return {std::nullopt, {"", "malformed percent-encoding in the query"}};
     }

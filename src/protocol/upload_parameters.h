@@ -33,10 +33,10 @@ inline constexpr std::string_view kSpeedMph = "M";
 }  // namespace values
 
 enum class ValueKind {
-    identifier,      // letters, digits and . _ : - (a device identifier)
-    int32,           // decimal, optional minus, no leading zeros, within 32 bits
-    catalogue_id,    // digits ("001"); empty when there is none
-    one_of,          // one of the listed values
+    identifier,    // letters, digits and . _ : - (a device identifier)
+    int32,         // decimal, optional minus, no leading zeros, within 32 bits
+    catalogue_id,  // digits ("001"); empty when there is none
+    one_of,        // one of the listed values
 };
 
 struct ParameterRule {
@@ -54,16 +54,16 @@ const std::array<ParameterRule, kParameterCount>& upload_parameters();
 
 // One upload, as the service stores it.
 struct Upload {
-    std::string player_id;      // Cu
-    std::int32_t money = 0;     // Bs
-    std::int32_t experience = 0;  // Xp
-    std::string last_event;     // Ue
-    std::string selected_car;   // CS
-    std::string resolution;     // Rs
-    std::string control;        // Tc
-    std::string language;       // Idm
+    std::string player_id;          // Cu
+    std::int32_t money = 0;         // Bs
+    std::int32_t experience = 0;    // Xp
+    std::string last_event;         // Ue
+    std::string selected_car;       // CS
+    std::string resolution;         // Rs
+    std::string control;            // Tc
+    std::string language;           // Idm
     std::int32_t races_played = 0;  // CJ
-    std::string speed_unit;     // Vl
+    std::string speed_unit;         // Vl
 
     bool operator==(const Upload&) const = default;
 };

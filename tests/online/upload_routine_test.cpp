@@ -23,8 +23,8 @@ namespace {
 using State = cls_ControlGeneral::enum_HayConexInternet;
 using service_test::StoreKind;
 using service_test::StorePlace;
-using service_test::TlsPair;
 using service_test::tls_pair;
+using service_test::TlsPair;
 
 // The controller's part in the test scene: starts the upload on its first frame, as the main
 // screen does.
@@ -56,7 +56,8 @@ InfoUserParaServidor summary_of_a_new_player() {
 // A headless engine with an upload scene and an empty one.
 class UploadEngine {
   public:
-    UploadEngine(const std::string& host, const TlsPair& trusted, InfoUserParaServidor summary = summary_of_a_new_player())
+    UploadEngine(const std::string& host, const TlsPair& trusted,
+                 InfoUserParaServidor summary = summary_of_a_new_player())
         : engine_(std::make_unique<platform::HeadlessBackend>()) {
         auto& settings = engine_.services().settings();
         settings.service_host = host;
@@ -66,7 +67,8 @@ class UploadEngine {
         engine_.scenes().register_scene("upload", [summary](platform::Scene& scene) {
             scene.create_object("controller").add<UploadStarter>(summary);
         });
-        engine_.scenes().register_scene("elsewhere", [](platform::Scene& scene) { scene.create_object("empty"); });
+        engine_.scenes().register_scene("elsewhere",
+                                        [](platform::Scene& scene) { scene.create_object("empty"); });
         cls_ControlGeneral::mtd_RestablecerValoresIniciales();
         UploadStarter::raw_reply.clear();
         engine_.load_scene_now("upload");
@@ -95,15 +97,16 @@ class CannedServer {
   public:
     CannedServer(int status, std::string body, int delay_ms = 0)
         : server_(tls_pair().cert.c_str(), tls_pair().key.c_str()) {
-        server_.Get(".*", [this, status, body, delay_ms](const httplib::Request& req, httplib::Response& res) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
-            {
-                std::lock_guard lock(mutex_);
-                targets_.push_back(req.target);
-            }
-            res.status = status;
-            res.set_content(body, "application/json");
-        });
+        server_.Get(".*",
+                    [this, status, body, delay_ms](const httplib::Request& req, httplib::Response& res) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+                        {
+                            std::lock_guard lock(mutex_);
+                            targets_.push_back(req.target);
+                        }
+                        res.status = status;
+                        res.set_content(body, "application/json");
+                    });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) {
@@ -220,14 +223,10 @@ TEST(UploadReply, OnlyTheExactQuotedOkIsAccepted) {
         State state;
     };
     const Case cases[] = {
-        {200, "\"OK\"", State::SI_HAY},
-        {200, "OK", State::NO_HAY},
-        {200, "\"OK\"\n", State::NO_HAY},
-        {200, "\"ok\"", State::NO_HAY},
-        {200, "", State::NO_HAY},
-        {200, R"({"prd_Estado":"OK"})", State::NO_HAY},
-        {500, "\"OK\"", State::NO_HAY},
-        {404, "", State::NO_HAY},
+        {200, "\"OK\"", State::SI_HAY},   {200, "OK", State::NO_HAY},
+        {200, "\"OK\"\n", State::NO_HAY}, {200, "\"ok\"", State::NO_HAY},
+        {200, "", State::NO_HAY},         {200, R"({"prd_Estado":"OK"})", State::NO_HAY},
+        {500, "\"OK\"", State::NO_HAY},   {404, "", State::NO_HAY},
     };
     for (const auto& c : cases) {
         CannedServer server(c.status, c.body);
@@ -244,9 +243,10 @@ TEST(UploadReply, TheQueryReachesTheServerPercentEncoded) {
     UploadEngine game(server.host(), tls_pair(), summary);
     game.run_until_answered();
     ASSERT_EQ(server.targets().size(), 1u);
-    EXPECT_EQ(server.targets()[0],
-              "/api/zvk/InfoUsuarios/updusuario_alt?Cu=a%26b%3Dc%23d%20e&Bs=-300&Xp=0&Ue=&CS=&Rs=_1280x720&Tc="
-              "&Idm=E&CJ=0&Vl=M");
+    EXPECT_EQ(
+        server.targets()[0],
+        "/api/zvk/InfoUsuarios/updusuario_alt?Cu=a%26b%3Dc%23d%20e&Bs=-300&Xp=0&Ue=&CS=&Rs=_1280x720&Tc="
+        "&Idm=E&CJ=0&Vl=M");
 }
 
 TEST(UploadFailure, ARefusedConnectionIsNoHay) {

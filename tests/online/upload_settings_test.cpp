@@ -19,7 +19,8 @@ std::filesystem::path write(const service_test::TempDir& dir, const std::string&
 TEST(UploadSettings, TimeLimitsAndCaFileReachTheClient) {
     service_test::TempDir dir("settings");
     const auto settings = platform::load_settings(write(
-        dir, R"({"service_ca_file": "/x/cert.pem", "service_connect_timeout_ms": 700, "service_timeout_ms": 900})"));
+        dir,
+        R"({"service_ca_file": "/x/cert.pem", "service_connect_timeout_ms": 700, "service_timeout_ms": 900})"));
     platform::Services services(settings);
     const auto& options = services.http().options();
     EXPECT_EQ(options.ca_file, "/x/cert.pem");

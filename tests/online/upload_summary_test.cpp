@@ -125,7 +125,8 @@ TEST_F(UploadSummaryTest, TheUrlCarriesTheTenValuesPercentEncodedAndDecodesToThe
               "https://127.0.0.1:8443/api/zvk/InfoUsuarios/updusuario_alt?Cu=3f2a9c0d11e24b7f8a6d5c4b3a291807"
               "&Bs=-7&Xp=0&Ue=&CS=&Rs=_1280x720&Tc=&Idm=I&CJ=0&Vl=M");
     // The same with a host without scheme, or with a trailing slash.
-    EXPECT_EQ(online::upload_url("127.0.0.1:8443", summary), online::upload_url("https://127.0.0.1:8443/", summary));
+    EXPECT_EQ(online::upload_url("127.0.0.1:8443", summary),
+              online::upload_url("https://127.0.0.1:8443/", summary));
 
     summary.prd_id = "a&Bs=1#x y";
     const std::string url = online::upload_url("https://h", summary);
@@ -170,7 +171,8 @@ TEST(RespuestaConexInternet, RawStatusRepliesGiveTheUploadState) {
         cls_LogicaNegocio::mtd_RespuestaConexInternet(raw);
         EXPECT_EQ(cls_ControlGeneral::g_HayConexInternet, c.state) << c.reply.substr(0, 60);
         if (!c.reply.empty()) {
-            EXPECT_EQ(cls_ControlGeneral::g_obj_DatosServConexInicial.prd_Estado, c.estado) << c.reply.substr(0, 60);
+            EXPECT_EQ(cls_ControlGeneral::g_obj_DatosServConexInicial.prd_Estado, c.estado)
+                << c.reply.substr(0, 60);
             EXPECT_EQ(cls_ControlGeneral::g_obj_DatosServConexInicial.prd_Semilla, c.semilla)
                 << c.reply.substr(0, 60);
         }

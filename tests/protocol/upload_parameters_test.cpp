@@ -15,8 +15,8 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 // What the game sends for a fresh profile on arrow keys: empty Ue, CS and Tc.
 Pairs new_profile() {
-    return {{"Cu", "0"},      {"Bs", "80000"}, {"Xp", "0"},  {"Ue", ""}, {"CS", ""},
-            {"Rs", "_1280x720"}, {"Tc", ""},  {"Idm", "I"}, {"CJ", "0"}, {"Vl", "M"}};
+    return {{"Cu", "0"},         {"Bs", "80000"}, {"Xp", "0"},  {"Ue", ""},  {"CS", ""},
+            {"Rs", "_1280x720"}, {"Tc", ""},      {"Idm", "I"}, {"CJ", "0"}, {"Vl", "M"}};
 }
 
 Pairs with(std::string name, std::string value) {
@@ -49,8 +49,8 @@ TEST(PercentEncode, UnreservedStayOthersAreEscaped) {
 }
 
 TEST(UploadQuery, TenParametersInWireOrderAndDecodeBack) {
-    const std::array<std::string, protocol::kParameterCount> values = {
-        "id&x=1#", "-5", "3", "", "001", "_800x480", "", "E", "12", "K"};
+    const std::array<std::string, protocol::kParameterCount> values = {"id&x=1#",  "-5", "3", "",   "001",
+                                                                       "_800x480", "",   "E", "12", "K"};
     const std::string query = protocol::upload_query(values);
     EXPECT_EQ(query, "?Cu=id%26x%3D1%23&Bs=-5&Xp=3&Ue=&CS=001&Rs=_800x480&Tc=&Idm=E&CJ=12&Vl=K");
     const auto pairs = parse_query(query);

@@ -68,10 +68,11 @@ inline const TlsPair& tls_pair(const std::string& name = "service") {
         return found->second;
     }
     TlsPair pair{dir.path() / (name + "-cert.pem"), dir.path() / (name + "-key.pem")};
-    const std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
-                                "-subj /CN=127.0.0.1 "
-                                "-addext subjectAltName=IP:127.0.0.1 -keyout '" +
-                                pair.key.string() + "' -out '" + pair.cert.string() + "' 2>/dev/null";
+    const std::string command =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
+        "-subj /CN=127.0.0.1 "
+        "-addext subjectAltName=IP:127.0.0.1 -keyout '" +
+        pair.key.string() + "' -out '" + pair.cert.string() + "' 2>/dev/null";
     if (std::system(command.c_str()) != 0 || !fs::exists(pair.cert)) {
         throw std::runtime_error("the openssl tool could not make a TLS pair");
     }
@@ -163,10 +164,10 @@ class StorePlace {
     std::unique_ptr<PostgresSchema> schema_;
 };
 
-#define SKIP_WITHOUT_POSTGRES(kind)                                                                   \
-    if ((kind) == service_test::StoreKind::postgres && service_test::postgres_server().empty()) {     \
-        GTEST_SKIP() << "no PostgreSQL test server: start one with "                                  \
-                        "'export CIRCUITO_TEST_POSTGRES=\"$(scripts/postgres.sh start)\"'";           \
+#define SKIP_WITHOUT_POSTGRES(kind)                                                               \
+    if ((kind) == service_test::StoreKind::postgres && service_test::postgres_server().empty()) { \
+        GTEST_SKIP() << "no PostgreSQL test server: start one with "                              \
+                        "'export CIRCUITO_TEST_POSTGRES=\"$(scripts/postgres.sh start)\"'";       \
     }
 
 // The service in this process, on a free port of 127.0.0.1.

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <thread>
 #include <vector>
 
@@ -12,11 +12,11 @@
 namespace {
 
 using nlohmann::json;
+using service_test::client_for;
 using service_test::RunningService;
+using service_test::sample_upload;
 using service_test::StoreKind;
 using service_test::StorePlace;
-using service_test::client_for;
-using service_test::sample_upload;
 using service_test::upload_target;
 
 const std::string kPath(protocol::kUploadPath);
@@ -175,7 +175,8 @@ TEST_P(ServiceHttpTest, TwentyThousandUploadsFromSixteenThreadsAreAllStoredAndSu
         threads.emplace_back([&, t] {
             auto c = client_for(running->port());
             for (int i = 0; i < kPerThread; ++i) {
-                auto u = sample_upload("t" + std::to_string(t) + "-p" + std::to_string(i % kPlayersPerThread));
+                auto u =
+                    sample_upload("t" + std::to_string(t) + "-p" + std::to_string(i % kPlayersPerThread));
                 u.money = t * 100000 + i;  // the last upload of each player is told by its money
                 u.races_played = i;
                 const auto res = c->Get(upload_target(u).c_str());
@@ -224,9 +225,7 @@ TEST(ServiceTls, AMissingOrUnreadableCertificateStopsTheStart) {
     options.cert_file = dir.path() / "missing.pem";
     options.key_file = service_test::tls_pair().key;
     EXPECT_THROW(service::UploadServer(*store, log, options), std::runtime_error);
-    {
-        std::ofstream(dir.path() / "garbage.pem") << "not a certificate";
-    }
+    { std::ofstream(dir.path() / "garbage.pem") << "not a certificate"; }
     options.cert_file = dir.path() / "garbage.pem";
     EXPECT_THROW(service::UploadServer(*store, log, options), std::runtime_error);
 }

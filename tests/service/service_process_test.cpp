@@ -17,10 +17,10 @@ extern char** environ;
 
 namespace {
 
-using service_test::StoreKind;
-using service_test::StorePlace;
 using service_test::client_for;
 using service_test::sample_upload;
+using service_test::StoreKind;
+using service_test::StorePlace;
 using service_test::upload_target;
 namespace fs = std::filesystem;
 
@@ -110,8 +110,9 @@ TEST(ServiceExecutable, HelpListsEverySetting) {
         text.append(buffer, n);
     }
     EXPECT_EQ(::pclose(pipe), 0);
-    for (const char* option : {"--settings", "--listen", "--port", "--data-dir", "--cert", "--key", "--database",
-                               "--threads", "--database-connections", "--log-file", "/health", "/api/stats"}) {
+    for (const char* option :
+         {"--settings", "--listen", "--port", "--data-dir", "--cert", "--key", "--database", "--threads",
+          "--database-connections", "--log-file", "/health", "/api/stats"}) {
         EXPECT_NE(text.find(option), std::string::npos) << option;
     }
 }

@@ -4,9 +4,9 @@
 
 namespace {
 
+using service_test::sample_upload;
 using service_test::StoreKind;
 using service_test::StorePlace;
-using service_test::sample_upload;
 
 class StoreTest : public testing::TestWithParam<StoreKind> {
   protected:
@@ -51,8 +51,8 @@ TEST_P(StoreTest, StatisticsDescribeTheLatestSummaries) {
         const char* language;
     };
     const Row rows[] = {
-        {"a", -100, 0, 1, "1", "I"},     {"b", 80000, 19, 2, "", "E"},  {"c", 2000000, 46, 3, "2", "I"},
-        {"d", 49999, 20, 4, "3", "I"},   {"e", 10000, 45, 5, "", "E"},
+        {"a", -100, 0, 1, "1", "I"},   {"b", 80000, 19, 2, "", "E"}, {"c", 2000000, 46, 3, "2", "I"},
+        {"d", 49999, 20, 4, "3", "I"}, {"e", 10000, 45, 5, "", "E"},
     };
     for (const auto& r : rows) {
         auto u = sample_upload(r.id);
@@ -80,9 +80,13 @@ TEST_P(StoreTest, StatisticsDescribeTheLatestSummaries) {
     EXPECT_EQ(s.money.max, 2000000);
     EXPECT_DOUBLE_EQ(s.money.mean, (600000.0 + 80000 + 2000000 + 49999 + 10000) / 5);
     using service::Count;
-    EXPECT_EQ(s.money.buckets, (std::vector<Count>{{"<0", 0}, {"0-9999", 0}, {"10000-49999", 2},
-                                                   {"50000-99999", 1}, {"100000-499999", 0},
-                                                   {"500000-999999", 1}, {">=1000000", 1}}));
+    EXPECT_EQ(s.money.buckets, (std::vector<Count>{{"<0", 0},
+                                                   {"0-9999", 0},
+                                                   {"10000-49999", 2},
+                                                   {"50000-99999", 1},
+                                                   {"100000-499999", 0},
+                                                   {"500000-999999", 1},
+                                                   {">=1000000", 1}}));
     EXPECT_EQ(s.experience.buckets,
               (std::vector<Count>{{"<0", 0}, {"0-19", 1}, {"20-31", 1}, {"32-45", 2}, {">=46", 1}}));
     EXPECT_EQ(s.controls, (std::vector<Count>{{"arrows", 2}, {"tilt", 1}, {"gamepad", 1}, {"joystick", 1}}));
