@@ -93,6 +93,12 @@ TEST(Audio, TheMixerFindsTheEngineSoundsToBeHeardEveryFrame) {
     other.owner().destroy();
     e.run_frames(2);
     EXPECT_EQ(e.audio().engines_heard(), 1u) << "nor a destroyed one";
+    e.create_object("late").add<EngineSound>();
+    e.run_frames(2);
+    EXPECT_EQ(e.audio().engines_heard(), 2u) << "one added later is heard";
+    car.destroy();
+    e.run_frames(2);
+    EXPECT_EQ(e.audio().engines_heard(), 1u);
 }
 
 TEST(Resources, LookupsByPathNameWhatIsMissing) {

@@ -18,6 +18,15 @@ void AudioMixer::remove_source(AudioSource& source) {
     std::erase(sources_, &source);
 }
 
+void AudioMixer::add_engine(EngineSound& sound) {
+    attached_engines_.push_back(&sound);
+}
+
+void AudioMixer::remove_engine(EngineSound& sound) {
+    std::erase(attached_engines_, &sound);
+    std::erase(engines_, &sound);
+}
+
 void AudioMixer::update(Engine& engine, double unscaled_seconds) {
     for (AudioSource* source : sources_) {
         // Sources on inactive objects hold their place, as a paused player would.
@@ -31,8 +40,8 @@ void AudioMixer::update(Engine& engine, double unscaled_seconds) {
         source->advance(unscaled_seconds, length);
     }
     engines_.clear();
-    for (EngineSound* sound : engine.scene().find_components<EngineSound>()) {
-        if (sound->is_active_and_enabled()) {
+    for (EngineSound* sound : attached_engines_) {
+        if (!sound->is_destroyed() && sound->is_active_and_enabled()) {
             engines_.push_back(sound);
         }
     }

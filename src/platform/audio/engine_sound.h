@@ -1,7 +1,7 @@
 #pragma once
-// A car's engine voice on a scene object. It holds the inputs only; the mixer finds every enabled
-// one in the scene each frame and synthesises its tone (switching the component off silences the
-// engine without stopping the bridge that drives it).
+// A car's engine voice on a scene object. It holds the inputs only; it joins the engine's mixer
+// while attached, and the mixer synthesises the tone of every enabled one on an active object
+// (switching the component off silences the engine without stopping the bridge that drives it).
 #include "platform/audio/engine_sound_inputs.h"
 #include "platform/core/component.h"
 
@@ -15,6 +15,10 @@ class EngineSound : public Component, public EngineSoundInputs {
     float rpm_limit = 7000.0f;
 
     const EngineSoundInputs& inputs() const { return *this; }
+
+  protected:
+    void on_attached() override;
+    void on_detached() override;
 };
 
 }  // namespace platform
