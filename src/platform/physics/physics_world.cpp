@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <chrono>
 
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "platform/physics/obb_overlap.h"
+#include "platform/physics/triangle_grid.h"
 
 namespace platform {
 namespace {
@@ -42,6 +44,8 @@ struct BodySlot {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btRigidBody> body;
     std::vector<Surface> triangle_surfaces;  // empty: the body's one surface
+    std::uint32_t group = 0;
+    bool in_grid = false;  // a static mesh whose triangles the ground grid holds
 };
 
 struct TriggerSlot {
@@ -56,12 +60,18 @@ struct SensorSlot {
     SensorDesc desc;
 };
 
-// Skips one body, so a wheel ray does not hit its own chassis.
+// Skips one body, so a wheel ray does not hit its own chassis, and with `skip_grid` the static
+// meshes whose triangles the ground grid answers for.
 struct ClosestRayIgnoring : btCollisionWorld::ClosestRayResultCallback {
-    ClosestRayIgnoring(const btVector3& from, const btVector3& to, const btCollisionObject* ignore)
-        : ClosestRayResultCallback(from, to), ignored(ignore) {}
+    ClosestRayIgnoring(const btVector3& from, const btVector3& to, const btCollisionObject* ignore,
+                       const std::vector<BodySlot>* skip_grid = nullptr)
+        : ClosestRayResultCallback(from, to), ignored(ignore), grid_bodies(skip_grid) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (static_cast<const btCollisionObject*>(proxy->m_clientObject) == ignored) {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object == ignored) {
+            return false;
+        }
+        if (grid_bodies != nullptr && (*grid_bodies)[static_cast<std::size_t>(object->getUserIndex())].in_grid) {
             return false;
         }
         return ClosestRayResultCallback::needsCollision(proxy);
@@ -72,6 +82,7 @@ struct ClosestRayIgnoring : btCollisionWorld::ClosestRayResultCallback {
         return ClosestRayResultCallback::addSingleResult(result, normal_in_world);
     }
     const btCollisionObject* ignored;
+    const std::vector<BodySlot>* grid_bodies;
     int triangle = -1;
 };
 
@@ -99,6 +110,25 @@ struct PhysicsWorld::Impl {
     std::vector<TriggerContact> events;
     std::vector<Impact> impacts;
     Timing timing;
+    // Static meshes' triangles for short rays; bodies of any other kind counted per group bit, so
+    // a ray knows whether the broadphase has anything else to offer.
+    TriangleGrid ground;
+    std::array<int, 32> others_in_group{};
+    void count_other(std::uint32_t group, int by) {
+        for (std::size_t b = 0; b < others_in_group.size(); ++b) {
+            if ((group >> b) & 1u) {
+                others_in_group[b] += by;
+            }
+        }
+    }
+    bool others_in(std::uint32_t mask) const {
+        for (std::size_t b = 0; b < others_in_group.size(); ++b) {
+            if (((mask >> b) & 1u) && others_in_group[b] > 0) {
+                return true;
+            }
+        }
+        return false;
+    }
 
     explicit Impl(const Settings& s) : settings(s) {
         world.setGravity(to_bt(s.gravity));
@@ -140,6 +170,10 @@ struct PhysicsWorld::Impl {
         }
         BodySlot& s = bodies[index];
         s.live = true;
+        s.group = group;
+        if (!s.in_grid) {
+            count_other(group, 1);
+        }
         s.body->setUserIndex(static_cast<int>(index));
         world.addRigidBody(s.body.get(), static_cast<int>(group), static_cast<int>(mask));
         return {index, s.generation};
@@ -234,6 +268,9 @@ BodyId PhysicsWorld::add_static_mesh(std::span<const glm::vec3> positions,
     }
     BodySlot s;
     s.mesh = std::make_unique<btTriangleMesh>(true, false);
+    s.in_grid = true;
+    std::vector<glm::vec3> corners;
+    corners.reserve(indices.size());
     for (std::size_t i = 0; i < indices.size(); i += 3) {
         for (std::size_t k = 0; k < 3; ++k) {
             if (indices[i + k] >= positions.size()) {
@@ -244,6 +281,7 @@ BodyId PhysicsWorld::add_static_mesh(std::span<const glm::vec3> positions,
         }
         s.mesh->addTriangle(to_bt(positions[indices[i]]), to_bt(positions[indices[i + 1]]),
                             to_bt(positions[indices[i + 2]]), false);
+        corners.insert(corners.end(), {positions[indices[i]], positions[indices[i + 1]], positions[indices[i + 2]]});
     }
     s.shape = std::make_unique<btBvhTriangleMeshShape>(s.mesh.get(), true, true);
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, s.shape.get());
@@ -251,7 +289,9 @@ BodyId PhysicsWorld::add_static_mesh(std::span<const glm::vec3> positions,
     info.m_restitution = material.restitution;
     s.body = std::make_unique<btRigidBody>(info);
     s.body->setUserIndex2(static_cast<int>(material.surface));
-    return impl_->insert(std::move(s), group, collision_group::all);
+    const BodyId id = impl_->insert(std::move(s), group, collision_group::all);
+    impl_->ground.add(id.index, group, corners);
+    return id;
 }
 
 BodyId PhysicsWorld::add_static_mesh(std::span<const glm::vec3> positions,
@@ -321,6 +361,12 @@ void PhysicsWorld::remove_body(BodyId id) {
         }
     }
     impl_->world.removeRigidBody(s.body.get());
+    if (s.in_grid) {
+        impl_->ground.remove(id.index);
+    } else {
+        impl_->count_other(s.group, -1);
+    }
+    s.in_grid = false;
     s.body.reset();
     s.shape.reset();
     s.child_shape.reset();
@@ -400,12 +446,36 @@ void PhysicsWorld::apply_impulse(BodyId id, glm::vec3 impulse, glm::vec3 world_p
 std::optional<RayHit> PhysicsWorld::raycast(glm::vec3 from, glm::vec3 to, std::uint32_t mask,
                                             BodyId ignore) const {
     const btCollisionObject* ignored = alive(ignore) ? impl_->slot(ignore).body.get() : nullptr;
-    ClosestRayIgnoring cb(to_bt(from), to_bt(to), ignored);
+    // A short ray (a wheel's) meets the static meshes' triangles on the grid; the broadphase is
+    // asked only for the bodies of other kinds in the mask, if there are any.
+    constexpr long short_ray_cells = 4;
+    const bool on_grid = !impl_->ground.empty() && impl_->ground.cells_under(from, to) <= short_ray_cells;
+    std::optional<RayHit> grid_hit;
+    if (on_grid) {
+        const std::optional<std::uint32_t> skip =
+            ignored != nullptr ? std::optional<std::uint32_t>(ignore.index) : std::nullopt;
+        if (const auto h = impl_->ground.cast(from, to, mask, skip)) {
+            RayHit hit;
+            hit.fraction = h->fraction;
+            hit.point = from + (to - from) * h->fraction;
+            hit.normal = h->normal;
+            hit.body = {h->owner, impl_->bodies[h->owner].generation};
+            const BodySlot& slot = impl_->bodies[h->owner];
+            hit.surface = h->triangle < slot.triangle_surfaces.size()
+                              ? slot.triangle_surfaces[h->triangle]
+                              : static_cast<Surface>(slot.body->getUserIndex2());
+            grid_hit = hit;
+        }
+        if (!impl_->others_in(mask)) {
+            return grid_hit;
+        }
+    }
+    ClosestRayIgnoring cb(to_bt(from), to_bt(to), ignored, on_grid ? &impl_->bodies : nullptr);
     cb.m_collisionFilterGroup = static_cast<int>(collision_group::all);
     cb.m_collisionFilterMask = static_cast<int>(mask);
     impl_->world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
-    if (!cb.hasHit()) {
-        return std::nullopt;
+    if (!cb.hasHit() || (grid_hit && grid_hit->fraction <= cb.m_closestHitFraction)) {
+        return grid_hit;
     }
     RayHit hit;
     hit.point = to_glm(cb.m_hitPointWorld);

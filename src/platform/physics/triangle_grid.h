@@ -1,0 +1,62 @@
+#pragma once
+// Static triangles binned on a grid over the ground plane (x, z), for the short, nearly vertical
+// rays that wheels cast every step: a ray meets the few triangles of the cells it crosses instead of
+// walking the meshes' trees through the broadphase. Hits are the closest along the ray with the
+// normal facing the ray's start, as a Bullet ray test reports them.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+namespace platform {
+
+class TriangleGrid {
+  public:
+    struct Hit {
+        float fraction = 1.0f;
+        glm::vec3 normal{0.0f, 1.0f, 0.0f};
+        std::uint32_t owner = 0;     // what the triangles were added with
+        std::uint32_t triangle = 0;  // index within its owner's list
+    };
+
+    // Adds an owner's triangles (three points each, world space) in collision `group`. The grid is
+    // rebuilt before the next ray.
+    void add(std::uint32_t owner, std::uint32_t group, std::span<const glm::vec3> corners);
+    void remove(std::uint32_t owner);
+    bool empty() const { return triangles_.empty(); }
+    std::size_t triangle_count() const { return triangles_.size(); }
+
+    // The closest hit on the segment among triangles whose group is in `mask`, skipping those of
+    // `skip_owner`.
+    std::optional<Hit> cast(glm::vec3 from, glm::vec3 to, std::uint32_t mask,
+                            std::optional<std::uint32_t> skip_owner = {}) const;
+    // Grid cells a segment's shadow on the ground plane covers (how much a cast would look at).
+    long cells_under(glm::vec3 from, glm::vec3 to) const;
+
+  private:
+    struct Triangle {
+        glm::vec3 a, b, c;
+        std::uint32_t owner;
+        std::uint32_t group;
+        std::uint32_t index;
+    };
+    void rebuild() const;
+    bool hit(const Triangle& t, glm::vec3 from, glm::vec3 to, float& best, glm::vec3& normal) const;
+
+    std::vector<Triangle> triangles_;
+    // Built lazily: triangle numbers per cell (cell c's are cell_refs_[cell_start_[c] .. cell_start_[c + 1])),
+    // and the triangles too big to bin, tested by every ray.
+    mutable bool dirty_ = true;
+    mutable float cell_ = 4.0f;
+    mutable float x0_ = 0.0f;
+    mutable float z0_ = 0.0f;
+    mutable int nx_ = 0;
+    mutable int nz_ = 0;
+    mutable std::vector<std::uint32_t> cell_start_;
+    mutable std::vector<std::uint32_t> cell_refs_;
+    mutable std::vector<std::uint32_t> big_;
+};
+
+}  // namespace platform
