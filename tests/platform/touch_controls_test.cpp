@@ -9,6 +9,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/touch_button.h"
 #include "platform/ui/touch_layout.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/vehicle/vehicle_components.h"
 #include "touch_fingers.h"
 
@@ -159,9 +160,16 @@ TEST_F(TouchControlsTest, ADesktopShowsTheControlsSmallAndFaintUntilAFingerTouch
     const auto* image = throttle_->owner().get<Image>();
     EXPECT_TRUE(throttle_->compact());
     EXPECT_FLOAT_EQ(rect->size_delta.x, 150.0f * throttle_->compact_scale);
+    // Shrunk into its corner: the bottom right one for the throttle, the bottom left for Left.
+    const UiRect small = rect->canvas_rect();
+    EXPECT_FLOAT_EQ(small.x + small.width, 1250.0f);
+    EXPECT_FLOAT_EQ(small.y + small.height, 650.0f);
+    const UiRect left = left_->owner().get<RectTransform>()->canvas_rect();
+    EXPECT_FLOAT_EQ(left.x, 20.0f);
+    EXPECT_FLOAT_EQ(left.y + left.height, 650.0f);
     EXPECT_FLOAT_EQ(image->colour.a, throttle_->idle_alpha * throttle_->compact_alpha);
     // The mouse (touch 0, which is no finger) presses without changing the look.
-    engine_.input().touches().push_back({0, {1110, 510}, {0, 0}, TouchPhase::began});
+    engine_.input().touches().push_back({0, {1200, 600}, {0, 0}, TouchPhase::began});
     engine_.run_frame();
     EXPECT_TRUE(throttle_->held());
     EXPECT_TRUE(throttle_->compact());
@@ -172,6 +180,7 @@ TEST_F(TouchControlsTest, ADesktopShowsTheControlsSmallAndFaintUntilAFingerTouch
     engine_.run_frame();
     EXPECT_FALSE(throttle_->compact());
     EXPECT_FLOAT_EQ(rect->size_delta.x, 150.0f);
+    EXPECT_EQ(rect->canvas_rect(), (UiRect{1100.0f, 500.0f, 150.0f, 150.0f}));
     EXPECT_FLOAT_EQ(image->colour.a, throttle_->idle_alpha);
     const auto* ring = stick_->owner().get<RectTransform>();
     EXPECT_FLOAT_EQ(ring->size_delta.x, 200.0f);

@@ -36,11 +36,22 @@ void TouchControl::apply_look(bool held) {
     auto* rect = owner().get<RectTransform>();
     if (rect != nullptr && !sized_) {
         full_size_ = rect->size_delta;
+        full_position_ = rect->anchored_position;
+        const glm::vec2 centre = rect->canvas_rect().centre();
+        keeps_far_edge_ = {centre.x > reference_canvas_width * 0.5f, centre.y > reference_canvas_height * 0.5f};
         sized_ = true;
     }
     compact_ = !engine().input().touch_seen();
     if (rect != nullptr) {
-        rect->size_delta = full_size_ * (compact_ ? compact_scale : 1.0f);
+        const glm::vec2 size = full_size_ * (compact_ ? compact_scale : 1.0f);
+        const glm::vec2 shrink = size - full_size_;
+        // The pivot moves so that the edges towards the nearest corner stay where they were.
+        glm::vec2 shift;
+        for (int i = 0; i < 2; ++i) {
+            shift[i] = keeps_far_edge_[i] ? -(1.0f - rect->pivot[i]) * shrink[i] : rect->pivot[i] * shrink[i];
+        }
+        rect->size_delta = size;
+        rect->anchored_position = full_position_ + shift;
     }
     const float alpha = (held ? held_alpha : idle_alpha) * (compact_ ? compact_alpha : 1.0f);
     for (Image* image : owner().find_all_in_children<Image>(true)) {

@@ -1,10 +1,12 @@
 #pragma once
 // What the on-screen driving controls share: which touches are over a control's rectangle (and not
 // under something drawn above it), and the look of a control on a desktop where no finger has
-// touched the screen yet: smaller and fainter, out of the way of a player at the keyboard.
+// touched the screen yet: smaller and fainter, shrunk into the screen corner it is nearest, out
+// of the way of a player at the keyboard.
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vector_relational.hpp>
 
 #include "platform/core/behaviour.h"
 
@@ -48,6 +50,9 @@ class TouchControl : public Behaviour {
   private:
     bool sized_ = false;
     glm::vec2 full_size_{0.0f};
+    glm::vec2 full_position_{0.0f};
+    // Per axis, whether the control keeps its far (right, bottom) edge when it shrinks.
+    glm::bvec2 keeps_far_edge_{false, false};
     bool compact_ = false;
 };
 

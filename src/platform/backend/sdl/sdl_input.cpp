@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 namespace platform::sdl {
 
@@ -77,7 +78,8 @@ void LeanSpring::step(float target, float dt, float stiffness) {
 }
 
 bool LeanSpring::at_rest(float target) const {
-    return std::fabs(position - target) < 1e-4f && std::fabs(velocity) < 1e-3f;
+    // A thousandth of a g is far below what a hand or the steering can tell.
+    return std::fabs(position - target) < 1e-3f && std::fabs(velocity) < 1e-2f;
 }
 
 glm::vec3 device_acceleration_to_tilt(const float d[3], SDL_DisplayOrientation orientation) {
@@ -141,6 +143,14 @@ SdlInput::~SdlInput() {
 }
 
 void SdlInput::begin_frame(Input& input) {
+    if (!platform_checked_) {
+        // A phone or tablet is a touch screen from the start; a desktop waits for a finger.
+        const std::string_view platform = SDL_GetPlatform();
+        if (platform == "Android" || platform == "iOS") {
+            input.set_touch_seen(true);
+        }
+        platform_checked_ = true;
+    }
     auto& touches = input.touches();
     std::erase_if(touches, [](const Touch& t) {
         return t.phase == TouchPhase::ended || t.phase == TouchPhase::cancelled;

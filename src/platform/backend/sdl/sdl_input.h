@@ -20,11 +20,11 @@ std::optional<Key> key_from_scancode(SDL_Scancode scancode);
 
 // The tilt stand-in: leaning up to `max_lean` g sideways. The lean follows what the keys, mouse or
 // stick ask for as a hand would, without jumps in position or speed (a critically damped spring of
-// angular frequency `stiffness`: nine tenths of the way in about 0.16 s), so the change from one
+// angular frequency `stiffness`: nine tenths of the way in about 0.13 s), so the change from one
 // physics step to the next stays small, as with a phone's sensor.
 struct TiltEmulation {
     float max_lean = 0.6f;
-    float stiffness = 25.0f;  // 1/s
+    float stiffness = 30.0f;  // 1/s
     // Window widths of right-button mouse drag for full lean.
     float mouse_span = 0.25f;
     // Stick travel ignored around its centre.
@@ -92,6 +92,7 @@ class SdlInput {
     std::map<SDL_JoystickID, Controller> controllers_;
     std::unique_ptr<SDL_Sensor, SensorCloser> sensor_;
     bool sensor_subsystem_ = false;
+    bool platform_checked_ = false;
 };
 
 }  // namespace platform::sdl
