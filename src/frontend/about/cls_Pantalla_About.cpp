@@ -14,6 +14,7 @@ void cls_Pantalla_About::bindings(platform::Bindings<cls_Pantalla_About>& b) {
 }
 
 void cls_Pantalla_About::on_start() {
+    screens::translate_scene(*this);
     screens::set_text(g_lblVersion, cls_ControlGeneral::g_str_VersionActual);
     screens::show_player_info(g_txtBolivares, g_txtExperiencia);
 }

@@ -133,6 +133,7 @@ platform::SceneObject& make_card(platform::Behaviour& controller, platform::Obje
     platform::SceneObject& card =
         engine.instantiate(template_path, {-1610.0f, 90.0f, 0.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), parent);
     card.rename(code);
+    translate_tree(card);
     if (auto* button = card.get<platform::Button>()) {
         button->clear_actions();
         button->add_action(std::move(on_press));
@@ -145,6 +146,11 @@ platform::SceneObject& make_card(platform::Behaviour& controller, platform::Obje
     bound->operation = operation;
     bound->argument = code;
     return card;
+}
+
+void set_card_picture(platform::SceneObject& card, const std::string& path) {
+    platform::SceneObject* holder = card.find("img_Evento");
+    set_picture(holder != nullptr ? *holder : card, path);
 }
 
 void fill_open_card(platform::SceneObject& card, const cls_Evento& e, const std::string& class_text) {

@@ -41,6 +41,10 @@ platform::SceneObject& make_card(platform::Behaviour& controller, platform::Obje
                                  const std::string& template_path, const std::string& operation,
                                  const std::string& code, std::function<void()> on_press);
 
+// The card's picture: on its "img_Evento" child when it has one (the card's own image takes the
+// look of its button states), else on the card.
+void set_card_picture(platform::SceneObject& card, const std::string& path);
+
 // The open-card texts both screens fill: name, class, time, prize and laps.
 void fill_open_card(platform::SceneObject& card, const cls_GeneralDataModel::cls_Evento& event,
                     const std::string& class_text);

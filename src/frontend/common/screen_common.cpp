@@ -5,6 +5,7 @@
 #include "platform/format/culture.h"
 #include "platform/text/string_tables.h"
 #include "platform/text/text_key.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
 #include "rules/cls_ControlGeneral.h"
 #include "rules/cls_LogicaNegocio.h"
@@ -37,6 +38,16 @@ std::string text_of(const platform::ComponentRef<platform::TextLabel>& label) {
     return l == nullptr ? std::string() : l->text();
 }
 
+void set_picture(platform::SceneObject& object, const std::string& path) {
+    auto* image = object.get<platform::Image>();
+    if (image != nullptr && object.engine().resources().has_picture(path)) {
+        image->picture = path;
+        // A style's tint and gradient would darken the picture.
+        image->colour = glm::vec4(1.0f);
+        image->bottom_colour.reset();
+    }
+}
+
 void show_player_info(const platform::ComponentRef<platform::TextLabel>& money,
                       const platform::ComponentRef<platform::TextLabel>& experience) {
     const auto textos = cls_LogicaNegocio::mtd_TextosInfoUsuario();
@@ -65,20 +76,29 @@ std::string apply_profile_language() {
     return before;
 }
 
-void retranslate_scene(const platform::Behaviour& self, const std::string& built_in) {
+namespace {
+
+void translate_labels(const std::vector<platform::TextLabel*>& labels, const std::string& shown_in) {
     const auto& tables = cls_LogicaNegocio::mtd_Plataforma().strings();
-    if (built_in == tables.language()) {
-        return;
-    }
-    platform::apply_text_keys(self.engine().scene(), tables);
-    for (platform::TextLabel* label : self.engine().scene().find_components<platform::TextLabel>(true)) {
-        if (label->owner().get<platform::TextKey>() != nullptr) {
-            continue;
-        }
-        if (const std::string* key = tables.key_of(built_in, label->text())) {
-            label->set_text(tables.text(*key));
+    for (platform::TextLabel* label : labels) {
+        if (const auto* key = label->owner().get<platform::TextKey>()) {
+            label->set_text(tables.text(key->key));
+        } else if (shown_in != tables.language()) {
+            if (const std::string* entry = tables.key_of(shown_in, label->text())) {
+                label->set_text(tables.text(*entry));
+            }
         }
     }
+}
+
+}  // namespace
+
+void translate_scene(const platform::Behaviour& self, const std::string& shown_in) {
+    translate_labels(self.engine().scene().find_components<platform::TextLabel>(true), shown_in);
+}
+
+void translate_tree(platform::SceneObject& root, const std::string& shown_in) {
+    translate_labels(root.find_all_in_children<platform::TextLabel>(true), shown_in);
 }
 
 void load_with_overlay(platform::Behaviour& self, platform::ObjectHandle overlay, std::string_view scene) {

@@ -26,6 +26,8 @@ void show(const platform::Behaviour& self, platform::ObjectHandle handle, bool s
 bool shown(const platform::Behaviour& self, platform::ObjectHandle handle);
 void set_text(const platform::ComponentRef<platform::TextLabel>& label, std::string text);
 std::string text_of(const platform::ComponentRef<platform::TextLabel>& label);
+// The picture of an object's image, when a picture of that path is registered (else it keeps its own).
+void set_picture(platform::SceneObject& object, const std::string& path);
 
 // The money ("$ {0:n}") and experience labels of a screen.
 void show_player_info(const platform::ComponentRef<platform::TextLabel>& money,
@@ -38,9 +40,11 @@ const std::string& tr(std::string_view key);
 std::string tr_format(std::string_view key, const std::vector<std::string>& args);
 // The string tables follow the profile's language setting; returns the language they had before.
 std::string apply_profile_language();
-// Gives the scene's labels their texts in the current language: a label with a text key by its
-// key, any other label whose text is an entry of the language it was built in by that entry.
-void retranslate_scene(const platform::Behaviour& self, const std::string& built_in);
+// Layouts are written in English. These give labels their texts in the current language: a label
+// with a text key by its key, any other label whose text is an entry of the language it shows by
+// that entry (so "Back" reads "Volver" in Spanish).
+void translate_scene(const platform::Behaviour& self, const std::string& shown_in = "en");
+void translate_tree(platform::SceneObject& root, const std::string& shown_in = "en");
 
 // Shows the loading overlay (when there is one) and asks for the scene.
 void load_with_overlay(platform::Behaviour& self, platform::ObjectHandle overlay, std::string_view scene);

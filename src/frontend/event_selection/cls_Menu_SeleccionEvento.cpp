@@ -38,6 +38,7 @@ void cls_Menu_SeleccionEvento::bindings(platform::Bindings<cls_Menu_SeleccionEve
 
 void cls_Menu_SeleccionEvento::on_create() {
     cls_LogicaNegocio::mtd_EstablecerResolucionPantalla(cls_LogicaNegocio::enum_ResolucionPantalla::_1280x720);
+    screens::translate_scene(*this);
 }
 
 void cls_Menu_SeleccionEvento::on_start() {
@@ -101,9 +102,7 @@ void cls_Menu_SeleccionEvento::mtd_Cargar_Eventos() {
             platform::SceneObject& card =
                 screens::make_card(*this, g_objHorizontalLayautGroup, screens::closed_card_template(escena),
                                    "mtd_SeleccionEvento_NoDisponible", e.prd_cod, [this] { mtd_SeleccionEvento_NoDisponible(); });
-            if (auto* image = card.get<platform::Image>()) {
-                image->picture = "Images/Eventos/img_Evento_NoDisponible";
-            }
+            screens::set_card_picture(card, "Images/Eventos/img_Evento_NoDisponible");
             if (platform::SceneObject* name = card.find("txt_NombreEvento")) {
                 if (auto* label = name->get<platform::TextLabel>()) {
                     label->set_text(e.prd_nombre);
@@ -120,9 +119,7 @@ void cls_Menu_SeleccionEvento::mtd_Cargar_Eventos() {
         platform::SceneObject& card = screens::make_card(*this, g_objHorizontalLayautGroup,
                                                          screens::open_card_template(escena), "mtd_SeleccionEvento",
                                                          code, [this, code] { mtd_SeleccionEvento(code); });
-        if (auto* image = card.get<platform::Image>()) {
-            image->picture = e.prd_img_imagen_evento;
-        }
+        screens::set_card_picture(card, e.prd_img_imagen_evento);
         screens::fill_open_card(card, e, screens::class_label(e.prd_TipoClaseVehiculo_req));
         bool stars[3];
         if (screens::star_pattern(screens::event_stars(e, perfil), stars)) {

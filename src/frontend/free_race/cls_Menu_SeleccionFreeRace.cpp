@@ -29,6 +29,7 @@ void cls_Menu_SeleccionFreeRace::bindings(platform::Bindings<cls_Menu_SeleccionF
 
 void cls_Menu_SeleccionFreeRace::on_create() {
     cls_LogicaNegocio::mtd_EstablecerResolucionPantalla(cls_LogicaNegocio::enum_ResolucionPantalla::_1280x720);
+    screens::translate_scene(*this);
 }
 
 void cls_Menu_SeleccionFreeRace::on_start() {
@@ -72,9 +73,7 @@ void cls_Menu_SeleccionFreeRace::mtd_Cargar_Eventos() {
             platform::SceneObject& card = screens::make_card(
                 *this, g_objHorizontalLayautGroup, screens::closed_card_template(escena),
                 "mtd_SeleccionEvento_NoDisponible", code, [this] { mtd_SeleccionEvento_NoDisponible(); });
-            if (auto* image = card.get<platform::Image>()) {
-                image->picture = "Images/Eventos/img_Evento_NoDisponible";
-            }
+            screens::set_card_picture(card, "Images/Eventos/img_Evento_NoDisponible");
             if (platform::SceneObject* name = card.find("txt_NombreEvento")) {
                 if (auto* label = name->get<platform::TextLabel>()) {
                     label->set_text(e.prd_nombre);
@@ -90,9 +89,7 @@ void cls_Menu_SeleccionFreeRace::mtd_Cargar_Eventos() {
         platform::SceneObject& card =
             screens::make_card(*this, g_objHorizontalLayautGroup, screens::open_card_template(escena),
                                "mtd_SeleccionEvento", code, [this, code] { mtd_SeleccionEvento(code); });
-        if (auto* image = card.get<platform::Image>()) {
-            image->picture = e.prd_img_imagen_evento;
-        }
+        screens::set_card_picture(card, e.prd_img_imagen_evento);
         screens::fill_open_card(card, e, "QXV-FIJO");
     }
 }

@@ -9,6 +9,7 @@
 #include "platform/format/culture.h"
 #include "rules/cls_ControlGeneral.h"
 #include "rules/cls_LogicaNegocio.h"
+#include "rules/music_fondo_continua.h"
 
 using CG = cls_ControlGeneral;
 using Conexion = cls_ControlGeneral::enum_HayConexInternet;
@@ -48,6 +49,7 @@ void cls_Menu_PantallaPrincipal::bindings(platform::Bindings<cls_Menu_PantallaPr
         .field("recovery_text", &C::recovery_text)
         .field("g_txtBolivares", &C::g_txtBolivares)
         .field("g_txtExperiencia", &C::g_txtExperiencia)
+        .field("backdrop_map", &C::backdrop_map)
         .operation("mtd_Boton_Play", &C::mtd_Boton_Play)
         .operation("mtd_Boton_FreeRace", &C::mtd_Boton_FreeRace)
         .operation("mtd_Boton_Settings", &C::mtd_Boton_Settings)
@@ -69,9 +71,29 @@ void cls_Menu_PantallaPrincipal::bindings(platform::Bindings<cls_Menu_PantallaPr
 void cls_Menu_PantallaPrincipal::on_create() {
     cls_LogicaNegocio::mtd_Inicio_CargaInfoUsuario();
     cls_LogicaNegocio::mtd_EstablecerResolucionPantalla(cls_LogicaNegocio::enum_ResolucionPantalla::_1280x720);
-    // The screen was built before the profile said which language the player reads.
-    const std::string built_in = screens::apply_profile_language();
-    screens::retranslate_scene(*this, built_in);
+    adopt_run_music();
+    if (platform::Image* map = backdrop_map.get()) {
+        screens::set_picture(map->owner(), "Images/Pistas/img_MapaPista_X004");
+    }
+    // Start-up has just said which language the player reads.
+    screens::apply_profile_language();
+    screens::translate_scene(*this);
+}
+
+void cls_Menu_PantallaPrincipal::adopt_run_music() {
+    platform::SceneObject* own = screens::object_of(*this, g_obj_MusicaFondoPrincipal);
+    if (own == nullptr) {
+        return;
+    }
+    if (cls_MusicaFondoContinua* instancia = cls_MusicaFondoContinua::Instancia()) {
+        // The music of an earlier screen plays on; this screen's copy goes.
+        if (&instancia->owner() != own) {
+            g_obj_MusicaFondoPrincipal = instancia->owner().handle();
+            own->destroy();
+        }
+        return;
+    }
+    own->add<cls_MusicaFondoContinua>();
 }
 
 void cls_Menu_PantallaPrincipal::on_start() {

@@ -13,6 +13,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/bindings.h"
 #include "platform/core/routine.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
 
 namespace platform {
@@ -39,6 +40,8 @@ class cls_Menu_PantallaPrincipal : public platform::Behaviour {
     Label recovery_text;
     Label g_txtBolivares;
     Label g_txtExperiencia;
+    // The faint circuit map behind the menu.
+    platform::ComponentRef<platform::Image> backdrop_map;
 
     // The advertising SDK has been initialised in this run.
     static inline bool ads_initialised = false;
@@ -93,6 +96,9 @@ class cls_Menu_PantallaPrincipal : public platform::Behaviour {
     static bool id_asks_for_rating(const std::string& id);
 
   private:
+    // The screen's music object becomes the run's music, or gives way to the one already playing.
+    void adopt_run_music();
+
     std::vector<std::uint8_t> g_byte_WebRespuesta;
     platform::RoutineId upload_ = 0;
 };

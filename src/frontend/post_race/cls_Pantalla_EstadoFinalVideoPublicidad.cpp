@@ -20,6 +20,7 @@ void cls_Pantalla_EstadoFinalVideoPublicidad::bindings(
 }
 
 void cls_Pantalla_EstadoFinalVideoPublicidad::on_start() {
+    screens::translate_scene(*this);
     LN::mtd_EstablecerResolucionPantalla(LN::enum_ResolucionPantalla::_1280x720);
     screens::show_player_info(g_txtBolivares, g_txtExperiencia);
     if (LN::g_intUltima_EntregarRecompensa) {

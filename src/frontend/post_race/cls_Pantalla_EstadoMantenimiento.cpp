@@ -1,5 +1,6 @@
 #include "frontend/post_race/cls_Pantalla_EstadoMantenimiento.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "frontend/common/screen_common.h"
@@ -66,6 +67,7 @@ std::string cls_Pantalla_EstadoMantenimiento::state_text(float state) {
 }
 
 void cls_Pantalla_EstadoMantenimiento::on_start() {
+    screens::translate_scene(*this);
     if (!screens::current_event_lends_car()) {
         g_varCarroActual = nullptr;
         const std::string code = cls_LogicaNegocio::g_obj_InfoUsuarioActual.prd_CodCarroSeleccionado.value_or("");
@@ -94,6 +96,10 @@ void cls_Pantalla_EstadoMantenimiento::mtd_MostrarEstado() {
                           g_varCarroActual->prd_cod_carro.value_or(""))));
     if (auto* bar = g_scrollbarEstadoMantenimiento.get()) {
         bar->set_size(state);
+    }
+    // The bar's picture is drawn as far as the state reaches.
+    if (auto* image = g_imgBarraEstadoMantenimiento.get()) {
+        image->fill_amount = std::clamp(state, 0.0f, 1.0f);
     }
     screens::set_text(g_txtEstadoMantenimiento, state_text(state));
     const Look look = look_for(state);

@@ -41,6 +41,7 @@ std::string cls_Pantalla_FinalCarrera::place_key(bool won, int position) {
 }
 
 void cls_Pantalla_FinalCarrera::on_start() {
+    screens::translate_scene(*this);
     cls_LogicaNegocio::mtd_EstablecerResolucionPantalla(cls_LogicaNegocio::enum_ResolucionPantalla::_1280x720);
     screens::show_player_info(g_txtBolivares, g_txtExperiencia);
 

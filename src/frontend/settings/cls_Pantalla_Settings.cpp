@@ -97,6 +97,7 @@ std::optional<enum_Idioma> cls_Pantalla_Settings::language_of(const std::string&
 }
 
 void cls_Pantalla_Settings::on_create() {
+    screens::translate_scene(*this);
     if (platform::Slider* slider = g_Slr_Volumen.get()) {
         slider->add_listener([this](float value) { mtd_AjustarVolumen(value); });
     }

@@ -32,6 +32,7 @@ std::int32_t cls_Pantalla_Shop::pack_coins(const std::string& pack) {
 }
 
 void cls_Pantalla_Shop::on_start() {
+    screens::translate_scene(*this);
     screens::show_player_info(g_txtBolivares, g_txtExperiencia);
 }
 
