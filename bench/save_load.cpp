@@ -1,81 +1,62 @@
-// Save and load of a late-game profile: everything the game saves after each change, in one frame.
-#include <benchmark/benchmark.h>
+// Save and load of the profile as the game makes them after each change, in one frame: the message
+// written and enciphered, or deciphered and read. Triple DES alone is measured on the same bytes, since
+// the cipher is what the save file cannot do without: the goals are a save within 1.1 times and a load
+// within 1.2 times the cipher's own time. Profiles of 1, 21 (a finished career), 100 and 400 cars show
+// how the cost grows. Run pinned to one core:
+//   taskset -c 3 build/bin/bench_save_load
 #include <unistd.h>
 
 #include <filesystem>
-#include <string>
 
-#include "persistence/cls_Persistencia.h"
+#include "perfil_bench.h"
 
 namespace {
 
-using namespace cls_GeneralDataModel;
-using Dic = cls_Persistencia::tdic_EstructuraArchivo;
+using namespace perfil_bench;
 
-// 21 cars with six rims each and both stages at "tres", 63 events won, all 126 parts, every paid prize.
-cls_Jugador_InfoUsuario perfil_lleno() {
-    cls_Jugador_InfoUsuario p;
-    p.prd_id = "5f2b9c0e7d1a4b3c";
-    p.prd_email = "--not user--";
-    p.prd_nombre = "--not user--";
-    p.prd_bolivares = 12345678;
-    p.prd_experiencia = 63;
-    p.prd_UltimasExperienciasPagadas = std::vector<std::string>{"2", "25", "31", "38", "45", "52"};
-    p.prd_nivel_actual = 1;
-    p.prd_CodCarroSeleccionado = "Car21-V";
-    p.prd_BodyKit_Comprados.emplace();
-    p.prd_VehiculosObtenidos.emplace();
-    p.prd_EventosJugados.emplace();
-    p.prd_UpgCusComprados.emplace();
-    for (int i = 1; i <= 21; ++i) {
-        const std::string cod = (i < 10 ? "Car0" : "Car") + std::to_string(i) + "-V";
-        cls_Jugador_VehiculosObtenidos v;
-        v.prd_cod_carro = cod;
-        v.prd_TipoClaseVehiculo = enum_TipoClaseVehiculo::A2;
-        v.prd_estado_mantenimiento = 0.6f;
-        v.prd_conf_potencia = "tres";
-        v.prd_conf_aceleracion = "tres";
-        v.prd_cod_color_actual = "A.E" + std::to_string(i);
-        v.prd_cod_rin_actual = "A6";
-        v.prd_rines_comprados = std::vector<std::string>{"A1", "A2", "A3", "A4", "A5", "A6"};
-        v.prd_ParticipacionCarreras = enum_Tipo_ParticipacionCarreras::SI_PARTICIPADO_SI_WIN;
-        p.prd_VehiculosObtenidos->push_back(v);
-        for (int k = 1; k <= 3; ++k) {
-            p.prd_UpgCusComprados->push_back({cod, "A", "A0" + std::to_string(k), "P" + std::to_string(k)});
-            p.prd_UpgCusComprados->push_back({cod, "C", "C0" + std::to_string(k), "A" + std::to_string(k)});
-        }
-    }
-    for (int i = 0; i < 63; ++i) {
-        cls_Jugador_EventosJugados e;
-        e.prd_cod_temporada = "T001";
-        e.prd_cod_evento = "E-X" + std::to_string(i / 8) + "_" + std::to_string(100 + i);
-        e.prd_posicion = 1;
-        e.prd_mejor_vuelta = "01:23:45";
-        e.prd_mejor_tiempo = "00:" + std::to_string(10 + i % 50);
-        e.prd_mayor_valor_tiempo_numerico = 10 + i % 50;
-        e.prd_EventoSuperado = true;
-        p.prd_EventosJugados->push_back(e);
-    }
-    p.prd_SetResolution = circuito_settings::enum_ResolucionPantalla::_1280x720;
-    p.prd_Volumen = 1.0f;
-    p.prd_Sombras_CarRbt_Activadas = 1;
-    p.prd_CarrerasJugadas = 400;
-    return p;
+const cls_Persistencia::cls_ServicioEncriptacion& cifra() {
+    static const cls_Persistencia::cls_ServicioEncriptacion c;
+    return c;
 }
 
-Dic mapa() {
-    return {{cls_Persistencia::enum_Cmd_DataModel::cls_Jugador_InfoUsuario, perfil_lleno()}};
+void BM_Cifrado(benchmark::State& state) {
+    const auto mensaje = cls_Persistencia::mtd_BinarizarObejeto(mapa(static_cast<int>(state.range(0))));
+    for (auto _ : state) benchmark::DoNotOptimize(cifra().mtd_Encriptar(mensaje));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * mensaje.size()));
 }
 
-std::filesystem::path carpeta() {
-    std::string plantilla = (std::filesystem::temp_directory_path() / "circuito-bench-XXXXXX").string();
-    if (!::mkdtemp(plantilla.data()))
-        throw std::runtime_error("mkdtemp failed");
-    return plantilla;
+void BM_Descifrado(benchmark::State& state) {
+    const auto cifrado =
+        cifra().mtd_Encriptar(cls_Persistencia::mtd_BinarizarObejeto(mapa(static_cast<int>(state.range(0)))));
+    for (auto _ : state) benchmark::DoNotOptimize(cifra().mtd_Desencriptar(cifrado));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * cifrado.size()));
+}
+
+// Serialise and encipher: the save without the disk.
+void BM_Guardar(benchmark::State& state) {
+    const Dic d = mapa(static_cast<int>(state.range(0)));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        auto c = cifra().mtd_Encriptar(cls_Persistencia::mtd_BinarizarObejeto(d));
+        bytes = c.size();
+        benchmark::DoNotOptimize(c);
+    }
+    state.counters["file_bytes"] = static_cast<double>(bytes);
+}
+
+// Decipher and read back into the profile: the load without the disk.
+void BM_Cargar(benchmark::State& state) {
+    const auto c =
+        cifra().mtd_Encriptar(cls_Persistencia::mtd_BinarizarObejeto(mapa(static_cast<int>(state.range(0)))));
+    for (auto _ : state) {
+        auto d = cls_Persistencia::mtd_DesBinarizarObejeto(cifra().mtd_Desencriptar(c));
+        benchmark::DoNotOptimize(d);
+    }
+    state.counters["file_bytes"] = static_cast<double>(c.size());
 }
 
 void BM_Serializar(benchmark::State& state) {
-    const Dic d = mapa();
+    const Dic d = mapa(static_cast<int>(state.range(0)));
     std::size_t bytes = 0;
     for (auto _ : state) {
         auto m = cls_Persistencia::mtd_BinarizarObejeto(d);
@@ -85,36 +66,24 @@ void BM_Serializar(benchmark::State& state) {
     state.counters["message_bytes"] = static_cast<double>(bytes);
 }
 
-void BM_SerializarYCifrar(benchmark::State& state) {
-    const Dic d = mapa();
-    const cls_Persistencia::cls_ServicioEncriptacion cifra;
-    for (auto _ : state) {
-        auto c = cifra.mtd_Encriptar(cls_Persistencia::mtd_BinarizarObejeto(d));
-        benchmark::DoNotOptimize(c);
-    }
+std::filesystem::path carpeta() {
+    std::string plantilla = (std::filesystem::temp_directory_path() / "circuito-bench-XXXXXX").string();
+    if (!::mkdtemp(plantilla.data()))
+        throw std::runtime_error("mkdtemp failed");
+    return plantilla;
 }
 
 // The whole save as the game makes it: serialise, encipher, write a temporary file, fsync, rename.
 void BM_GuardarArchivo(benchmark::State& state) {
     const auto dir = carpeta();
-    const auto p = perfil_lleno();
+    const auto p = perfil(21);
     for (auto _ : state) cls_Persistencia(dir).mtd_Actualizar_InfoUsuario(p);
     std::filesystem::remove_all(dir);
 }
 
-void BM_DescifrarYLeer(benchmark::State& state) {
-    const cls_Persistencia::cls_ServicioEncriptacion cifra;
-    const auto c = cifra.mtd_Encriptar(cls_Persistencia::mtd_BinarizarObejeto(mapa()));
-    for (auto _ : state) {
-        auto d = cls_Persistencia::mtd_DesBinarizarObejeto(cifra.mtd_Desencriptar(c));
-        benchmark::DoNotOptimize(d);
-    }
-    state.counters["file_bytes"] = static_cast<double>(c.size());
-}
-
 void BM_CargarArchivo(benchmark::State& state) {
     const auto dir = carpeta();
-    cls_Persistencia(dir).mtd_Actualizar_InfoUsuario(perfil_lleno());
+    cls_Persistencia(dir).mtd_Actualizar_InfoUsuario(perfil(21));
     for (auto _ : state) {
         auto p = cls_Persistencia(dir).mtd_Obtener_InfoUsuario();
         if (!p || p->prd_VehiculosObtenidos->size() != 21)
@@ -124,10 +93,32 @@ void BM_CargarArchivo(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 
-BENCHMARK(BM_Serializar);
-BENCHMARK(BM_SerializarYCifrar);
+void tamanos(benchmark::internal::Benchmark* b) {
+    for (int coches : {1, 21, 100, 400}) b->Arg(coches);
+}
+
+BENCHMARK(BM_Cifrado)->Apply(tamanos);
+BENCHMARK(BM_Descifrado)->Apply(tamanos);
+BENCHMARK(BM_Guardar)->Apply(tamanos);
+BENCHMARK(BM_Cargar)->Apply(tamanos);
+BENCHMARK(BM_Serializar)->Apply(tamanos);
 BENCHMARK(BM_GuardarArchivo)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DescifrarYLeer);
 BENCHMARK(BM_CargarArchivo);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    return principal(argc, argv, [](const Recolector& r) {
+        for (int coches : {1, 21, 100, 400}) {
+            const std::string n = "/" + std::to_string(coches);
+            const double cifrado = o_cero(r, "BM_Cifrado" + n), descifrado = o_cero(r, "BM_Descifrado" + n);
+            const double guardar = o_cero(r, "BM_Guardar" + n), cargar = o_cero(r, "BM_Cargar" + n);
+            if (cifrado <= 0 || descifrado <= 0 || guardar <= 0 || cargar <= 0)
+                continue;
+            std::printf("%3d cars: save %7.1f us = %.2fx the cipher (%6.1f us), goal <= 1.10x %s\n", coches,
+                        guardar, guardar / cifrado, cifrado, guardar / cifrado <= 1.10 ? "met" : "NOT MET");
+            std::printf("%3d cars: load %7.1f us = %.2fx the cipher (%6.1f us), goal <= 1.20x %s\n", coches,
+                        cargar, cargar / descifrado, descifrado, cargar / descifrado <= 1.20 ? "met" : "NOT MET");
+        }
+    });
+}

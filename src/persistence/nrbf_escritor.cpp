@@ -4,8 +4,8 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <string_view>
 #include <stdexcept>
-#include <unordered_map>
 #include <utility>
 
 #include "persistence/nrbf_nombres.h"
@@ -140,6 +140,83 @@ std::vector<Miembro> miembros_lista(std::uint8_t tipo_items, const std::string& 
             {"_version", kPrimitivo, kInt32}};
 }
 
+// The names and member lists of the four kinds of list, made once: a record's header is looked up by
+// the address of its type name, so every name passed to it must be one of these lasting strings.
+struct TipoLista {
+    std::string nombre;
+    std::vector<Miembro> miembros;
+};
+const TipoLista& lista_textos() {
+    static const TipoLista t{nn::kListaTextos, miembros_lista(kArregloTextos, "")};
+    return t;
+}
+const TipoLista& lista_registros(const std::string& registro) {
+    static const TipoLista vehiculos{nn::lista_de(nn::de_biblioteca(nn::kVehiculo)),
+                                     miembros_lista(kClase, nn::kVehiculo + "[]")};
+    static const TipoLista eventos{nn::lista_de(nn::de_biblioteca(nn::kEvento)),
+                                   miembros_lista(kClase, nn::kEvento + "[]")};
+    static const TipoLista mejoras{nn::lista_de(nn::de_biblioteca(nn::kMejora)),
+                                   miembros_lista(kClase, nn::kMejora + "[]")};
+    return &registro == &nn::kVehiculo ? vehiculos : &registro == &nn::kEvento ? eventos : mejoras;
+}
+
+// Ids by key in open addressing: a save asks for an id for every text and object it meets, and node
+// allocations of a standard map cost more than the writing.
+template <class K, class Hash>
+class TablaIds {
+  public:
+    // The id stored under `k`, or `nuevo` stored there when there was none; .second tells which.
+    std::pair<std::int32_t, bool> pedir(const K& k, std::int32_t nuevo) {
+        if ((ocupadas_ + 1) * 2 > ranuras_.size())
+            crecer();
+        std::size_t i = Hash()(k) & (ranuras_.size() - 1);
+        for (;; i = (i + 1) & (ranuras_.size() - 1)) {
+            Ranura& r = ranuras_[i];
+            if (!r.ocupada) {
+                r = {k, nuevo, true};
+                ++ocupadas_;
+                return {nuevo, true};
+            }
+            if (r.clave == k)
+                return {r.id, false};
+        }
+    }
+
+  private:
+    struct Ranura {
+        K clave{};
+        std::int32_t id = 0;
+        bool ocupada = false;
+    };
+    std::vector<Ranura> ranuras_ = std::vector<Ranura>(1024);
+    std::size_t ocupadas_ = 0;
+
+    void crecer() {
+        std::vector<Ranura> viejas(ranuras_.size() * 2);
+        viejas.swap(ranuras_);
+        ocupadas_ = 0;
+        for (const Ranura& r : viejas)
+            if (r.ocupada)
+                pedir(r.clave, r.id);
+    }
+};
+
+struct HashTexto {
+    std::size_t operator()(std::string_view t) const noexcept {
+        std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+        for (const char c : t) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+};
+
+struct HashClave {
+    std::size_t operator()(const std::pair<int, const void*>& c) const noexcept {
+        const auto p = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(c.second));
+        const std::uint64_t h = (p ^ (p >> 17) ^ static_cast<std::uint64_t>(c.first) << 7) * 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(h >> 20);
+    }
+};
+
 // Capacity of a List<T> that only ever grew by appends.
 std::int32_t capacidad(std::size_t n) {
     std::size_t c = 4;
@@ -152,6 +229,7 @@ class Escritor {
     std::vector<std::uint8_t> escribir(const cls_Persistencia::tdic_EstructuraArchivo& dic) {
         if (dic.size() > 1)
             throw std::invalid_argument("the save map holds more than one entry");
+        out_.reserve(32u << 10);
         byte(0x00);
         i32(1);
         i32(-1);
@@ -171,17 +249,20 @@ class Escritor {
 
   private:
     using Clave = std::pair<Tipo, const void*>;
+    static std::pair<int, const void*> llave(const Clave& c) { return {static_cast<int>(c.first), c.second}; }
 
     std::vector<std::uint8_t> out_;
     std::int32_t contador_ = 1;
     bool hay_anterior_ = false;
     bool anterior_es_texto_ = false;
     Clave anterior_{};
-    std::string texto_anterior_;
+    std::string_view texto_anterior_;
     std::int32_t id_anterior_ = 0;
-    std::map<Clave, std::int32_t> ids_;
-    std::unordered_map<std::string, std::int32_t> ids_texto_;
-    std::unordered_map<std::string, std::int32_t> metadatos_;
+    TablaIds<std::pair<int, const void*>, HashClave> ids_;
+    // Keys are views of the profile's own texts, which outlive the writer.
+    TablaIds<std::string_view, HashTexto> ids_texto_;
+    // By the address of the type's name (see TipoLista); a handful of types, so a short list.
+    std::vector<std::pair<const std::string*, std::int32_t>> metadatos_;
     std::int32_t biblioteca_ = 0;
     std::deque<Pendiente> cola_;
     const std::optional<cls_Jugador_InfoUsuario>* perfil_ = nullptr;
@@ -190,7 +271,9 @@ class Escritor {
     void byte(std::uint8_t b) { out_.push_back(b); }
     void i32(std::int32_t v) {
         const auto u = static_cast<std::uint32_t>(v);
-        for (int i = 0; i < 4; ++i) byte(static_cast<std::uint8_t>(u >> (8 * i)));
+        const std::uint8_t b[4] = {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
+                                   static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 24)};
+        out_.insert(out_.end(), b, b + 4);
     }
     void i16(std::int16_t v) {
         const auto u = static_cast<std::uint16_t>(v);
@@ -217,24 +300,22 @@ class Escritor {
     std::pair<std::int32_t, bool> pedir_id(const Clave& clave) {
         if (hay_anterior_ && !anterior_es_texto_ && anterior_ == clave)
             return {id_anterior_, false};
-        const std::int32_t antes = contador_++;
-        auto [it, nuevo] = ids_.emplace(clave, antes);
+        const auto [id, nuevo] = ids_.pedir(llave(clave), contador_++);
         hay_anterior_ = true;
         anterior_es_texto_ = false;
         anterior_ = clave;
-        id_anterior_ = it->second;
-        return {it->second, nuevo};
+        id_anterior_ = id;
+        return {id, nuevo};
     }
-    std::pair<std::int32_t, bool> pedir_id(const std::string& texto) {
+    std::pair<std::int32_t, bool> pedir_id(std::string_view texto) {
         if (hay_anterior_ && anterior_es_texto_ && texto_anterior_ == texto)
             return {id_anterior_, false};
-        const std::int32_t antes = contador_++;
-        auto [it, nuevo] = ids_texto_.emplace(texto, antes);
+        const auto [id, nuevo] = ids_texto_.pedir(texto, contador_++);
         hay_anterior_ = true;
         anterior_es_texto_ = true;
         texto_anterior_ = texto;
-        id_anterior_ = it->second;
-        return {it->second, nuevo};
+        id_anterior_ = id;
+        return {id, nuevo};
     }
 
     std::int32_t biblioteca() {
@@ -277,17 +358,19 @@ class Escritor {
     // The class record's header: the full member list the first time a type is met, else ClassWithId.
     void encabezado(std::int32_t id, const std::string& nombre, const std::vector<Miembro>& miembros,
                     bool sistema) {
-        if (auto it = metadatos_.find(nombre); it != metadatos_.end()) {
-            byte(0x01);
-            i32(id);
-            i32(it->second);
-            return;
+        for (const auto& [tipo, id_metadatos] : metadatos_) {
+            if (tipo == &nombre) {
+                byte(0x01);
+                i32(id);
+                i32(id_metadatos);
+                return;
+            }
         }
         bool con_biblioteca = !sistema;
         for (const Miembro& m : miembros) con_biblioteca = con_biblioteca || m.tipo_binario == kClase;
         // The library record goes before the first record that names it, never inside one.
         const std::int32_t id_biblioteca = con_biblioteca ? biblioteca() : 0;
-        metadatos_.emplace(nombre, id);
+        metadatos_.emplace_back(&nombre, id);
         byte(sistema ? 0x04 : 0x05);
         i32(id);
         lps(nombre);
@@ -419,10 +502,8 @@ class Escritor {
 
     // A list's _items: every empty list of one element type shares one empty array, as .NET's does.
     template <class T>
-    void escribir_lista(std::int32_t id, const std::vector<T>& l, Tipo tipo_arreglo,
-                        const std::string& nombre, std::uint8_t tipo_items,
-                        const std::string& tipo_arreglo_nombre) {
-        encabezado(id, nombre, miembros_lista(tipo_items, tipo_arreglo_nombre), true);
+    void escribir_lista(std::int32_t id, const std::vector<T>& l, Tipo tipo_arreglo, const TipoLista& tipo) {
+        encabezado(id, tipo.nombre, tipo.miembros, true);
         referencia(tipo_arreglo, l.empty() ? nullptr : &l);
         i32(static_cast<std::int32_t>(l.size()));
         i32(static_cast<std::int32_t>(l.size()));
@@ -493,22 +574,19 @@ class Escritor {
                 escribir_perfil(p.id, como<cls_Jugador_InfoUsuario>(p));
                 break;
             case Tipo::ListaTextos:
-                escribir_lista(p.id, como<std::vector<std::string>>(p), Tipo::ArregloTextos, nn::kListaTextos,
-                               kArregloTextos, "");
+                escribir_lista(p.id, como<std::vector<std::string>>(p), Tipo::ArregloTextos, lista_textos());
                 break;
             case Tipo::ListaVehiculos:
                 escribir_lista(p.id, como<std::vector<cls_Jugador_VehiculosObtenidos>>(p),
-                               Tipo::ArregloVehiculos, nn::lista_de(nn::de_biblioteca(nn::kVehiculo)), kClase,
-                               nn::kVehiculo + "[]");
+                               Tipo::ArregloVehiculos, lista_registros(nn::kVehiculo));
                 break;
             case Tipo::ListaEventos:
                 escribir_lista(p.id, como<std::vector<cls_Jugador_EventosJugados>>(p), Tipo::ArregloEventos,
-                               nn::lista_de(nn::de_biblioteca(nn::kEvento)), kClase, nn::kEvento + "[]");
+                               lista_registros(nn::kEvento));
                 break;
             case Tipo::ListaMejoras:
                 escribir_lista(p.id, como<std::vector<cls_Jugador_UpgradesCustomizes_Comprados>>(p),
-                               Tipo::ArregloMejoras, nn::lista_de(nn::de_biblioteca(nn::kMejora)), kClase,
-                               nn::kMejora + "[]");
+                               Tipo::ArregloMejoras, lista_registros(nn::kMejora));
                 break;
             case Tipo::ArregloTextos:
                 escribir_arreglo_textos(p.id, arreglo<std::string>(p));

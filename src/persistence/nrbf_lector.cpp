@@ -50,11 +50,14 @@ class Parser {
   public:
     explicit Parser(std::span<const std::uint8_t> bytes) : bytes_(bytes) {
         msg_.bytes_ = bytes;
-        // Every object with an id takes at least six bytes, so a writer's dense ids fit in this table.
-        msg_.dense_.assign(bytes.size() / 6 + 2, 0);
-        msg_.objects.reserve(bytes.size() / 24);
-        msg_.values.reserve(bytes.size() / 12);
-        msg_.slots.reserve(bytes.size() / 32);
+        // Every object with an id takes at least six bytes, so a writer's dense ids stay below this; the
+        // table grows only as far as the ids go.
+        msg_.dense_limit_ = bytes.size() / 6 + 2;
+        msg_.dense_.assign(std::min<std::size_t>(msg_.dense_limit_, bytes.size() / 16 + 64), 0);
+        // A profile's message holds about one object for every 20 bytes and one value for every 8.
+        msg_.objects.reserve(bytes.size() / 16 + 16);
+        msg_.values.reserve(bytes.size() / 6 + 16);
+        msg_.slots.reserve(bytes.size() / 32 + 16);
     }
 
     Message run() {
@@ -151,8 +154,11 @@ class Parser {
     std::uint32_t add_object(const Object& object, std::size_t at) {
         const auto index = static_cast<std::uint32_t>(msg_.objects.size());
         const std::int32_t id = object.id;
-        if (id > 0 && static_cast<std::size_t>(id) < msg_.dense_.size()) {
-            std::uint32_t& sitio = msg_.dense_[static_cast<std::size_t>(id)];
+        if (id > 0 && static_cast<std::size_t>(id) < msg_.dense_limit_) {
+            const auto i = static_cast<std::size_t>(id);
+            if (i >= msg_.dense_.size())
+                msg_.dense_.resize(std::min(msg_.dense_limit_, std::max(i + 1, msg_.dense_.size() * 2)), 0);
+            std::uint32_t& sitio = msg_.dense_[i];
             if (sitio != 0)
                 throw error_at(at, "object id " + std::to_string(id) + " is used twice");
             sitio = index + 1;
@@ -224,11 +230,12 @@ class Parser {
                 break;
             }
             case PrimitiveType::Decimal:
-                v.text = lps("decimal");
+            case PrimitiveType::String: {
+                const Text t = lps(type == PrimitiveType::String ? "string" : "decimal");
+                v.payload = t.offset;
+                v.text_size = t.size;
                 break;
-            case PrimitiveType::String:
-                v.text = lps("string");
-                break;
+            }
         }
         return v;
     }
@@ -306,8 +313,6 @@ class Parser {
             const Value v = t.binary_type == 0 ? primitive(t.primitive) : member_value(depth + 1);
             msg_.values[object.first + i] = v;
         }
-        if (id != 0)
-            metas_[id] = meta_index;
         return add_object(object, at);
     }
 
@@ -388,6 +393,9 @@ class Parser {
             case 0x05: {
                 const std::int32_t id = i32("object id");
                 const std::uint32_t meta = class_meta(type == 0x05, at);
+                // Later ClassWithId records name this record's id for its member list.
+                if (id != 0)
+                    metas_[id] = meta;
                 return object_value(class_object(id, meta, at, depth));
             }
             case 0x06: {

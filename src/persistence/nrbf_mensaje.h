@@ -44,16 +44,19 @@ struct Text {
     std::uint32_t size = 0;
 };
 
+// Sixteen bytes: a message holds about one value for every ten bytes.
 struct Value {
     enum class Kind : std::uint8_t { Null, Primitive, Object, Reference };
     Kind kind = Kind::Null;
     PrimitiveType type = PrimitiveType::Int32;  // Kind::Primitive
-    Text text;                                  // Decimal and String primitives
-    // Primitive: every integral type, Boolean, Char's code point, UInt64 as its bit pattern, or the bits
-    // of a Double (Single widened); Object: pool index (a record written in place); Reference: object id.
+    std::uint32_t text_size = 0;                // Decimal and String primitives: their length
+    // Primitive: every integral type, Boolean, Char's code point, UInt64 as its bit pattern, the bits
+    // of a Double (Single widened), or a Decimal's or String's offset; Object: pool index (a record
+    // written in place); Reference: object id.
     std::int64_t payload = 0;
 
     double real() const;
+    Text text() const { return {static_cast<std::uint32_t>(payload), text_size}; }
 };
 
 struct MemberType {
@@ -130,6 +133,7 @@ class Message {
     // Object ids: either a table indexed by id (ids of one writer are small and dense) or, for ids
     // spread wide, (id, index) pairs sorted by id.
     std::vector<std::uint32_t> dense_;  // index + 1, 0 for none
+    std::size_t dense_limit_ = 0;       // ids from 1 below this go to dense_
     std::vector<std::pair<std::int32_t, std::uint32_t>> sparse_;
 
     [[noreturn]] static void dangling(const std::string& what, std::int64_t id);

@@ -6,6 +6,7 @@
 #include "platform/services.h"
 #include "platform/ui/text_label.h"
 #include "rules/cls_LogicaNegocio.h"
+#include "rules/save_failure.h"
 
 using cls_GeneralDataModel::cls_Jugador_InfoUsuario;
 
@@ -63,7 +64,7 @@ void cls_LogicaNegocio::mtd_Actualizar_InfoUsuario() {
     const std::string& frase = plataforma.settings().save_pass_phrase;
     cls_Persistencia persistencia(plataforma.device().persistent_data_path(),
                                   frase.empty() ? cls_Persistencia::mtd_FraseClavePredeterminada() : frase);
-    persistencia.mtd_Actualizar_InfoUsuario(g_obj_InfoUsuarioActual);
+    save_report::save_and_report(persistencia, g_obj_InfoUsuarioActual);
 }
 
 cls_LogicaNegocio::cls_TextosInfoUsuario cls_LogicaNegocio::mtd_TextosInfoUsuario() {

@@ -7,6 +7,7 @@
 #include "platform/services.h"
 #include "rules/cls_ControlGeneral.h"
 #include "rules/cls_LogicaNegocio.h"
+#include "rules/save_failure.h"
 
 using cls_GeneralDataModel::cls_Jugador_InfoUsuario;
 namespace fs = std::filesystem;
@@ -93,6 +94,9 @@ fs::path guardar_archivo_ilegible(const fs::path& archivo, const platform::Local
 void cls_LogicaNegocio::mtd_Inicio_CargaInfoUsuario() {
     platform::Services& plataforma = mtd_Plataforma();
     cls_Persistencia persistencia = crear_persistencia(plataforma);
+    // Saves that crashed half way left their temporary files; a running writer's are locked and stay.
+    if (const auto quitados = persistencia.clean_stale_temporaries(); !quitados.empty())
+        save_report::report_stale_temporaries_removed(quitados.size(), persistencia.save_file_path());
 
     std::optional<cls_Jugador_InfoUsuario> cargado;
     bool recuperado = false;
@@ -104,6 +108,7 @@ void cls_LogicaNegocio::mtd_Inicio_CargaInfoUsuario() {
             plataforma.device().persistent_data_path() / cls_Persistencia::kNombreArchivo;
         const fs::path guardado =
             guardar_archivo_ilegible(archivo, plataforma.device().today(), falla.what());
+        save_report::report_unreadable_profile(archivo, guardado, falla.what());
         cls_ControlGeneral::g_bol_PerfilIlegibleRecuperado = true;
         cls_ControlGeneral::g_str_ArchivoIlegibleGuardadoComo = guardado.string();
         recuperado = true;
@@ -116,9 +121,9 @@ void cls_LogicaNegocio::mtd_Inicio_CargaInfoUsuario() {
     }
     if (!g_obj_InfoUsuarioActual.prd_id) {
         escribir_perfil_nuevo(g_obj_InfoUsuarioActual, plataforma.device().unique_identifier());
-        persistencia.mtd_Actualizar_InfoUsuario(g_obj_InfoUsuarioActual);
+        save_report::save_and_report(persistencia, g_obj_InfoUsuarioActual);
     } else if (reparar_listas_ausentes(g_obj_InfoUsuarioActual)) {
-        persistencia.mtd_Actualizar_InfoUsuario(g_obj_InfoUsuarioActual);
+        save_report::save_and_report(persistencia, g_obj_InfoUsuarioActual);
     }
 
     if (g_TipoMarcaNeumatico.empty()) {
