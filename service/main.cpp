@@ -1,22 +1,26 @@
 // circuito-service: the game's web service.
+#include <pthread.h>
+
 #include <csignal>
 #include <cstdio>
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "service_settings.h"
 #include "store.h"
 #include "upload_server.h"
 
 namespace {
-service::UploadServer* g_server = nullptr;
-
-void on_signal(int) {
-    // httplib's stop() only closes the listening socket and sets a flag.
-    if (g_server != nullptr) {
-        g_server->stop();
-    }
+// SIGINT and SIGTERM are blocked in every thread and taken by one waiting thread, which stops the
+// server from ordinary code rather than from a signal handler.
+sigset_t stop_signals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    return set;
 }
 }  // namespace
 
@@ -40,6 +44,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    std::signal(SIGPIPE, SIG_IGN);
+    const sigset_t signals = stop_signals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before any thread exists: they all inherit it
     try {
         std::unique_ptr<service::Store> store =
             settings.database.empty()
@@ -53,14 +60,17 @@ int main(int argc, char** argv) {
         options.key_file = settings.key_file;
         options.threads = settings.threads;
         service::UploadServer server(*store, log, options);
-        g_server = &server;
-        std::signal(SIGINT, on_signal);
-        std::signal(SIGTERM, on_signal);
-        std::signal(SIGPIPE, SIG_IGN);
+        std::thread stopper([&server, signals] {
+            int taken = 0;
+            sigwait(&signals, &taken);
+            server.stop();
+        });
         std::cerr << "circuito-service: listening on https://" << settings.listen << ":" << server.port()
                   << " with the " << store->kind() << " store" << std::endl;
         server.run();
-        g_server = nullptr;
+        // run() also returns when listening fails; the stopper then still waits for a signal.
+        pthread_kill(stopper.native_handle(), SIGTERM);
+        stopper.join();
     } catch (const std::exception& e) {
         std::cerr << "circuito-service: " << e.what() << "\n";
         return 1;
