@@ -1,49 +1,70 @@
 #include "content/cars/car_meshes.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "content/cars/car_body.h"
 #include "platform/render/mesh_builders.h"
 
 namespace content {
 namespace {
 
-struct CabinShape {
-    float length_share;  // of the car's length
-    float centre_share;  // of the car's length, forward of the centre (negative: behind)
-    float height_share;  // of the car's height above the belt
-};
-
-CabinShape cabin_of(CarStyle style) {
-    switch (style) {
-        case CarStyle::sedan:
-            return {0.48f, -0.04f, 0.42f};
-        case CarStyle::coupe:
-            return {0.40f, -0.06f, 0.40f};
-        case CarStyle::hatch:
-            return {0.52f, -0.10f, 0.42f};
-        case CarStyle::roadster:
-            return {0.26f, -0.08f, 0.34f};
-        case CarStyle::muscle:
-            return {0.38f, -0.08f, 0.38f};
-        case CarStyle::supercar:
-            return {0.34f, 0.02f, 0.40f};
-    }
-    return {0.45f, 0.0f, 0.4f};
-}
-
 std::shared_ptr<const platform::Mesh> shared(platform::Mesh mesh) {
     return std::make_shared<const platform::Mesh>(std::move(mesh));
 }
 
-// A cylinder turned from the builder's Y axis onto the X axis (a wheel's axle).
-platform::Mesh axle_cylinder(float radius, float width) {
-    platform::Mesh m = platform::make_cylinder(radius, width, 20);
+// Turns a mesh built along Y onto the X axis (a wheel's axle).
+platform::Mesh onto_axle(platform::Mesh m) {
     const glm::quat turn = glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 0.0f, 1.0f));
     for (std::size_t i = 0; i < m.positions.size(); ++i) {
         m.positions[i] = turn * m.positions[i];
         m.normals[i] = turn * m.normals[i];
+    }
+    return m;
+}
+
+// The rubber of a tyre along Y: the tread, rounded shoulders and the sidewalls down to the rim.
+platform::Mesh tyre_rubber(float radius, float rim_radius, float width, int segments) {
+    platform::Mesh m;
+    // Profile from the inner edge of one sidewall round the tread to the other: (radius, y).
+    const float h = width * 0.5f;
+    const float shoulder = std::min(0.04f, (radius - rim_radius) * 0.4f);
+    const std::pair<float, float> profile[] = {{rim_radius, -h + 0.01f},  {radius - shoulder, -h},
+                                               {radius - shoulder * 0.3f, -h + shoulder * 0.7f},
+                                               {radius, -h + shoulder}, {radius, h - shoulder},
+                                               {radius - shoulder * 0.3f, h - shoulder * 0.7f},
+                                               {radius - shoulder, h},  {rim_radius, h - 0.01f}};
+    const int n = static_cast<int>(std::size(profile));
+    for (int i = 0; i <= segments; ++i) {
+        const float a = static_cast<float>(i) / static_cast<float>(segments) * glm::two_pi<float>();
+        const glm::vec3 out{std::cos(a), 0.0f, -std::sin(a)};
+        for (int k = 0; k < n; ++k) {
+            const auto [r, y] = profile[k];
+            // Away from the middle of the rubber's cross-section.
+            const glm::vec2 nrm = glm::normalize(glm::vec2((r - (radius + rim_radius) * 0.5f) * 1.5f, y));
+            m.add_vertex(out * r + glm::vec3(0.0f, y, 0.0f), glm::normalize(out * nrm.x + glm::vec3(0.0f, nrm.y, 0.0f)),
+                         {static_cast<float>(i) / static_cast<float>(segments), static_cast<float>(k) / (n - 1)});
+        }
+    }
+    for (int i = 0; i < segments; ++i) {
+        for (int k = 0; k + 1 < n; ++k) {
+            const auto a = static_cast<std::uint32_t>(i * n + k);
+            const auto b = a + 1;
+            const auto c = a + static_cast<std::uint32_t>(n);
+            const auto d = c + 1;
+            // Orient each quad by its vertices' normals.
+            const glm::vec3 face = glm::cross(m.positions[c] - m.positions[a], m.positions[b] - m.positions[a]);
+            if (glm::dot(face, m.normals[a] + m.normals[d]) > 0.0f) {
+                m.add_triangle(a, c, b);
+                m.add_triangle(b, c, d);
+            } else {
+                m.add_triangle(a, b, c);
+                m.add_triangle(b, d, c);
+            }
+        }
     }
     return m;
 }
@@ -57,44 +78,49 @@ glm::vec3 CarLayout::wheel(int index) const {
 }
 
 CarLayout car_layout(const CarModel& model) {
-    const CabinShape cabin = cabin_of(model.style);
+    const BodyProfile p = body_profile(model);
+    const float half = model.length * 0.5f;
     CarLayout l{};
-    l.belt_height = model.height * (1.0f - cabin.height_share);
-    const float centre = model.length * cabin.centre_share;
-    l.cabin_front = centre + model.length * cabin.length_share * 0.5f;
-    l.cabin_rear = centre - model.length * cabin.length_share * 0.5f;
+    l.belt_height = model.height * p.belt;
+    l.cabin_front = half - model.length * p.screen_base;
+    l.roof_front = half - model.length * p.screen_top;
+    l.cabin_rear = half - model.length * p.deck;
     l.body_width = std::min(model.width, model.track + 0.12f);
-    l.cabin_width = std::min(model.width * 0.86f, l.body_width - 0.1f);
+    l.cabin_width = model.width * p.cabin_width;
     l.half_track = model.track * 0.5f;
     l.half_wheelbase = model.wheelbase * 0.5f;
     l.wheel_radius = model.wheel_radius;
+    l.tail_lamp = {model.width * 0.33f, model.height * p.tail - 0.09f, -half - 0.005f};
     return l;
 }
 
 CarMeshes make_car_meshes(const CarModel& model) {
-    const CarLayout l = car_layout(model);
-    // The lower body rides at the axles, so the wheels show beneath it and a little beside it.
-    const float clearance = model.wheel_radius * 0.8f;
-    const float lower_height = l.belt_height - clearance;
-    const float cabin_height = model.height - l.belt_height;
-    const float cabin_length = l.cabin_front - l.cabin_rear;
-
-    platform::Mesh body = platform::make_box({l.body_width, lower_height, model.length});
-    for (glm::vec3& p : body.positions) {
-        p.y += clearance + lower_height * 0.5f;
-    }
-    body.append(platform::make_box({l.cabin_width, cabin_height, cabin_length}),
-                {0.0f, l.belt_height + cabin_height * 0.5f, (l.cabin_front + l.cabin_rear) * 0.5f});
-
+    BodyMeshes body = make_body(model);
     CarMeshes m;
-    m.body = shared(std::move(body));
-    m.windscreen = shared(platform::make_box({l.cabin_width * 0.92f, cabin_height * 0.8f, 0.03f}));
-    m.rear_window = shared(platform::make_box({l.cabin_width * 0.85f, cabin_height * 0.7f, 0.03f}));
-    m.side_window = shared(platform::make_box({0.03f, cabin_height * 0.7f, cabin_length * 0.8f}));
-    m.stop_light = shared(platform::make_box({l.body_width * 0.18f, 0.09f, 0.04f}));
-    m.rim = shared(axle_cylinder(model.wheel_radius * 0.62f, 0.235f));
-    m.tyre = shared(axle_cylinder(model.wheel_radius, 0.22f));
+    m.body = shared(std::move(body.paint));
+    m.windscreen = shared(std::move(body.windscreen));
+    m.rear_window = shared(std::move(body.rear_window));
+    m.side_left = shared(std::move(body.side_left));
+    m.side_right = shared(std::move(body.side_right));
+    m.trim = shared(std::move(body.trim));
+    m.head_lamps = shared(std::move(body.head_lamps));
+    const glm::vec2 lamp = body.tail_lamp_size;
+    m.stop_light = shared(platform::make_box({lamp.x + 0.04f, lamp.y + 0.04f, 0.03f}));
+    platform::Mesh lens = platform::make_box({lamp.x, lamp.y, 0.02f});
+    for (auto& p : lens.positions) p.z -= 0.02f;
+    m.stop_lens = shared(std::move(lens));
+    const float r = model.wheel_radius;
+    const float rim_radius = r * 0.66f;
+    const float width = std::clamp(r * 0.7f, 0.2f, 0.3f);
+    m.rim = shared(onto_axle(platform::make_cylinder(rim_radius, width * 0.92f, 18)));
+    m.tyre = shared(onto_axle(platform::make_cylinder(rim_radius * 1.01f, width * 0.8f, 18, false)));
+    m.sidewall = shared(onto_axle(tyre_rubber(r, rim_radius * 0.98f, width, 22)));
     m.chock = shared(platform::make_box({model.track + 0.35f, 0.18f, 0.22f}));
+    // A dashboard across the car with a hood over the instruments in front of the driver.
+    platform::Mesh dash = platform::make_box({model.width * 0.82f, 0.16f, 0.5f});
+    platform::Mesh hood = platform::make_box({0.5f, 0.08f, 0.25f});
+    dash.append(hood, {0.36f, 0.11f, -0.08f});
+    m.dashboard = shared(std::move(dash));
     return m;
 }
 

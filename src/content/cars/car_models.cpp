@@ -20,14 +20,15 @@ namespace {
 CarStyle style_named(const std::string& where, const std::string& name) {
     static const std::pair<const char*, CarStyle> kStyles[] = {
         {"sedan", CarStyle::sedan},       {"coupe", CarStyle::coupe},   {"hatch", CarStyle::hatch},
-        {"roadster", CarStyle::roadster}, {"muscle", CarStyle::muscle}, {"supercar", CarStyle::supercar}};
+        {"roadster", CarStyle::roadster}, {"muscle", CarStyle::muscle}, {"supercar", CarStyle::supercar},
+        {"estate", CarStyle::estate},     {"pickup", CarStyle::pickup}};
     for (const auto& [n, s] : kStyles) {
         if (name == n) {
             return s;
         }
     }
     throw std::runtime_error(where + ": style \"" + name +
-                             "\" is none of sedan, coupe, hatch, roadster, muscle, supercar");
+                             "\" is none of sedan, coupe, hatch, roadster, muscle, supercar, estate, pickup");
 }
 
 float positive(const nlohmann::json& row, const std::string& where, const char* key) {

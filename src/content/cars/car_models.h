@@ -12,7 +12,7 @@
 namespace content {
 
 // The shape of the cabin over the body: how long it is and where it sits.
-enum class CarStyle { sedan, coupe, hatch, roadster, muscle, supercar };
+enum class CarStyle { sedan, coupe, hatch, roadster, muscle, supercar, estate, pickup };
 
 struct CarModel {
     std::string model;                     // display name, for messages

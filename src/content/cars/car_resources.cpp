@@ -36,11 +36,18 @@ CarLook first_look(const std::map<std::int32_t, std::string>& colours,
     return look;
 }
 
-platform::ObjectTemplate car_template(const CarModel& model, std::shared_ptr<const CarMeshes> meshes,
-                                      CarRole role, CarLook look, CarFitter fitter) {
+// A model's meshes, made when the first car of the model is built and shared by every template
+// of the model after that.
+using LazyMeshes = std::shared_ptr<std::shared_ptr<const CarMeshes>>;
+
+platform::ObjectTemplate car_template(const CarModel& model, LazyMeshes meshes, CarRole role, CarLook look,
+                                      CarFitter fitter) {
     return [model, meshes = std::move(meshes), role, look = std::move(look),
             fitter = std::move(fitter)](platform::SceneObject& root) {
-        build_car(root, model, *meshes, role, look);
+        if (!*meshes) {
+            *meshes = std::make_shared<const CarMeshes>(make_car_meshes(model));
+        }
+        build_car(root, model, **meshes, role, look);
         if (fitter) {
             fitter(root, model, role);
         }
@@ -55,7 +62,7 @@ void register_car_resources(platform::Resources& resources, const std::vector<Ca
 
     std::set<std::string> drawn;
     for (const CarModel& model : models) {
-        auto meshes = std::make_shared<const CarMeshes>(make_car_meshes(model));
+        auto meshes = std::make_shared<std::shared_ptr<const CarMeshes>>();
         if (model.car_code) {
             const auto cars = cls_LogicaNegocio::mtd_ObtenerCarros(*model.car_code, Cmd::ID);
             if (cars.empty()) {

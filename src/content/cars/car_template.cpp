@@ -2,9 +2,11 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "content/cars/brake_lights.h"
 #include "content/materials/car_materials.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/engine_sound.h"
@@ -18,6 +20,7 @@
 namespace content {
 namespace {
 
+using platform::ObjectHandle;
 using platform::SceneObject;
 
 SceneObject& part(SceneObject& parent, std::string name, glm::vec3 position,
@@ -28,29 +31,48 @@ SceneObject& part(SceneObject& parent, std::string name, glm::vec3 position,
     return o;
 }
 
-void body_parts(SceneObject& body, const CarModel& model, const CarLayout& l, const CarMeshes& meshes,
-                const CarLook& look) {
-    const float window_y = l.belt_height + (model.height - l.belt_height) * 0.45f;
-    SceneObject& glass = body.create_child("Vidrios");
-    part(glass, "Vidrio_Frontal", {0.0f, window_y, l.cabin_front + 0.02f}, meshes.windscreen, look.glass);
-    part(glass, "Vidrio_Trasero", {0.0f, window_y, l.cabin_rear - 0.02f}, meshes.rear_window, look.glass);
-    const float side = l.cabin_width * 0.5f + 0.02f;
-    const float side_z = (l.cabin_front + l.cabin_rear) * 0.5f;
-    part(glass, "Vidrio_Izquierdo", {side, window_y, side_z}, meshes.side_window, look.glass);
-    part(glass, "Vidrio_Derecho", {-side, window_y, side_z}, meshes.side_window, look.glass);
+void body_parts(SceneObject& root, SceneObject& body, const CarModel& model, const CarLayout& l,
+                const CarMeshes& meshes, const CarLook& look, bool glowing) {
+    // Layers over the paint that assembly leaves alone: plastic trim and the headlamps.
+    part(body, "Molduras", glm::vec3(0.0f), meshes.trim, kTrimMaterial);
+    part(body, "Faros", glm::vec3(0.0f), meshes.head_lamps, kHeadLampMaterial);
 
+    SceneObject& glass = body.create_child("Vidrios");
+    part(glass, "Vidrio_Frontal", glm::vec3(0.0f), meshes.windscreen, look.glass);
+    part(glass, "Vidrio_Trasero", glm::vec3(0.0f), meshes.rear_window, look.glass);
+    part(glass, "Vidrio_Izquierdo", glm::vec3(0.0f), meshes.side_left, look.glass);
+    part(glass, "Vidrio_Derecho", glm::vec3(0.0f), meshes.side_right, look.glass);
+
+    // Each stop light is a housing in the paint (assembly puts the paint on it) with a red lens
+    // over it that glows while the car brakes.
     SceneObject& lamps = body.create_child("StopLights");
-    const float lamp_x = l.body_width * 0.5f - l.body_width * 0.14f;
-    const glm::vec3 lamp{lamp_x, l.belt_height - 0.12f, -model.length * 0.5f - 0.02f};
-    part(lamps, "StopLight_Izquierda", lamp, meshes.stop_light, kStopLightMaterial);
-    part(lamps, "StopLight_Derecha", {-lamp.x, lamp.y, lamp.z}, meshes.stop_light, kStopLightMaterial);
+    const glm::vec3 lamp = l.tail_lamp;
+    std::vector<ObjectHandle> lenses;
+    for (auto [name, x] : {std::pair{"StopLight_Izquierda", lamp.x}, std::pair{"StopLight_Derecha", -lamp.x}}) {
+        SceneObject& housing = part(lamps, name, {x, lamp.y, lamp.z}, meshes.stop_light, kStopLightMaterial);
+        lenses.push_back(part(housing, "Luz", glm::vec3(0.0f), meshes.stop_lens, kStopLensMaterial).handle());
+    }
+    if (glowing) {
+        auto& brake = root.add<BrakeLights>();
+        brake.lenses = std::move(lenses);
+    }
 
     SceneObject& shadow = body.create_child("BlobShadowProjector");
     shadow.set_local_position({0.0f, 0.5f, 0.0f});
     auto& projector = shadow.add<platform::ShadowProjector>();
     projector.size = {l.body_width + 0.3f, model.length + 0.35f};
     projector.drop = 0.5f;
+    projector.caster = root.handle();
     shadow.add<car_parts::ShadowProjectorMaterial>().material = kShadowMaterial;
+}
+
+// A wheel's rim (rim style on its faces), the rim's barrel named "tire" as assembly expects, and
+// the rubber over it.
+void wheel_parts(SceneObject& parent, const char* rim_name, glm::vec3 at, const CarMeshes& meshes,
+                 const CarLook& look) {
+    SceneObject& rim = part(parent, rim_name, at, meshes.rim, look.rim);
+    SceneObject& tire = part(rim, "tire", glm::vec3(0.0f), meshes.tyre, kTyreMaterial);
+    part(tire, "Flanco", glm::vec3(0.0f), meshes.sidewall, kTyreMaterial);
 }
 
 void sound(SceneObject& root, const char* name, const char* clip, bool loop) {
@@ -76,8 +98,7 @@ void drivable_parts(SceneObject& root, const CarModel& model, const CarLayout& l
         auto& marks = wheel.add<platform::TyreMarkComponent>();
         marks.wheel = position;
         marks.mark_materials = tyre_mark_materials();
-        SceneObject& rim = part(wheel, "rim", glm::vec3(0.0f), meshes.rim, look.rim);
-        part(rim, "tire", glm::vec3(0.0f), meshes.tyre, kTyreMaterial);
+        wheel_parts(wheel, "rim", glm::vec3(0.0f), meshes, look);
     }
 
     SceneObject& engine = root.create_child("engine");
@@ -105,9 +126,13 @@ void drivable_parts(SceneObject& root, const CarModel& model, const CarLayout& l
         return;
     }
     root.create_child("Engine_Sound").add<platform::EngineSound>();
+    // The driver's eyes (on the left), behind the windscreen's top, over a dashboard.
     SceneObject& front = root.create_child("Camara_Front");
-    front.set_local_position({0.35f, model.height * 0.85f, l.cabin_front - 0.35f});
-    front.add<platform::Camera>().near_plane = 0.1f;
+    const float eye_y = l.belt_height + (model.height - l.belt_height) * 0.62f;
+    const float eye_z = l.roof_front - 0.45f;
+    front.set_local_position({0.36f, eye_y, eye_z});
+    front.add<platform::Camera>().near_plane = 0.08f;
+    part(root, "Tablero", {0.0f, l.belt_height + 0.02f, eye_z + 0.55f}, meshes.dashboard, kDashboardMaterial);
     SceneObject& back = root.create_child("Camara_Back");
     back.set_local_position({0.0f, model.height + 0.15f, l.cabin_rear});
     back.set_local_rotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
@@ -120,13 +145,11 @@ void build_car(SceneObject& root, const CarModel& model, const CarMeshes& meshes
                const CarLook& look) {
     const CarLayout l = car_layout(model);
     SceneObject& body = part(root, "body", glm::vec3(0.0f), meshes.body, look.paint);
-    body_parts(body, model, l, meshes, look);
+    body_parts(root, body, model, l, meshes, look, role != CarRole::showroom);
     if (role == CarRole::showroom) {
         static constexpr std::array<const char*, 4> kRims = {"rim_1", "rim_2", "rim_3", "rim_4"};
         for (int i = 0; i < 4; ++i) {
-            SceneObject& rim =
-                part(body, kRims[static_cast<std::size_t>(i)], l.wheel(i), meshes.rim, look.rim);
-            part(rim, "tire", glm::vec3(0.0f), meshes.tyre, kTyreMaterial);
+            wheel_parts(body, kRims[static_cast<std::size_t>(i)], l.wheel(i), meshes, look);
         }
         return;
     }

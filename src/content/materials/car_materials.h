@@ -21,6 +21,16 @@ inline constexpr const char* kChockMaterial = "Material/Carros/Comun/Cunia";
 inline constexpr const char* kGenericPaintMaterial = "Material/Carros/Comun/PinturaGenerica";
 inline constexpr const char* kGenericGlassMaterial = "Material/Carros/Comun/VidrioGenerico";
 inline constexpr const char* kShadowMaterial = "Material/ProyectorSombraVehiculos";
+// Layers the look adds over what assembly dresses: bumpers and trim, headlamps, the stop lights'
+// lenses (dim, and lit while braking) and the dashboard.
+inline constexpr const char* kTrimMaterial = "Material/Carros/Comun/Plastico";
+inline constexpr const char* kHeadLampMaterial = "Material/Carros/Comun/Faro";
+inline constexpr const char* kStopLensMaterial = "Material/Carros/Comun/LenteFreno";
+inline constexpr const char* kStopLensLitMaterial = "Material/Carros/Comun/LenteFrenoEncendida";
+inline constexpr const char* kDashboardMaterial = "Material/Carros/Comun/Tablero";
+
+// The picture on a rim's faces for each rim code's style (spokes, dish, mesh ...).
+std::string rim_picture_path(const std::string& rim_code);
 
 // The tyre-mark material of each ground kind, in the order of the mark kinds (tarmac, mud, dirt,
 // ice): the paths start-up puts in the game's tyre-mark table.

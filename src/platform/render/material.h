@@ -27,6 +27,13 @@ struct Material {
     glm::vec3 emission{0.0f};
     // Texture repeats per unit of uv (road and barrier textures tile along the track).
     float uv_scale = 1.0f;
+    // Above 0: the texture is sampled again this many times per unit of uv and darkens or lightens
+    // the first sample, so wide ground does not show its tiling.
+    float detail_scale = 0.0f;
+    // How much the surface mirrors the sky at grazing angles (car paint, glass, chrome).
+    float gloss = 0.0f;
+    // Lit from both sides, never culled (leaves, signs seen from behind).
+    bool two_sided = false;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // Small primitive builders. Every result is centred on the origin unless stated, with outward
 // normals and triangles wound as Mesh says.
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -17,5 +18,15 @@ Mesh make_cylinder(float radius, float height, int segments, bool capped = true)
 
 // A quad in the XZ plane facing +Y, of the given full size (x by z), uvs 0..1.
 Mesh make_quad(glm::vec2 size);
+
+// A faceted ball: an icosahedron split `subdivisions` times (0: 20 faces, 1: 80, 2: 320), each
+// face with its own normal. uvs follow the longitude and latitude.
+Mesh make_faceted_sphere(float radius, int subdivisions);
+
+// A faceted cone standing on the XZ plane: base circle of `radius` at y = 0, tip at `height`.
+Mesh make_cone(float radius, float height, int segments);
+
+// Appends `from` with positions moved by `transform` and normals turned with it.
+void append_transformed(Mesh& to, const Mesh& from, const glm::mat4& transform);
 
 }  // namespace platform

@@ -18,6 +18,8 @@ class MeshRenderer : public Component {
 
     // Resource path of the material (the paint of a body is changed by changing this).
     std::string material;
+    // Off for what only receives shadows (the road, the ground).
+    bool casts_shadows = true;
 
     const std::shared_ptr<const Mesh>& mesh() const { return mesh_; }
     void set_mesh(std::shared_ptr<const Mesh> mesh) {

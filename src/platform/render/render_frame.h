@@ -23,6 +23,15 @@ struct DrawItem {
     std::uint64_t mesh_revision = 0;
     glm::mat4 model{1.0f};
     const Material* material = nullptr;
+    // Drawn into the sun's shadow map on the high setting.
+    bool casts_shadow = true;
+    // More places of the same mesh and material (trees along a verge), each applied after
+    // `model`. Null for a single draw.
+    std::shared_ptr<const std::vector<glm::mat4>> instances;
+    // Beyond this distance from the camera an instance is left out (0: never).
+    float max_distance = 0.0f;
+    // Share of the instances drawn on the low graphics setting (the first ones).
+    float low_share = 1.0f;
 };
 
 struct CameraView {
@@ -56,11 +65,28 @@ struct BlobShadow {
     float strength = 0.6f;
 };
 
+// The scene's sky and air: a gradient with the sun and rings of distant hills, and the fog that
+// fades the world into the horizon colour. Colours are sRGB as a paint chart gives them.
+struct Atmosphere {
+    bool sky = false;  // false: cameras clear to their colour, no fog, no hills
+    glm::vec3 sky_top{0.35f, 0.56f, 0.85f};
+    glm::vec3 sky_horizon{0.95f, 0.85f, 0.72f};
+    glm::vec3 ground{0.35f, 0.33f, 0.25f};  // ambient light from below
+    glm::vec3 fog{0.9f, 0.85f, 0.78f};
+    float fog_start = 120.0f;
+    float fog_end = 900.0f;
+    // Three rings of hills, nearest first, and how high the nearest rises in degrees.
+    glm::vec3 hills[3] = {{0.33f, 0.45f, 0.30f}, {0.45f, 0.55f, 0.50f}, {0.62f, 0.68f, 0.70f}};
+    float hill_degrees = 4.0f;
+    float hill_seed = 0.0f;
+};
+
 struct RenderFrame {
     std::vector<CameraView> cameras;
     std::vector<DrawItem> items;
     std::vector<BlobShadow> shadows;
     SunLight sun;
+    Atmosphere atmosphere;
 };
 
 }  // namespace platform

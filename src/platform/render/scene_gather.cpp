@@ -1,13 +1,16 @@
 #include "platform/render/scene_gather.h"
 
 #include <cmath>
+#include <unordered_set>
 
 #include "platform/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/directional_light.h"
+#include "platform/render/instanced_mesh_renderer.h"
 #include "platform/render/line_trail.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/shadow_projector.h"
+#include "platform/render/sky.h"
 #include "platform/render/tyre_mark_trail.h"
 #include "platform/vehicle/vehicle_components.h"
 
@@ -55,11 +58,55 @@ RenderFrame gather_render_frame(Engine& engine, RenderCache* cache) {
     }
     const Scene& scene = engine.scene();
     const Resources& resources = engine.resources();
+    // Cars whose shadow projector is off cast no mapped shadow either.
+    std::unordered_set<const SceneObject*> shadowless;
+    for (ShadowProjector* s : scene.find_components<ShadowProjector>(true)) {
+        if (!s->enabled() || !s->owner().active_in_hierarchy()) {
+            if (const SceneObject* caster = engine.resolve(s->caster)) {
+                shadowless.insert(caster);
+            }
+        }
+    }
+    const auto casts = [&shadowless](const SceneObject& o) {
+        if (shadowless.empty()) {
+            return true;
+        }
+        for (const SceneObject* p = &o; p != nullptr; p = p->parent()) {
+            if (shadowless.contains(p)) {
+                return false;
+            }
+        }
+        return true;
+    };
     for (MeshRenderer* r : scene.find_components<MeshRenderer>()) {
         if (!r->enabled() || !r->mesh() || r->mesh()->empty())
             continue;
-        frame.items.push_back(
-            {r->mesh(), r->revision(), r->owner().world_matrix(), &resources.material(r->material)});
+        DrawItem item{};
+        item.mesh = r->mesh();
+        item.mesh_revision = r->revision();
+        item.model = r->owner().world_matrix();
+        item.material = &resources.material(r->material);
+        item.casts_shadow = r->casts_shadows && casts(r->owner());
+        frame.items.push_back(std::move(item));
+    }
+    for (InstancedMeshRenderer* r : scene.find_components<InstancedMeshRenderer>()) {
+        if (!r->enabled() || !r->mesh || r->mesh->empty() || !r->places || r->places->empty())
+            continue;
+        DrawItem item{};
+        item.mesh = r->mesh;
+        item.instances = r->places;
+        item.max_distance = r->max_distance;
+        item.low_share = r->low_share;
+        item.model = r->owner().world_matrix();
+        item.material = &resources.material(r->material);
+        item.casts_shadow = r->casts_shadows;
+        frame.items.push_back(std::move(item));
+    }
+    for (Sky* sky : scene.find_components<Sky>()) {
+        if (sky->enabled()) {
+            frame.atmosphere = sky->atmosphere;
+            break;
+        }
     }
     for (LineTrail* t : scene.find_components<LineTrail>()) {
         if (!t->enabled() || t->points().size() < 2)

@@ -2,14 +2,19 @@
 
 namespace platform::sdl {
 
-GlTexture::GlTexture(int width, int height, const std::uint8_t* rgba, bool smooth, bool repeat)
+GlTexture::GlTexture(int width, int height, const std::uint8_t* rgba, bool smooth, bool repeat, bool mipmaps)
     : width_(width), height_(height) {
     glGenTextures(1, &id_);
     glBindTexture(GL_TEXTURE_2D, id_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    // Ground textures tile into the distance; without smaller levels they shimmer.
+    const bool levels = mipmaps && smooth && rgba != nullptr;
+    if (levels) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, levels ? GL_LINEAR_MIPMAP_LINEAR : filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);

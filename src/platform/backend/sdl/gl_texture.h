@@ -9,7 +9,8 @@ namespace platform::sdl {
 class GlTexture {
   public:
     // `rgba` holds width*height*4 bytes, top row first; null leaves the texture uninitialised.
-    GlTexture(int width, int height, const std::uint8_t* rgba, bool smooth = true, bool repeat = false);
+    GlTexture(int width, int height, const std::uint8_t* rgba, bool smooth = true, bool repeat = false,
+              bool mipmaps = false);
     ~GlTexture();
     GlTexture(const GlTexture&) = delete;
     GlTexture& operator=(const GlTexture&) = delete;

@@ -1,40 +1,117 @@
 #include "platform/backend/sdl/scene_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
+#include <chrono>
+#include <cmath>
 #include <map>
 #include <tuple>
 #include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/matrix.hpp>
 
 #include "platform/backend/sdl/scene_shaders.h"
 #include "platform/render/mesh_builders.h"
 
 namespace platform::sdl {
 
+namespace {
+
+constexpr int shadow_map_size = 1024;
+// Half the side of the square of ground around the view that the shadow map covers, in metres.
+constexpr float shadow_half_extent = 38.0f;
+constexpr int multisamples = 4;
+// Frames that decide the automatic setting: a few to settle, then the ones that are timed.
+constexpr std::size_t measure_skip = 6;
+constexpr std::size_t measure_frames = 18;
+// A high frame of the world slower than this (median) leaves too little for the HUD at 60 Hz.
+constexpr double high_budget_ms = 11.0;
+
+glm::vec3 to_linear(glm::vec3 srgb) {
+    return glm::pow(glm::max(srgb, glm::vec3(0.0f)), glm::vec3(2.2f));
+}
+
+glm::vec4 to_linear(glm::vec4 srgb) {
+    return {to_linear(glm::vec3(srgb)), srgb.a};
+}
+
+// The six planes of a view volume, as (normal, distance) with the normal pointing inside.
+using Planes = std::array<glm::vec4, 6>;
+
+Planes frustum_planes(const glm::mat4& m) {
+    const glm::mat4 t = glm::transpose(m);
+    Planes p = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (glm::vec4& plane : p) {
+        plane /= glm::length(glm::vec3(plane));
+    }
+    return p;
+}
+
+bool sphere_visible(const Planes& planes, glm::vec3 centre, float radius) {
+    for (const glm::vec4& plane : planes) {
+        if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius) {
+            return false;
+        }
+    }
+    return true;
+}
+
+float largest_scale(const glm::mat4& m) {
+    return std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+}
+
+}  // namespace
+
 SceneRenderer::SceneRenderer(GlFlavour flavour, PictureSource pictures)
     : flavour_(flavour),
       pictures_(std::move(pictures)),
-      lit_(flavour, "world", shaders::lit_vertex, shaders::lit_fragment) {
+      lit_(flavour, "world", shaders::lit_vertex, shaders::lit_fragment),
+      depth_(flavour, "sun depth", shaders::depth_vertex, shaders::depth_fragment),
+      sky_(flavour, "sky", shaders::sky_vertex, shaders::sky_fragment) {
     glGenBuffers(1, &instance_buffer_);
+    glGenVertexArrays(1, &sky_vao_);
     blob_quad_ = std::make_unique<GlMesh>(make_quad({1.0f, 1.0f}), instance_buffer_);
 }
 
 SceneRenderer::~SceneRenderer() {
     meshes_.clear();
     blob_quad_.reset();
+    shadow_map_.reset();
+    multisample_.reset();
+    glDeleteVertexArrays(1, &sky_vao_);
     glDeleteBuffers(1, &instance_buffer_);
+}
+
+void SceneRenderer::set_quality(GraphicsQuality quality) {
+    requested_ = quality;
+    current_ = quality == GraphicsQuality::low ? GraphicsQuality::low : GraphicsQuality::high;
+    measured_.clear();
+}
+
+void SceneRenderer::measure(double world_milliseconds) {
+    measured_.push_back(world_milliseconds);
+    if (measured_.size() < measure_skip + measure_frames) {
+        return;
+    }
+    std::vector<double> timed(measured_.begin() + static_cast<std::ptrdiff_t>(measure_skip), measured_.end());
+    std::nth_element(timed.begin(), timed.begin() + static_cast<std::ptrdiff_t>(timed.size() / 2), timed.end());
+    current_ = timed[timed.size() / 2] > high_budget_ms ? GraphicsQuality::low : GraphicsQuality::high;
+    requested_ = current_;
 }
 
 const GlTexture& SceneRenderer::texture(const std::string& path) {
     auto it = textures_.find(path);
     if (it == textures_.end()) {
         const Picture& picture = pictures_(path);
+        const auto power_of_two = [](int v) { return v > 0 && (v & (v - 1)) == 0; };
+        const bool mipmaps = power_of_two(picture.width) && power_of_two(picture.height);
         it = textures_
                  .emplace(path, std::make_unique<GlTexture>(picture.width, picture.height,
-                                                            picture.rgba.data(), true, true))
+                                                            picture.rgba.data(), true, true, mipmaps))
                  .first;
     }
     return *it->second;
@@ -68,10 +145,7 @@ const SceneRenderer::CachedMesh& SceneRenderer::gpu_mesh(const DrawItem& item) {
 float SceneRenderer::far_distance(const DrawItem& item, glm::vec3 camera) {
     const CachedMesh& m = gpu_mesh(item);
     const glm::vec3 centre = glm::vec3(item.model * glm::vec4(m.centre, 1.0f));
-    const float scale =
-        std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
-                  glm::length(glm::vec3(item.model[2]))});
-    return glm::distance(centre, camera) + m.radius * scale;
+    return glm::distance(centre, camera) + m.radius * largest_scale(item.model);
 }
 
 void SceneRenderer::sweep_meshes() {
@@ -80,42 +154,86 @@ void SceneRenderer::sweep_meshes() {
 
 void SceneRenderer::draw(const RenderFrame& frame, int screen_width, int screen_height,
                          GLuint screen_framebuffer) {
+    const auto started = std::chrono::steady_clock::now();
+    const bool timing = requested_ == GraphicsQuality::automatic && frame.atmosphere.sky;
     draw_calls_ = 0;
     std::vector<const CameraView*> order;
     for (const auto& c : frame.cameras) order.push_back(&c);
     std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
+
+    const bool high = current_ == GraphicsQuality::high;
+    shadows_drawn_ = false;
+    if (high && frame.atmosphere.sky) {
+        for (const CameraView* camera : order) {
+            if (camera->target.empty()) {
+                draw_shadow_map(frame, *camera);
+                break;
+            }
+        }
+    }
+    // The screen's cameras share one multisampled frame on the high setting.
+    GLuint world_target = screen_framebuffer;
+    const bool any_screen_camera =
+        std::any_of(order.begin(), order.end(), [](const CameraView* c) { return c->target.empty(); });
+    if (high && any_screen_camera && !multisample_failed_) {
+        try {
+            if (!multisample_ || multisample_->width() != screen_width || multisample_->height() != screen_height) {
+                multisample_.reset();
+                multisample_ = std::make_unique<GlMultisampleTarget>(screen_width, screen_height, multisamples);
+            }
+            world_target = multisample_->framebuffer();
+            glBindFramebuffer(GL_FRAMEBUFFER, world_target);
+            glViewport(0, 0, screen_width, screen_height);
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } catch (const std::runtime_error&) {
+            // A driver without multisampled targets draws without anti-aliasing.
+            multisample_failed_ = true;
+            multisample_.reset();
+            world_target = screen_framebuffer;
+        }
+    }
     for (const CameraView* camera : order) {
         if (camera->target.empty()) {
-            glBindFramebuffer(GL_FRAMEBUFFER, screen_framebuffer);
+            glBindFramebuffer(GL_FRAMEBUFFER, world_target);
             const PixelRect r = viewport_pixels(camera->rect, screen_width, screen_height);
             if (r.width == 0 || r.height == 0)
                 continue;
-            draw_camera(frame, *camera, r.width, r.height, r.x, r.y);
+            draw_camera(frame, *camera, r.width, r.height, r.x, r.y, true);
         } else {
             auto& target = panels_[camera->target];
             if (!target || target->width() != panel_size_.x || target->height() != panel_size_.y) {
                 target = std::make_unique<GlRenderTarget>(panel_size_.x, panel_size_.y);
             }
             target->bind();
-            draw_camera(frame, *camera, target->width(), target->height(), 0, 0);
+            draw_camera(frame, *camera, target->width(), target->height(), 0, 0, false);
         }
+    }
+    if (world_target != screen_framebuffer) {
+        multisample_->resolve(screen_framebuffer);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, screen_framebuffer);
     glBindVertexArray(0);
     // Meshes replaced every frame (growing tyre marks) give their buffers back at once.
     sweep_meshes();
+    if (timing) {
+        glFinish();
+        measure(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+    }
 }
 
 void SceneRenderer::draw_instances(const DrawItem& item, std::size_t first, std::size_t count) {
     assert(item.material != nullptr && "a draw item needs a material");
     const Material& m = *item.material;
-    lit_.set("u_colour", m.colour);
+    lit_.set("u_colour", to_linear(m.colour));
     lit_.set("u_emission", m.emission);
     lit_.set("u_mode", m.kind == MaterialKind::emissive ? 1 : (m.kind == MaterialKind::mark ? 3 : 0));
     lit_.set("u_specular", m.specular);
     lit_.set("u_shininess", std::max(m.shininess, 1.0f));
+    lit_.set("u_gloss", m.gloss);
     lit_.set("u_uv_scale", m.uv_scale);
-    lit_.set("u_two_sided", m.kind == MaterialKind::glass ? 1 : 0);
+    lit_.set("u_detail_scale", m.detail_scale);
+    lit_.set("u_two_sided", m.kind == MaterialKind::glass || m.two_sided ? 1 : 0);
     if (!m.texture.empty()) {
         texture(m.texture).bind(0);
         lit_.set("u_textured", 1);
@@ -126,14 +244,98 @@ void SceneRenderer::draw_instances(const DrawItem& item, std::size_t first, std:
     ++draw_calls_;
 }
 
+void SceneRenderer::draw_shadow_map(const RenderFrame& frame, const CameraView& focus) {
+    if (!shadow_map_) {
+        shadow_map_ = std::make_unique<GlShadowMap>(shadow_map_size);
+    }
+    // The square of ground ahead of the camera, seen along the sun; its centre moves in whole
+    // texels so that shadow edges stay put while the camera glides.
+    glm::vec3 ahead = focus.rotation * forward_axis;
+    ahead.y = 0.0f;
+    ahead = glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : forward_axis;
+    glm::vec3 centre = focus.position + ahead * (shadow_half_extent * 0.6f);
+    const glm::vec3 sun = glm::normalize(frame.sun.direction);
+    const glm::vec3 up = std::fabs(sun.y) > 0.95f ? forward_axis : up_axis;
+    const glm::quat facing = glm::quatLookAtLH(sun, up);
+    const glm::mat4 light_view_at_origin = view_matrix(glm::vec3(0.0f), facing);
+    const float texel = 2.0f * shadow_half_extent / static_cast<float>(shadow_map_size);
+    glm::vec3 local = glm::vec3(light_view_at_origin * glm::vec4(centre, 1.0f));
+    local.x = std::floor(local.x / texel) * texel;
+    local.y = std::floor(local.y / texel) * texel;
+    centre = glm::vec3(glm::inverse(light_view_at_origin) * glm::vec4(local, 1.0f));
+    const float reach = 150.0f;
+    const glm::mat4 light_view = view_matrix(centre - sun * reach, facing);
+    const glm::mat4 light_projection = glm::orthoLH_NO(-shadow_half_extent, shadow_half_extent, -shadow_half_extent,
+                                                       shadow_half_extent, 1.0f, 2.0f * reach);
+    light_matrix_ = light_projection * light_view;
+    const Planes planes = frustum_planes(light_matrix_);
+
+    instances_.clear();
+    std::vector<std::tuple<const DrawItem*, std::size_t, std::size_t>> draws;
+    for (const auto& item : frame.items) {
+        if (!item.casts_shadow || !item.mesh || item.mesh->empty() || item.material == nullptr ||
+            item.material->kind != MaterialKind::opaque) {
+            continue;
+        }
+        const CachedMesh& m = gpu_mesh(item);
+        const std::size_t first = instances_.size();
+        if (item.instances) {
+            for (const glm::mat4& place : *item.instances) {
+                const glm::mat4 model = item.model * place;
+                const glm::vec3 c = glm::vec3(model * glm::vec4(m.centre, 1.0f));
+                if (sphere_visible(planes, c, m.radius * largest_scale(model))) {
+                    instances_.push_back(model);
+                }
+            }
+        } else {
+            const glm::vec3 c = glm::vec3(item.model * glm::vec4(m.centre, 1.0f));
+            if (sphere_visible(planes, c, m.radius * largest_scale(item.model))) {
+                instances_.push_back(item.model);
+            }
+        }
+        if (instances_.size() > first) {
+            draws.emplace_back(&item, first, instances_.size() - first);
+        }
+    }
+    shadow_map_->bind_target();
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    if (draws.empty()) {
+        shadows_drawn_ = true;
+        return;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(glm::mat4)),
+                 instances_.data(), GL_STREAM_DRAW);
+    depth_.use();
+    depth_.set("u_view_projection", light_matrix_);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Both faces: thin parts (a rail, a leaf crown's underside) still cast.
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    for (const auto& [item, first, count] : draws) {
+        gpu_mesh(*item).gpu->draw(static_cast<GLsizei>(count), static_cast<GLintptr>(first * sizeof(glm::mat4)));
+        ++draw_calls_;
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    shadows_drawn_ = true;
+}
+
 void SceneRenderer::draw_camera(const RenderFrame& frame, const CameraView& camera, int width, int height,
-                                int x, int y) {
+                                int x, int y, bool screen) {
     glViewport(x, y, width, height);
+    const Atmosphere& air = frame.atmosphere;
+    const bool sky = air.sky && screen;
     if (camera.clear) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(x, y, width, height);
-        glClearColor(camera.clear_colour.r, camera.clear_colour.g, camera.clear_colour.b,
-                     camera.clear_colour.a);
+        const glm::vec3 clear = sky ? air.sky_horizon : glm::vec3(camera.clear_colour);
+        glClearColor(clear.r, clear.g, clear.b, camera.clear_colour.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glDisable(GL_SCISSOR_TEST);
     }
@@ -142,14 +344,37 @@ void SceneRenderer::draw_camera(const RenderFrame& frame, const CameraView& came
     const glm::mat4 view_projection =
         projection_matrix(camera.fov_degrees, aspect, camera.near_plane, camera.far_plane) *
         view_matrix(camera.position, camera.rotation);
+    const Planes planes = frustum_planes(view_projection);
+    const bool shadows = screen && shadows_drawn_;
 
     lit_.use();
     lit_.set("u_view_projection", view_projection);
     lit_.set("u_camera_position", camera.position);
     lit_.set("u_light_direction", frame.sun.direction);
-    lit_.set("u_light_colour", frame.sun.colour * frame.sun.intensity);
-    lit_.set("u_ambient", frame.sun.ambient);
+    lit_.set("u_light_colour", to_linear(frame.sun.colour) * frame.sun.intensity);
+    const glm::vec3 ambient = to_linear(frame.sun.ambient);
+    if (air.sky) {
+        // Light from the sky above and the ground below, each as bright as the scene's ambient.
+        const float level = std::max({ambient.r, ambient.g, ambient.b, 1e-3f});
+        // Mostly white: a strongly tinted fill turns every wall blue on one side, green on the other.
+        const glm::vec3 sky_light = to_linear(glm::mix(air.sky_top, glm::vec3(1.0f), 0.55f));
+        const glm::vec3 ground_light = to_linear(glm::mix(air.ground, glm::vec3(0.8f), 0.6f));
+        lit_.set("u_sky_ambient", sky_light * (level / std::max({sky_light.r, sky_light.g, sky_light.b, 1e-3f})));
+        lit_.set("u_ground_ambient",
+                 ground_light * (level * 0.7f / std::max({ground_light.r, ground_light.g, ground_light.b, 1e-3f})));
+    } else {
+        lit_.set("u_sky_ambient", ambient);
+        lit_.set("u_ground_ambient", ambient);
+    }
+    lit_.set("u_fog_range", sky ? glm::vec2(air.fog_start, air.fog_end) : glm::vec2(0.0f));
+    lit_.set("u_fog_colour", to_linear(air.fog));
     lit_.set("u_texture", 0);
+    lit_.set("u_shadow_map", 1);
+    lit_.set("u_shadows", shadows ? 1 : 0);
+    lit_.set("u_light_matrix", light_matrix_);
+    if (shadows) {
+        shadow_map_->bind_texture(1);
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -168,12 +393,19 @@ void SceneRenderer::draw_camera(const RenderFrame& frame, const CameraView& came
         if (!item.mesh || item.mesh->empty() || item.material == nullptr) {
             continue;
         }
+        if (!item.instances) {
+            const CachedMesh& m = gpu_mesh(item);
+            const glm::vec3 c = glm::vec3(item.model * glm::vec4(m.centre, 1.0f));
+            if (!sphere_visible(planes, c, m.radius * largest_scale(item.model))) {
+                continue;
+            }
+        }
         if (item.material->kind == MaterialKind::glass) {
             glass.emplace_back(far_distance(item, camera.position), &item);
         } else if (item.material->kind == MaterialKind::mark) {
             marks.push_back(&item);
         } else {
-            opaque.emplace_back(far_distance(item, camera.position), &item);
+            opaque.emplace_back(item.instances ? 0.0f : far_distance(item, camera.position), &item);
         }
     }
     // Items that share a mesh and a material go in one instanced draw; batches go near first,
@@ -193,8 +425,28 @@ void SceneRenderer::draw_camera(const RenderFrame& frame, const CameraView& came
         }
         Batch& batch = batches[it->second];
         batch.nearest = std::min(batch.nearest, distance);
-        batch.models.push_back(item->model);
+        if (item->instances) {
+            const CachedMesh& m = gpu_mesh(*item);
+            const float limit = item->max_distance > 0.0f ? item->max_distance : 1e30f;
+            const std::size_t count =
+                current_ == GraphicsQuality::low
+                    ? static_cast<std::size_t>(static_cast<float>(item->instances->size()) *
+                                               std::clamp(item->low_share, 0.0f, 1.0f))
+                    : item->instances->size();
+            for (std::size_t k = 0; k < count; ++k) {
+                const glm::mat4& place = (*item->instances)[k];
+                const glm::mat4 model = item->model * place;
+                const glm::vec3 c = glm::vec3(model * glm::vec4(m.centre, 1.0f));
+                if (glm::distance(c, camera.position) <= limit &&
+                    sphere_visible(planes, c, m.radius * largest_scale(model))) {
+                    batch.models.push_back(model);
+                }
+            }
+        } else {
+            batch.models.push_back(item->model);
+        }
     }
+    std::erase_if(batches, [](const Batch& b) { return b.models.empty(); });
     std::stable_sort(batches.begin(), batches.end(),
                      [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
     // Glass farthest first.
@@ -208,11 +460,15 @@ void SceneRenderer::draw_camera(const RenderFrame& frame, const CameraView& came
         batch_first.push_back(instances_.size());
         instances_.insert(instances_.end(), batch.models.begin(), batch.models.end());
     }
+    // The sun's map replaces the blobs; a car with its projector off has neither.
+    const bool blobs = !shadows && !frame.shadows.empty();
     const std::size_t shadows_first = instances_.size();
-    for (const auto& s : frame.shadows) {
-        glm::mat4 model = glm::translate(glm::mat4(1.0f), s.position + glm::vec3(0.0f, 0.02f, 0.0f));
-        model = glm::rotate(model, s.yaw_radians, up_axis);
-        instances_.push_back(glm::scale(model, glm::vec3(s.size.x, 1.0f, s.size.y)));
+    if (blobs) {
+        for (const auto& s : frame.shadows) {
+            glm::mat4 model = glm::translate(glm::mat4(1.0f), s.position + glm::vec3(0.0f, 0.02f, 0.0f));
+            model = glm::rotate(model, s.yaw_radians, up_axis);
+            instances_.push_back(glm::scale(model, glm::vec3(s.size.x, 1.0f, s.size.y)));
+        }
     }
     const std::size_t marks_first = instances_.size();
     for (const DrawItem* item : marks) {
@@ -230,10 +486,33 @@ void SceneRenderer::draw_camera(const RenderFrame& frame, const CameraView& came
         draw_instances(*batches[i].first, batch_first[i], batches[i].models.size());
     }
 
+    if (sky) {
+        // Only where nothing opaque was drawn: the sky sits at the far plane.
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        sky_.use();
+        sky_.set("u_inverse_view_projection", glm::inverse(view_projection));
+        sky_.set("u_camera_position", camera.position);
+        sky_.set("u_sky_top", air.sky_top);
+        sky_.set("u_sky_horizon", air.sky_horizon);
+        sky_.set("u_to_sun", -glm::normalize(frame.sun.direction));
+        sky_.set("u_sun_colour", frame.sun.colour);
+        sky_.set("u_hill_near", air.hills[0]);
+        sky_.set("u_hill_middle", air.hills[1]);
+        sky_.set("u_hill_far", air.hills[2]);
+        sky_.set("u_hill_height", glm::radians(air.hill_degrees));
+        sky_.set("u_hill_seed", air.hill_seed);
+        glBindVertexArray(sky_vao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++draw_calls_;
+        glEnable(GL_CULL_FACE);
+        lit_.use();
+    }
+
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    if (!frame.shadows.empty()) {
+    if (blobs) {
         // Lifted a little and pulled towards the camera in depth so the road does not swallow it.
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -4.0f);

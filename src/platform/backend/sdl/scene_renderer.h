@@ -1,6 +1,9 @@
 #pragma once
-// Draws a RenderFrame: opaque surfaces, then blob shadows, then glass back to front, once per
-// camera, onto the screen or into the named panel targets the UI later shows.
+// Draws a RenderFrame once per camera, onto the screen or into the named panel targets the UI later
+// shows: the sun's shadow map (high setting), opaque surfaces near to far, the sky where nothing
+// covers it, blob shadows (low setting), tyre marks, then glass back to front. Items and instances
+// outside a camera's view are left out. On the high setting the screen's cameras draw into a
+// multisampled frame that is resolved at the end.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -13,6 +16,7 @@
 #include "platform/backend/sdl/gl_program.h"
 #include "platform/backend/sdl/gl_render_target.h"
 #include "platform/backend/sdl/gl_texture.h"
+#include "platform/render/graphics_quality.h"
 #include "platform/render/picture.h"
 #include "platform/render/render_frame.h"
 
@@ -42,6 +46,13 @@ class SceneRenderer {
     std::size_t cached_meshes() const { return meshes_.size(); }
     std::size_t draw_calls_last_frame() const { return draw_calls_; }
 
+    // Automatic starts high and times the first frames that draw a sky (a race); when they are
+    // slow it settles on low. Repeatable pictures ask for a setting outright.
+    void set_quality(GraphicsQuality quality);
+    GraphicsQuality requested_quality() const { return requested_; }
+    // What is drawn now: low or high.
+    GraphicsQuality quality() const { return current_; }
+
   private:
     struct CachedMesh {
         std::weak_ptr<const Mesh> source;
@@ -54,7 +65,10 @@ class SceneRenderer {
     const CachedMesh& gpu_mesh(const DrawItem& item);
     // Distance from the camera to the far side of the item's bounding sphere.
     float far_distance(const DrawItem& item, glm::vec3 camera);
-    void draw_camera(const RenderFrame& frame, const CameraView& camera, int width, int height, int x, int y);
+    void draw_camera(const RenderFrame& frame, const CameraView& camera, int width, int height, int x, int y,
+                     bool screen);
+    void draw_shadow_map(const RenderFrame& frame, const CameraView& focus);
+    void measure(double world_milliseconds);
     // Draws the item's mesh with its material once for each of `count` model matrices from
     // `first` on in this camera's instance list.
     void draw_instances(const DrawItem& item, std::size_t first, std::size_t count);
@@ -63,6 +77,17 @@ class SceneRenderer {
     GlFlavour flavour_;
     PictureSource pictures_;
     GlProgram lit_;
+    GlProgram depth_;
+    GlProgram sky_;
+    GLuint sky_vao_ = 0;
+    std::unique_ptr<GlShadowMap> shadow_map_;
+    glm::mat4 light_matrix_{1.0f};
+    bool shadows_drawn_ = false;
+    std::unique_ptr<GlMultisampleTarget> multisample_;
+    bool multisample_failed_ = false;
+    GraphicsQuality requested_ = GraphicsQuality::automatic;
+    GraphicsQuality current_ = GraphicsQuality::high;
+    std::vector<double> measured_;
     GLuint instance_buffer_ = 0;
     // Every model matrix of a camera's draws, uploaded once per camera.
     std::vector<glm::mat4> instances_;

@@ -1,8 +1,9 @@
 #pragma once
 // GLSL bodies for the world pass. They keep to what GLSL ES 3.00 accepts: explicit attribute
-// locations, no implicit int/float conversions, precision set by the header. Light is worked out
-// per vertex: a software rasteriser (and a phone) spends its time per pixel, and the game's flat
-// boxes and low meshes look the same either way.
+// locations, no implicit int/float conversions, precision set by the header (and highp where the
+// shadow lookup needs it). Light is worked out per vertex, the sun's shadow and the textures per
+// pixel: a software rasteriser (and a phone) spends its time per pixel. Colours arrive in linear
+// light (the renderer decodes sRGB uniforms; textures are decoded here) and leave encoded as sRGB.
 
 namespace platform::sdl::shaders {
 
@@ -14,24 +15,37 @@ layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in mat4 a_model;
 uniform mat4 u_view_projection;
+uniform mat4 u_light_matrix;
 uniform int u_mode;
 uniform int u_two_sided;
+uniform int u_shadows;
 uniform vec3 u_light_direction;
 uniform vec3 u_light_colour;
-uniform vec3 u_ambient;
+uniform vec3 u_sky_ambient;
+uniform vec3 u_ground_ambient;
 uniform vec3 u_camera_position;
 uniform float u_specular;
 uniform float u_shininess;
-out vec3 v_light;
+uniform float u_gloss;
+uniform vec2 u_fog_range;
+out vec3 v_ambient;
+out vec3 v_sun;
 out vec3 v_highlight;
+out vec3 v_sheen;
 out vec2 v_uv;
+out float v_fog;
+out highp vec3 v_shadow;
 void main() {
     vec4 world = a_model * vec4(a_position, 1.0);
     v_uv = a_uv;
-    v_light = vec3(1.0);
+    v_ambient = vec3(1.0);
+    v_sun = vec3(0.0);
     v_highlight = vec3(0.0);
+    v_sheen = vec3(0.0);
+    v_shadow = vec3(0.5, 0.5, -1.0);
+    vec3 n = vec3(0.0, 1.0, 0.0);
     if (u_mode == 0 || u_mode == 3) {
-        vec3 n = normalize(mat3(a_model) * a_normal);
+        n = normalize(mat3(a_model) * a_normal);
         vec3 to_light = -normalize(u_light_direction);
         vec3 to_eye = normalize(u_camera_position - world.xyz);
         // Glass is seen from both sides; its far side faces away from its normal.
@@ -41,41 +55,153 @@ void main() {
         float diffuse = max(dot(n, to_light), 0.0);
         vec3 halfway = normalize(to_light + to_eye);
         float highlight = diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), u_shininess) * u_specular : 0.0;
-        v_light = u_ambient + u_light_colour * diffuse;
+        v_ambient = mix(u_ground_ambient, u_sky_ambient, n.y * 0.5 + 0.5);
+        v_sun = u_light_colour * diffuse;
         v_highlight = u_light_colour * highlight;
+        // Glossy paint mirrors the sky at grazing angles and darkens a little where it faces away.
+        float facing = max(dot(n, to_eye), 0.0);
+        float fresnel = pow(1.0 - facing, 4.0);
+        v_sheen = u_sky_ambient * (u_gloss * fresnel);
+        v_ambient *= 1.0 - 0.25 * u_gloss * fresnel;
     }
+    if (u_shadows == 1) {
+        // Pushed off the surface along its normal so that it does not shadow itself.
+        vec4 s = u_light_matrix * vec4(world.xyz + n * 0.06, 1.0);
+        v_shadow = s.xyz * 0.5 + 0.5;
+    }
+    float distance_to_eye = length(u_camera_position - world.xyz);
+    v_fog = u_fog_range.y > u_fog_range.x
+                ? clamp((distance_to_eye - u_fog_range.x) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0)
+                : 0.0;
+    v_fog *= v_fog * (3.0 - 2.0 * v_fog);
     gl_Position = u_view_projection * world;
 }
 )";
 
 inline constexpr const char* lit_fragment = R"(
-in vec3 v_light;
+in vec3 v_ambient;
+in vec3 v_sun;
 in vec3 v_highlight;
+in vec3 v_sheen;
 in vec2 v_uv;
+in float v_fog;
+in highp vec3 v_shadow;
 uniform int u_mode;
+uniform int u_shadows;
 uniform vec4 u_colour;
 uniform vec3 u_emission;
 uniform int u_textured;
 uniform sampler2D u_texture;
+uniform highp sampler2DShadow u_shadow_map;
 uniform float u_uv_scale;
+uniform float u_detail_scale;
+uniform vec3 u_fog_colour;
 out vec4 out_colour;
+vec3 encode(vec3 linear_colour) {
+    return pow(clamp(linear_colour, 0.0, 1.0), vec3(1.0 / 2.2));
+}
 void main() {
     vec4 base = u_colour;
     if (u_textured == 1 && u_mode != 3) {
-        base *= texture(u_texture, v_uv * u_uv_scale);
+        vec4 t = texture(u_texture, v_uv * u_uv_scale);
+        base.rgb *= pow(t.rgb, vec3(2.2));
+        if (u_detail_scale > 0.0) {
+            // Ground pictures keep a broad noise in their alpha: sampled far larger, it breaks up
+            // the tiling of wide ground.
+            float broad = texture(u_texture, v_uv * u_detail_scale).a;
+            base.rgb *= 0.55 + 0.9 * broad;
+        } else {
+            base.a *= t.a;
+        }
     }
     if (u_mode == 2) {
         float r = length(v_uv * 2.0 - 1.0);
-        out_colour = vec4(base.rgb, base.a * (1.0 - smoothstep(0.35, 1.0, r)));
+        out_colour = vec4(encode(base.rgb), base.a * (1.0 - smoothstep(0.35, 1.0, r)) * (1.0 - v_fog));
         return;
     }
     if (u_mode == 1) {
-        out_colour = vec4(base.rgb + u_emission, base.a);
+        out_colour = vec4(encode(mix(base.rgb + u_emission, u_fog_colour, v_fog * 0.6)), base.a);
         return;
     }
-    vec3 lit = base.rgb * v_light + v_highlight + u_emission;
+    float lit_by_sun = 1.0;
+    if (u_shadows == 1 && v_shadow.z < 1.0 && v_shadow.z > 0.0) {
+        lit_by_sun = texture(u_shadow_map, v_shadow);
+    }
+    vec3 lit = base.rgb * (v_ambient + v_sun * lit_by_sun) + v_highlight * lit_by_sun + v_sheen + u_emission;
+    lit = mix(lit, u_fog_colour, v_fog);
     float alpha = u_mode == 3 ? base.a * clamp(v_uv.y, 0.0, 1.0) : base.a;
-    out_colour = vec4(lit, alpha);
+    out_colour = vec4(encode(lit), alpha);
+}
+)";
+
+// The sun's depth: only positions matter.
+inline constexpr const char* depth_vertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 3) in mat4 a_model;
+uniform mat4 u_view_projection;
+void main() {
+    gl_Position = u_view_projection * (a_model * vec4(a_position, 1.0));
+}
+)";
+
+inline constexpr const char* depth_fragment = R"(
+out vec4 out_colour;
+void main() {
+    out_colour = vec4(1.0);
+}
+)";
+
+// The sky behind everything: one triangle over the screen at the far plane, drawn after the opaque
+// world so that only uncovered pixels pay for it. A gradient from the horizon up, the sun's disc and
+// glow, and three rings of hills (nearest darkest) whose heights vary with the bearing.
+inline constexpr const char* sky_vertex = R"(
+uniform mat4 u_inverse_view_projection;
+uniform vec3 u_camera_position;
+out vec3 v_ray;
+void main() {
+    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vec4 far_point = u_inverse_view_projection * vec4(corner, 1.0, 1.0);
+    v_ray = far_point.xyz / far_point.w - u_camera_position;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* sky_fragment = R"(
+in vec3 v_ray;
+uniform vec3 u_sky_top;
+uniform vec3 u_sky_horizon;
+uniform vec3 u_to_sun;
+uniform vec3 u_sun_colour;
+uniform vec3 u_hill_near;
+uniform vec3 u_hill_middle;
+uniform vec3 u_hill_far;
+uniform float u_hill_height;
+uniform float u_hill_seed;
+out vec4 out_colour;
+float ridge(float bearing, float layer) {
+    float s = u_hill_seed + layer * 2.3;
+    float h = 0.55 + 0.25 * sin(bearing * 2.0 + s) + 0.13 * sin(bearing * 5.0 + s * 1.7) +
+              0.07 * sin(bearing * 11.0 + s * 3.1);
+    return u_hill_height * (1.0 - 0.28 * layer) * h;
+}
+void main() {
+    vec3 d = normalize(v_ray);
+    float up = d.y;
+    vec3 c = mix(u_sky_horizon, u_sky_top, pow(clamp(up, 0.0, 1.0), 0.6));
+    float towards_sun = max(dot(d, u_to_sun), 0.0);
+    c += u_sun_colour * (0.35 * pow(towards_sun, 12.0) + 0.6 * pow(towards_sun, 200.0));
+    c = mix(c, vec3(1.0, 0.98, 0.92), smoothstep(0.9993, 0.9996, towards_sun));
+    float bearing = atan(d.z, d.x);
+    if (up < ridge(bearing, 2.0)) {
+        c = u_hill_far;
+    }
+    if (up < ridge(bearing, 1.0)) {
+        c = u_hill_middle;
+    }
+    if (up < ridge(bearing, 0.0)) {
+        c = u_hill_near;
+    }
+    out_colour = vec4(c, 1.0);
 }
 )";
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/backend/sdl/gl_render_target.h"
 #include "platform/backend/sdl/png_file.h"
@@ -33,6 +34,18 @@ SdlBackend::SdlBackend(SdlBackendOptions options) : options_(std::move(options))
         };
         scene_ = std::make_unique<SceneRenderer>(window_->flavour(), pictures);
         ui_ = std::make_unique<UiRenderer>(window_->flavour(), *scene_, *text_, pictures);
+        GraphicsQuality quality = options_.graphics;
+        if (quality == GraphicsQuality::automatic) {
+            GraphicsQuality from_environment = GraphicsQuality::automatic;
+            if (parse_graphics_quality(std::getenv("CIRCUITO_GRAPHICS"), from_environment)) {
+                quality = from_environment;
+            }
+        }
+        // Repeatable pictures cannot hang on a measurement of this machine.
+        if (quality == GraphicsQuality::automatic && options_.fixed_frame_seconds > 0.0) {
+            quality = GraphicsQuality::high;
+        }
+        scene_->set_quality(quality);
     } catch (const BackendError&) {
         throw;
     } catch (const std::exception& e) {

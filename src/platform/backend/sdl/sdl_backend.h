@@ -11,6 +11,7 @@
 #include "platform/backend/sdl/sdl_input.h"
 #include "platform/backend/sdl/sdl_window.h"
 #include "platform/core/backend.h"
+#include "platform/render/graphics_quality.h"
 #include "platform/render/scene_gather.h"
 #include "platform/render/widget_look.h"
 
@@ -36,6 +37,10 @@ struct SdlBackendOptions {
     std::filesystem::path font_folder = "/usr/share/fonts/truetype/dejavu";
     TiltEmulation tilt;
     WidgetLook look;
+    // Automatic measures the first race frames and picks; the environment variable
+    // CIRCUITO_GRAPHICS (auto, low, high) sets it when this is left automatic. Runs with a fixed
+    // frame length draw on high unless told otherwise, so that their pictures repeat.
+    GraphicsQuality graphics = GraphicsQuality::automatic;
 };
 
 class SdlBackend final : public Backend {
