@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/backend/sdl/gl_render_target.h"
 #include "platform/backend/sdl/scene_renderer.h"
 #include "platform/backend/sdl/screenshot.h"
 #include "platform/backend/sdl/text_rasteriser.h"
@@ -212,4 +213,33 @@ TEST(TextRasteriser, MissingFontFolderIsNamed) {
     const Picture p = r.render("Hola", 20, false, 0, TextAlignH::left);
     EXPECT_GT(p.width, 20);
     EXPECT_EQ(p.rgba.size(), static_cast<std::size_t>(p.width) * p.height * 4);
+}
+
+TEST_F(UiRender, ClipKeepsImagesAndTextInsideTheirScrollView) {
+    open(640, 360);
+    UiDrawList list;
+    const CanvasRect clip{200, 100, 400, 200};  // window pixels 100..300 x 50..150
+    UiImage wide;
+    wide.rect = {0, 0, 1280, 720};
+    wide.colour = {0, 1, 0, 1};
+    wide.clip = clip;
+    list.image(wide);
+    UiText words{{0, 0, 1280, 720}, "MMMMMMMMMMMMMMMMMMMM\nMMMMMMMMMMMMMMMMMMMM\nMMMMMMMMMMMMMMMMMMMM", 120, {1, 0, 0, 1}};
+    words.clip = clip;
+    list.text(words);
+    // On the window and into a render target (screenshots) alike.
+    GlRenderTarget target(w, h);
+    for (const GLuint framebuffer : {GLuint{0}, target.framebuffer()}) {
+        SCOPED_TRACE(testing::Message() << "framebuffer " << framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ui->draw(list, w, h, framebuffer);
+        const Box b = ink(read_framebuffer(w, h, framebuffer), 30);
+        EXPECT_EQ(b.left, 100);
+        EXPECT_EQ(b.top, 50);
+        EXPECT_EQ(b.right, 299);
+        EXPECT_EQ(b.bottom, 149);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

@@ -67,13 +67,17 @@ struct Pointer {
     bool down = false;
 };
 
-// The selectable whose look a label follows: on the label's object or its parent.
+// The selectable whose caption a label is: the label on the widget itself or on its child
+// "Text" (as the layout builder makes buttons). Other labels on a card keep their own look.
 Selectable* owning_selectable(const SceneObject& object) {
     if (auto* s = object.get<Selectable>(); s != nullptr && s->enabled()) {
         return s;
     }
     const SceneObject* parent = object.parent();
-    if (auto* s = parent != nullptr ? parent->get<Selectable>() : nullptr; s != nullptr && s->enabled()) {
+    if (object.name() != "Text" || parent == nullptr) {
+        return nullptr;
+    }
+    if (auto* s = parent->get<Selectable>(); s != nullptr && s->enabled()) {
         return s;
     }
     return nullptr;

@@ -16,7 +16,7 @@ struct WidgetLook {
     // A button without an image of its own still shows a plate.
     glm::vec4 plate{0.17f, 0.21f, 0.27f, 0.95f};
     glm::vec4 accent{1.0f, 0.706f, 0.0f, 1.0f};
-    glm::vec4 track{0.04f, 0.06f, 0.09f, 0.85f};
+    glm::vec4 track{0.2f, 0.25f, 0.31f, 0.95f};
     glm::vec4 knob{0.96f, 0.97f, 0.98f, 1.0f};
     float plate_radius = 10.0f;
 

@@ -1,6 +1,6 @@
 #pragma once
-// A text on the canvas. A label on a button (or on a direct child of one) left at upper_left is
-// drawn centred: that is where a button's caption belongs.
+// A text on the canvas. A button's caption (a label on the button or on its child "Text") left
+// at upper_left is drawn centred: that is where a caption belongs.
 #include <string>
 #include <string_view>
 

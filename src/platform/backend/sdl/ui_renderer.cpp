@@ -15,15 +15,13 @@ layout(location = 2) in vec4 a_border;
 layout(location = 3) in vec2 a_local;
 layout(location = 4) in vec4 a_shape;
 layout(location = 5) in float a_soft;
-layout(location = 6) in vec4 a_clip;
 uniform vec2 u_window;
 out vec2 v_uv;
 out vec4 v_colour;
-out vec4 v_border;
+flat out vec4 v_border;
 out vec2 v_local;
-out vec4 v_shape;
-out float v_soft;
-out vec4 v_clip;
+flat out vec4 v_shape;
+flat out float v_soft;
 void main() {
     v_uv = a_pos_uv.zw;
     v_colour = a_colour;
@@ -31,34 +29,33 @@ void main() {
     v_local = a_local;
     v_shape = a_shape;
     v_soft = a_soft;
-    v_clip = a_clip;
     gl_Position = vec4(a_pos_uv.x / u_window.x * 2.0 - 1.0, 1.0 - a_pos_uv.y / u_window.y * 2.0, 0.0, 1.0);
 }
 )";
 
-// A rounded box's signed distance: negative inside, in pixels. Corners, borders and shadows are
+// A rounded box's signed distance: negative inside, in pixels. What is the same over a quad is
+// flat, so that the software rasteriser interpolates only what varies. Corners, borders and shadows are
 // all read from it; a shadow fades over `soft` pixels either side of the edge.
 constexpr const char* ui_fragment = R"(
 in vec2 v_uv;
 in vec4 v_colour;
-in vec4 v_border;
+flat in vec4 v_border;
 in vec2 v_local;
-in vec4 v_shape;
-in float v_soft;
-in vec4 v_clip;
+flat in vec4 v_shape;
+flat in float v_soft;
 uniform sampler2D u_texture;
-uniform vec2 u_window;
 out vec4 out_colour;
 float rounded_box(vec2 p, vec2 half_size, float r) {
     vec2 q = abs(p) - half_size + vec2(r);
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
 void main() {
-    vec2 frag = vec2(gl_FragCoord.x, u_window.y - gl_FragCoord.y);
-    if (frag.x < v_clip.x || frag.y < v_clip.y || frag.x >= v_clip.z || frag.y >= v_clip.w) {
-        discard;
+
+    vec4 c = v_colour;
+    // Plain rectangles (most of a panel's pixels) skip the texture; uv.x < 0 marks them.
+    if (v_uv.x >= 0.0) {
+        c *= texture(u_texture, v_uv);
     }
-    vec4 c = v_colour * texture(u_texture, v_uv);
     if (v_shape.x >= 0.0) {
         float d = rounded_box(v_local, v_shape.xy, v_shape.z);
         if (v_soft > 0.0) {
@@ -79,6 +76,8 @@ void main() {
 // change every frame, and keeping their old layouts costs memory for nothing.
 constexpr std::uint64_t text_keep_frames = 1;
 constexpr std::size_t max_quads = 65536 / 4;
+// Texture coordinates of a plain rectangle: the shader skips the texture for them.
+constexpr glm::vec4 untextured{-1.0f, -1.0f, -1.0f, -1.0f};
 
 void to_bytes(const glm::vec4& c, std::uint8_t out[4]) {
     for (int i = 0; i < 4; ++i) {
@@ -166,8 +165,6 @@ UiRenderer::UiRenderer(GlFlavour flavour, SceneRenderer& scene, TextRasteriser& 
     glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, half_w)));
     glEnableVertexAttribArray(5);
     glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, soft)));
-    glEnableVertexAttribArray(6);
-    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, clip)));
     glBindVertexArray(0);
     vertices_.reserve(4096);
 }
@@ -192,11 +189,25 @@ void UiRenderer::flush() {
 }
 
 void UiRenderer::push(const Quad& q, GLuint texture) {
-    if (q.size.x <= 0.0f || q.size.y <= 0.0f)
+    // Clipped here rather than per pixel: the quads are upright rectangles, so cutting one cuts
+    // its texture coordinates and colours in proportion, and the shape stays where it was.
+    const float x0 = std::max(q.pos.x, q.clip.x);
+    const float y0 = std::max(q.pos.y, q.clip.y);
+    const float x1 = std::min(q.pos.x + q.size.x, q.clip.z);
+    const float y1 = std::min(q.pos.y + q.size.y, q.clip.w);
+    if (x1 <= x0 || y1 <= y0)
         return;
     if ((texture != batch_texture_ && !vertices_.empty()) || vertices_.size() + 4 > max_quads * 4)
         flush();
     batch_texture_ = texture;
+    const auto across = [&](float x) { return (x - q.pos.x) / q.size.x; };
+    const auto down = [&](float y) { return (y - q.pos.y) / q.size.y; };
+    const float u0 = q.uv.x + (q.uv.z - q.uv.x) * across(x0);
+    const float u1 = q.uv.x + (q.uv.z - q.uv.x) * across(x1);
+    const float v0 = q.uv.y + (q.uv.w - q.uv.y) * down(y0);
+    const float v1 = q.uv.y + (q.uv.w - q.uv.y) * down(y1);
+    const glm::vec4 top = q.top + (q.bottom - q.top) * down(y0);
+    const glm::vec4 bottom = q.top + (q.bottom - q.top) * down(y1);
     Vertex v{};
     to_bytes(q.border, v.border);
     const glm::vec2 shape_centre = q.shape_pos + q.shape_size * 0.5f;
@@ -209,20 +220,16 @@ void UiRenderer::push(const Quad& q, GLuint texture) {
     } else {
         v.half_w = -1.0f;
     }
-    v.clip[0] = q.clip.x;
-    v.clip[1] = q.clip.y;
-    v.clip[2] = q.clip.z;
-    v.clip[3] = q.clip.w;
-    const float xs[4] = {q.pos.x, q.pos.x + q.size.x, q.pos.x + q.size.x, q.pos.x};
-    const float ys[4] = {q.pos.y, q.pos.y, q.pos.y + q.size.y, q.pos.y + q.size.y};
-    const float us[4] = {q.uv.x, q.uv.z, q.uv.z, q.uv.x};
-    const float vs[4] = {q.uv.y, q.uv.y, q.uv.w, q.uv.w};
+    const float xs[4] = {x0, x1, x1, x0};
+    const float ys[4] = {y0, y0, y1, y1};
+    const float us[4] = {u0, u1, u1, u0};
+    const float vs[4] = {v0, v0, v1, v1};
     for (int i = 0; i < 4; ++i) {
         v.x = xs[i];
         v.y = ys[i];
         v.u = us[i];
         v.v = vs[i];
-        to_bytes(i < 2 ? q.top : q.bottom, v.colour);
+        to_bytes(i < 2 ? top : bottom, v.colour);
         v.local_x = xs[i] - shape_centre.x;
         v.local_y = ys[i] - shape_centre.y;
         vertices_.push_back(v);
@@ -322,7 +329,7 @@ UiRenderer::TextLayout& UiRenderer::layout(const TextKey& key) {
                     item.x -= shift;
                     lines.back().push_back(item);
                 }
-                pen = carried.empty() ? 0 : carried.back().x + carried.back().cell;
+                pen = lines.back().empty() ? 0 : lines.back().back().x + lines.back().back().cell;
                 x = pen;
                 last_space = std::string::npos;
             }
@@ -443,7 +450,7 @@ void UiRenderer::draw_image(const UiImage& image, const CanvasScale& scale) {
         s.shape_size = size;
         s.pos = s.shape_pos - glm::vec2(soft);
         s.size = size + glm::vec2(2.0f * soft);
-        s.uv = atlas_.white_uv();
+        s.uv = untextured;
         s.top = s.bottom = image.shadow_colour;
         s.radius = radius;
         s.soft = soft;
@@ -469,7 +476,7 @@ void UiRenderer::draw_image(const UiImage& image, const CanvasScale& scale) {
 
     const std::string& source = !image.panel.empty() ? image.panel : image.picture;
     if (source.empty()) {
-        q.uv = atlas_.white_uv();
+        q.uv = untextured;
         push(q, atlas);
         return;
     }

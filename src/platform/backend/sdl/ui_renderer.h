@@ -49,7 +49,6 @@ class UiRenderer {
         float local_x, local_y;                  // from the shape's centre, pixels
         float half_w, half_h, radius, border_w;  // half_w < 0: no shape
         float soft;
-        float clip[4];  // left, top, right, bottom in pixels
     };
     struct Quad {
         glm::vec2 pos{0.0f}, size{0.0f};
@@ -60,7 +59,7 @@ class UiRenderer {
         bool shaped = false;
         glm::vec2 shape_pos{0.0f}, shape_size{0.0f};
         float radius = 0.0f, border_width = 0.0f, soft = 0.0f;
-        glm::vec4 clip{-1e6f, -1e6f, 1e6f, 1e6f};
+        glm::vec4 clip{-1e6f, -1e6f, 1e6f, 1e6f};  // left, top, right, bottom in pixels
     };
     struct GlyphKey {
         char32_t code;
