@@ -85,11 +85,11 @@ void Game::register_everything() {
 
     layout_services_ = content::game_layout_services(types_);
 
-    // A race scene loaded by name with no event chosen races one of its circuit's events.
+    // A race scene loaded by name with no event of its circuit chosen races one of its events.
     for (const std::string& circuit : content::race_scene_names()) {
         platform::SceneBuilder race = engine.scenes().builder(circuit);
         engine.scenes().register_scene(circuit, [race, circuit](platform::Scene& scene) {
-            if (cls_ControlGeneral::g_objEventoActual.prd_cod.empty()) {
+            if (cls_ControlGeneral::g_objEventoActual.prd_cod_circuito != circuit) {
                 content::make_circuit_event_current(circuit);
             }
             race(scene);

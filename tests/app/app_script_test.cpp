@@ -58,7 +58,9 @@ class AppFixture : public ::testing::Test {
         std::istringstream in(result.raw);
         std::string line;
         while (std::getline(in, line)) {
-            result.lines.push_back(nlohmann::json::parse(line));
+            if (nlohmann::json::accept(line)) {
+                result.lines.push_back(nlohmann::json::parse(line));
+            }
         }
         return result;
     }
@@ -131,6 +133,50 @@ TEST_F(AppFixture, BadCommandLinesAndMissingScriptsAreNamed) {
     const RunResult frames_only = run("--frames 5");
     EXPECT_EQ(frames_only.status, 0) << error_output();
     EXPECT_TRUE(frames_only.lines.empty());
+}
+
+TEST_F(AppFixture, AHeadlessRunWithNothingToDoSaysWhatItNeeds) {
+    const RunResult r = run("");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(error_output().find("--script FILE"), std::string::npos) << error_output();
+}
+
+TEST_F(AppFixture, ListEventsNamesEveryEventOfTheCareer) {
+    const RunResult r = run("--list-events");
+    EXPECT_EQ(r.status, 0) << error_output();
+    std::istringstream in(r.raw);
+    std::string line;
+    int events = 0;
+    bool lent = false;
+    while (std::getline(in, line)) {
+        events += line.rfind("E", 0) == 0 ? 1 : 0;
+        lent = lent || (line.rfind("E-B1_001a1", 0) == 0 && line.find("lends") != std::string::npos);
+    }
+    EXPECT_EQ(events, 63) << r.raw;
+    EXPECT_TRUE(lent) << r.raw;
+    // The README's examples name events that exist.
+    std::ifstream readme(fs::path(CIRCUITO_SOURCE_DIR) / "README.md");
+    const std::string text{std::istreambuf_iterator<char>(readme), std::istreambuf_iterator<char>()};
+    for (std::size_t at = text.find("--race "); at != std::string::npos; at = text.find("--race ", at + 1)) {
+        const std::string code = text.substr(at + 7, text.find_first_of(" \n`", at + 7) - at - 7);
+        if (code.rfind("E-", 0) == 0 || code.rfind("ES-", 0) == 0) {
+            EXPECT_NE(r.raw.find(code + " "), std::string::npos) << "README names " << code;
+        }
+    }
+}
+
+TEST_F(AppFixture, AScriptDrivesARace) {
+    const fs::path script = write_script(
+        "wait-until field g_txt_ConteoArranque \"GO!\" timeout 30\n"
+        "drive throttle 1\n"
+        "seconds 2\n");
+    const RunResult r = run("--race E-B1_001a1 --script '" + script.string() + "'");
+    EXPECT_EQ(r.status, 0) << r.raw << error_output();
+    ASSERT_GE(r.lines.size(), 2u) << r.raw;
+    EXPECT_EQ(r.lines[r.lines.size() - 2]["ok"], true) << r.raw;
+    // The race's own line comes last: it had not ended.
+    EXPECT_EQ(r.lines.back()["event"], "E-B1_001a1") << r.raw;
+    EXPECT_EQ(r.lines.back()["ended"], false) << r.raw;
 }
 
 TEST_F(AppFixture, TheReadmeExampleScriptRunsAsPrinted) {
