@@ -97,7 +97,11 @@ std::string pg_value(const std::string& conninfo, const std::string& sql) {
 
 protocol::Upload upload_of(int client, int player, int seq) {
     protocol::Upload u;
-    u.player_id = "bench" + std::to_string(client) + "x" + std::to_string(player);
+    // 32 hexadecimal digits, as the game's device identifiers are.
+    char id[33];
+    std::snprintf(id, sizeof id, "%016x%016x", static_cast<unsigned>(client) + 0xbe00u,
+                  static_cast<unsigned>(player));
+    u.player_id = id;
     u.money = 80000 + seq;
     u.experience = seq % 60;
     u.last_event = "008";
