@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "persistence/cls_Persistencia.h"
 #include "persistence/perfiles_prueba.h"
@@ -136,13 +139,103 @@ TEST(CircuitoSave, WriteReplacesAnExistingFileWithoutLeftovers) {
     EXPECT_EQ(nombres, std::vector<fs::path>{"infodata.ovr"});
 }
 
+// Inputs that would once have been read without end, or whole before being refused.
+TEST(CircuitoSave, RefusesHostileInputsNamingTheLimit) {
+    CarpetaTemporal dir;
+    const fs::path grande = dir / "grande.ovr";
+    escribir_binario(grande, leer_binario(muestras() / "new.ovr"));
+    ASSERT_EQ(::truncate(grande.c_str(), 200 << 20), 0);
+    const fs::path hondo = dir / "hondo.json";
+    escribir_texto(hondo, std::string(300000, '[') + std::string(300000, ']'));
+    const std::pair<std::string, std::string> casos[] = {
+        {"dump " + citar(grande.string()), "--max-file-bytes"},
+        {"dump /dev/zero", "more than 16777216"},
+        {"write /dev/zero " + citar((dir / "y.ovr").string()), "the JSON limit"},
+        {"write " + citar(hondo.string()) + " " + citar((dir / "y.ovr").string()), "nested deeper than 32"},
+        {"--max-file-bytes 4000 dump " + citar((muestras() / "new.ovr").string()), "4000"},
+    };
+    for (const auto& [argumentos, dice] : casos) {
+        SCOPED_TRACE(argumentos);
+        const auto r = correr(herramienta() + " " + argumentos);
+        EXPECT_EQ(r.estado, 2) << r.error;
+        EXPECT_NE(r.error.find(dice), std::string::npos) << r.error;
+    }
+    EXPECT_FALSE(fs::exists(dir / "y.ovr"));
+    EXPECT_EQ(correr(herramienta() + " --max-file-bytes 4992 dump " + citar((muestras() / "new.ovr").string())).estado, 0);
+}
+
+// The tool names the field a hand-edited JSON gets wrong, and writes nothing.
+TEST(CircuitoSave, WriteRefusesATypoADuplicateAndAMissingKey) {
+    CarpetaTemporal dir;
+    const std::string json = leer_texto(muestras() / "new.json");
+    std::string errata = json, doble = json, falta = json;
+    errata.replace(errata.find("\"prd_bolivares\""), 15, "\"prd_bolivare\"");
+    doble.replace(doble.find("{") + 1, 0, "\n  \"prd_bolivares\": 5,");
+    falta.erase(falta.find("  \"prd_experiencia\": 0,\n"), 25);
+    const std::pair<std::string, std::string> casos[] = {
+        {errata, "prd_bolivare: unknown key (did you mean prd_bolivares?)"},
+        {doble, "prd_bolivares: the key is given twice"},
+        {falta, "prd_experiencia: missing key"},
+    };
+    escribir_binario(dir / "infodata.ovr", leer_binario(muestras() / "empty-lists.ovr"));
+    for (const auto& [texto, dice] : casos) {
+        SCOPED_TRACE(dice);
+        escribir_texto(dir / "in.json", texto);
+        const auto r = correr(herramienta() + " write " + citar((dir / "in.json").string()) + " " +
+                              citar((dir / "infodata.ovr").string()));
+        EXPECT_EQ(r.estado, 2);
+        EXPECT_NE(r.error.find(dice), std::string::npos) << r.error;
+        EXPECT_EQ(leer_binario(dir / "infodata.ovr"), leer_binario(muestras() / "empty-lists.ovr"));
+    }
+}
+
+TEST(CircuitoSave, WriteThroughASymbolicLinkKeepsTheLink) {
+    CarpetaTemporal dir;
+    fs::create_directories(dir / "real");
+    escribir_binario(dir / "real" / "perfil.ovr", leer_binario(muestras() / "new.ovr"));
+    fs::create_symlink("real/perfil.ovr", dir / "infodata.ovr");
+    const auto r = correr(herramienta() + " write " + citar((muestras() / "empty-lists.json").string()) + " " +
+                          citar((dir / "infodata.ovr").string()));
+    ASSERT_EQ(r.estado, 0) << r.error;
+    EXPECT_TRUE(fs::is_symlink(dir / "infodata.ovr"));
+    EXPECT_EQ(leer_binario(dir / "real" / "perfil.ovr"), leer_binario(muestras() / "empty-lists.ovr"));
+}
+
+// clean, and write before it replaces the file, remove what crashed saves left; a writer's locked
+// temporary file stays.
+TEST(CircuitoSave, CleanAndWriteRemoveStaleTemporaryFiles) {
+    for (const char* verbo : {"clean", "write"}) {
+        SCOPED_TRACE(verbo);
+        CarpetaTemporal dir;
+        escribir_binario(dir / "infodata.ovr", leer_binario(muestras() / "new.ovr"));
+        for (const char* n : {"infodata.ovr.tmp-a1B2c3", "infodata.ovr.tmp-held00", "otro.ovr.tmp-a1B2c3"})
+            escribir_texto(dir / n, "half a save");
+        const int fd = ::open((dir / "infodata.ovr.tmp-held00").c_str(), O_RDONLY);
+        ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+        const std::string destino = citar((dir / "infodata.ovr").string());
+        const auto r = correr(herramienta() + " " +
+                              (std::string(verbo) == "clean"
+                                   ? "clean " + destino
+                                   : "write " + citar((muestras() / "new.json").string()) + " " + destino));
+        ::close(fd);
+        EXPECT_EQ(r.estado, 0) << r.error;
+        EXPECT_NE(r.error.find("removed " + (dir / "infodata.ovr.tmp-a1B2c3").string()), std::string::npos)
+            << r.error;
+        EXPECT_FALSE(fs::exists(dir / "infodata.ovr.tmp-a1B2c3"));
+        EXPECT_TRUE(fs::exists(dir / "infodata.ovr.tmp-held00"));
+        EXPECT_TRUE(fs::exists(dir / "otro.ovr.tmp-a1B2c3"));
+        EXPECT_EQ(leer_binario(dir / "infodata.ovr"), leer_binario(muestras() / "new.ovr"));
+    }
+}
+
 TEST(CircuitoSave, HelpAndUsage) {
     const auto ayuda = correr(herramienta() + " --help");
     EXPECT_EQ(ayuda.estado, 0);
     for (const char* texto : {"players", "infodata.ovr", "~/.local/share/circuito", "$XDG_DATA_HOME/circuito",
-                              "dump", "write", "plain", "--pass-phrase", "back"})
+                              "dump", "write", "plain", "clean", "--pass-phrase", "--max-file-bytes", "back"})
         EXPECT_NE(ayuda.salida.find(texto), std::string::npos) << texto;
-    for (const char* malo : {"", "dump", "write a", "frobnicate x", "dump a b c", "--pass-phrase"}) {
+    for (const char* malo :
+         {"", "dump", "write a", "frobnicate x", "dump a b c", "--pass-phrase", "--max-file-bytes", "--max-file-bytes -1 dump a"}) {
         SCOPED_TRACE(malo);
         const auto r = correr(herramienta() + " " + malo);
         EXPECT_EQ(r.estado, 1);
