@@ -130,6 +130,7 @@ void SceneObject::set_parent(SceneObject* new_parent, bool keep_world_pose) {
     }
     assert(self && "object is missing from its parent's children");
     parent_ = new_parent;
+    mark_subtree_stale();
     if (new_parent == nullptr) {
         engine_->scene().adopt_root(std::move(self));
     } else {
@@ -153,25 +154,58 @@ glm::mat4 SceneObject::local_matrix() const {
     return glm::scale(m, scale_);
 }
 
-glm::mat4 SceneObject::world_matrix() const {
-    return parent_ == nullptr ? local_matrix() : parent_->world_matrix() * local_matrix();
+void SceneObject::mark_subtree_stale() {
+    world_stale_ = true;
+    for (const auto& c : children_) {
+        if (!c->world_stale_) {
+            c->mark_subtree_stale();
+        }
+    }
+}
+
+void SceneObject::refresh_world() const {
+    if (parent_ == nullptr) {
+        world_matrix_ = local_matrix();
+        world_rotation_ = rotation_;
+    } else {
+        world_matrix_ = parent_->world_matrix() * local_matrix();
+        world_rotation_ = parent_->world_rotation() * rotation_;
+    }
+    world_stale_ = false;
+}
+
+const glm::mat4& SceneObject::world_matrix() const {
+    if (world_stale_) {
+        refresh_world();
+    }
+    return world_matrix_;
 }
 
 glm::vec3 SceneObject::world_position() const {
-    return parent_ == nullptr ? position_ : glm::vec3(parent_->world_matrix() * glm::vec4(position_, 1.0f));
+    // The translation column of the parent's matrix times the local one: the parent's matrix
+    // applied to the local position, to the last bit.
+    return parent_ == nullptr ? position_ : glm::vec3(world_matrix()[3]);
 }
 
 glm::quat SceneObject::world_rotation() const {
-    return parent_ == nullptr ? rotation_ : parent_->world_rotation() * rotation_;
+    if (parent_ == nullptr) {
+        return rotation_;
+    }
+    if (world_stale_) {
+        refresh_world();
+    }
+    return world_rotation_;
 }
 
 void SceneObject::set_world_position(const glm::vec3& p) {
     position_ =
         parent_ == nullptr ? p : glm::vec3(glm::inverse(parent_->world_matrix()) * glm::vec4(p, 1.0f));
+    moved();
 }
 
 void SceneObject::set_world_rotation(const glm::quat& r) {
     rotation_ = parent_ == nullptr ? r : glm::normalize(glm::inverse(parent_->world_rotation()) * r);
+    moved();
 }
 
 void SceneObject::rotate_around(const glm::vec3& point, const glm::vec3& axis, float degrees) {

@@ -69,13 +69,23 @@ class SceneObject {
     const glm::vec3& local_position() const { return position_; }
     const glm::quat& local_rotation() const { return rotation_; }
     const glm::vec3& local_scale() const { return scale_; }
-    void set_local_position(const glm::vec3& p) { position_ = p; }
-    void set_local_rotation(const glm::quat& r) { rotation_ = r; }
-    void set_local_scale(const glm::vec3& s) { scale_ = s; }
+    void set_local_position(const glm::vec3& p) {
+        position_ = p;
+        moved();
+    }
+    void set_local_rotation(const glm::quat& r) {
+        rotation_ = r;
+        moved();
+    }
+    void set_local_scale(const glm::vec3& s) {
+        scale_ = s;
+        moved();
+    }
     glm::mat4 local_matrix() const;
 
-    // World transform (through the parents).
-    glm::mat4 world_matrix() const;
+    // World transform (through the parents). Worked out once after a change of the object or of an
+    // ancestor and kept until the next, so unmoved objects (a track's triggers) cost nothing.
+    const glm::mat4& world_matrix() const;
     glm::vec3 world_position() const;
     glm::quat world_rotation() const;
     void set_world_position(const glm::vec3& p);
@@ -144,6 +154,14 @@ class SceneObject {
 
     SceneObject(Engine& engine, std::string name);
     void attach_component(std::unique_ptr<Component> component);
+    // The world transforms of the object and its subtree are out of date.
+    void moved() {
+        if (!world_stale_) {
+            mark_subtree_stale();
+        }
+    }
+    void mark_subtree_stale();
+    void refresh_world() const;
 
     template <class T>
     void collect_in_children(std::vector<T*>& out, bool include_inactive) const {
@@ -167,6 +185,10 @@ class SceneObject {
     glm::vec3 position_{0.0f};
     glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale_{1.0f};
+    // Kept while not stale; a stale object's subtree is stale as well, so marking stops at one.
+    mutable glm::mat4 world_matrix_{1.0f};
+    mutable glm::quat world_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool world_stale_ = true;
     bool active_self_ = true;
     bool destroyed_ = false;
     bool survives_scene_load_ = false;

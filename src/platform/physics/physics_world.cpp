@@ -86,6 +86,21 @@ struct ClosestRayIgnoring : btCollisionWorld::ClosestRayResultCallback {
     int triangle = -1;
 };
 
+// Two static bodies never touch: no pair is made for them, so scenery standing on the ground costs
+// the world nothing per step (their group masks alone would pair every post with the road).
+struct NoStaticPairs : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        const bool groups = (a->m_collisionFilterGroup & b->m_collisionFilterMask) != 0 &&
+                            (b->m_collisionFilterGroup & a->m_collisionFilterMask) != 0;
+        if (!groups) {
+            return false;
+        }
+        const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+        const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+        return !(oa->isStaticObject() && ob->isStaticObject());
+    }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -95,6 +110,7 @@ struct PhysicsWorld::Impl {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    NoStaticPairs no_static_pairs;
 
     std::vector<BodySlot> bodies;
     std::vector<std::uint32_t> free_bodies;
@@ -132,6 +148,7 @@ struct PhysicsWorld::Impl {
 
     explicit Impl(const Settings& s) : settings(s) {
         world.setGravity(to_bt(s.gravity));
+        world.getPairCache()->setOverlapFilterCallback(&no_static_pairs);
         // Static geometry never moves: only moving bodies get their bounds refreshed each step.
         world.setForceUpdateAllAabbs(false);
         world.getSolverInfo().m_numIterations = s.solver_iterations;
@@ -176,6 +193,10 @@ struct PhysicsWorld::Impl {
         }
         s.body->setUserIndex(static_cast<int>(index));
         world.addRigidBody(s.body.get(), static_cast<int>(group), static_cast<int>(mask));
+        if (s.body->isStaticObject()) {
+            // Never moves: asleep, the world skips its bounds every step.
+            s.body->setActivationState(ISLAND_SLEEPING);
+        }
         return {index, s.generation};
     }
 
