@@ -176,6 +176,7 @@ TEST_P(ServiceKillTest, KillNineUnderLoadLosesNoAcknowledgedUploadAndARestartSer
         const auto res = client->Get("/api/stats");
         ASSERT_TRUE(res);
         EXPECT_EQ(res->status, 200);
+        client.reset();  // an idle kept-alive connection would hold the stop for its time-out
         again.signal(SIGTERM);
         const int stopped = again.wait();
         EXPECT_TRUE(WIFEXITED(stopped) && WEXITSTATUS(stopped) == 0);
