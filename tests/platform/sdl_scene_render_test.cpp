@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -20,6 +22,14 @@ namespace {
 struct Rgb {
     int r, g, b;
 };
+
+// Light adds up in linear light: colours are decoded from sRGB, lit, and encoded again.
+double linear(double srgb) {
+    return std::pow(srgb, 2.2);
+}
+int encoded(double linear_value) {
+    return static_cast<int>(std::lround(std::pow(std::min(linear_value, 1.0), 1.0 / 2.2) * 255.0));
+}
 
 Rgb pixel(const Picture& p, int x, int y) {
     const auto* px = p.rgba.data() + (static_cast<std::size_t>(y) * p.width + x) * 4;
@@ -106,7 +116,8 @@ TEST_P(SceneRender, FacesAwayFromTheSunGetOnlyAmbient) {
 
     frame.sun.direction = {0.0f, 0.0f, 1.0f};
     const Rgb lit = pixel(draw(frame), width / 2, height / 2);
-    EXPECT_NEAR(lit.r, 0.5 * 1.2 * 255, 3);
+    // A product survives the round trip through linear light (the shade above); a sum does not.
+    EXPECT_NEAR(lit.r, encoded(linear(0.5) * (linear(0.2) + 1.0)), 3);
 }
 
 TEST_P(SceneRender, MaterialKindsAndTexture) {
@@ -128,8 +139,8 @@ TEST_P(SceneRender, MaterialKindsAndTexture) {
     textured.texture = "Texturas/Cuadros";
     textured.specular = 0.0f;
     const Case cases[] = {
-        // Lamps ignore the light: colour + emission.
-        {"lamp", lamp, {255, 0, 0}},
+        // Lamps ignore the light: colour + emission (which is linear light already).
+        {"lamp", lamp, {encoded(linear(0.6) + 0.4), 0, 0}},
         // Glass is two-sided: the back and the front face each lay half of white over what is behind.
         {"glass", glass, {191, 191, 255}},
     };
@@ -137,8 +148,10 @@ TEST_P(SceneRender, MaterialKindsAndTexture) {
         SCOPED_TRACE(c.name);
         RenderFrame frame = frame_looking_ahead();
         frame.sun.direction = {0.0f, 0.0f, -1.0f};  // lamp must not depend on it
-        if (c.material.kind == MaterialKind::glass)
+        if (c.material.kind == MaterialKind::glass) {
             frame.sun.direction = {0, 0, 1};
+            frame.sun.colour = glm::vec3(1.0f);
+        }
         frame.items.push_back({quad_mesh, 0, glm::translate(glm::mat4(1), {0, 0, 5}), &c.material});
         const Rgb got = pixel(draw(frame), width / 2, height / 2);
         EXPECT_NEAR(got.r, c.expected.r, 3);
@@ -217,6 +230,54 @@ TEST_P(SceneRender, BlobShadowsAndTyreMarksDarkenTheRoad) {
     left->positions[3].x = 0.5f;
     frame.items[1].mesh_revision = 1;
     EXPECT_LT(pixel(draw(frame), width / 2, height / 2).r, 110);
+}
+
+// The sun's shadow map on the high setting: a box held up in a slanting sun darkens the ground
+// where its shadow falls, unless it casts none; the low setting draws no mapped shadow at all.
+TEST_P(SceneRender, SunShadowMapFallsOnTheGroundOnlyOnHigh) {
+    auto ground = std::make_shared<const Mesh>(make_quad({60, 60}));
+    auto box = std::make_shared<const Mesh>(make_box({1.5f, 1.5f, 1.5f}));
+    Material grey;
+    grey.colour = {0.6f, 0.6f, 0.6f, 1};
+    grey.specular = 0.0f;
+    RenderFrame frame;
+    CameraView camera;
+    camera.position = {0, 10, 0};
+    camera.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+    frame.cameras.push_back(camera);
+    frame.atmosphere.sky = true;
+    frame.sun.colour = glm::vec3(1.0f);
+    frame.sun.ambient = glm::vec3(0.3f);
+    // Travelling down and towards +X at 45 degrees: the shadow of a box 3 m up lies 3 m to +X.
+    frame.sun.direction = glm::normalize(glm::vec3(1, -1, 0));
+    frame.items.push_back({ground, 0, glm::mat4(1), &grey, false});
+    frame.items.push_back({box, 0, glm::translate(glm::mat4(1), {0, 3, 0}), &grey, true});
+    // Looking down with +Z up the screen, world +X is on the right: about 15.6 pixels per metre.
+    const int shadow_px = width / 2 + 47;
+    const int open_px = width / 2 - 47;
+
+    struct Case {
+        const char* name;
+        GraphicsQuality quality;
+        bool casts;
+        bool dark;
+    };
+    const Case cases[] = {{"high", GraphicsQuality::high, true, true},
+                          {"high, box casting none", GraphicsQuality::high, false, false},
+                          {"low", GraphicsQuality::low, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer->set_quality(c.quality);
+        frame.items[1].casts_shadow = c.casts;
+        const Picture p = draw(frame);
+        const Rgb shade = pixel(p, shadow_px, height / 2);
+        const Rgb open = pixel(p, open_px, height / 2);
+        if (c.dark) {
+            EXPECT_LT(shade.r, open.r - 40) << shade.r << " in the shadow, " << open.r << " in the open";
+        } else {
+            EXPECT_NEAR(shade.r, open.r, 3);
+        }
+    }
 }
 
 // Every shader has to build and draw alike on desktop GL and on GLES (the Android path).

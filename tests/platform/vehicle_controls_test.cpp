@@ -10,27 +10,33 @@
 
 namespace {
 
-TEST(FollowCamera, SitsBehindAndAboveLookingAtTheTargetAndEasesAfterIt) {
-    platform::FollowCamera cam({3.0f, 8.0f, 4.0f, 1.0f});
+TEST(FollowCamera, SitsBehindAndAboveLookingAheadOfTheTargetAndItsHeadingEasesAfterIt) {
+    platform::FollowCamera cam({3.0f, 8.0f, 4.0f, 1.0f, 4.0f});
     const platform::Pose car{{10, 0, 20},
                              glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0))};  // faces +x
     const platform::Pose& first = cam.update(car, 0.02f);
     EXPECT_NEAR(glm::length(first.position - glm::vec3(2, 3, 20)), 0.0f, 1e-4f)
         << "first call jumps into place";
     const glm::vec3 view = first.rotation * glm::vec3(0, 0, 1);  // cameras look along +Z
-    EXPECT_GT(glm::dot(view, glm::normalize(glm::vec3(10, 1, 20) - first.position)), 0.999f);
+    EXPECT_GT(glm::dot(view, glm::normalize(glm::vec3(14, 1, 20) - first.position)), 0.999f)
+        << "aims a little ahead of the car";
 
-    // The car jumps 10 m ahead: the camera closes part of the gap per step, never overshooting.
+    // The car moves on: the camera keeps its distance at once (the car does not shake on screen).
     const platform::Pose moved{{20, 0, 20}, car.rotation};
-    float previous_gap = 10.0f;
-    for (int i = 0; i < 50; ++i) {
-        const platform::Pose& p = cam.update(moved, 0.02f);
-        const float gap = 12.0f - p.position.x;
-        EXPECT_LT(gap, previous_gap);
-        EXPECT_GE(gap, 0.0f);
+    EXPECT_NEAR(cam.update(moved, 0.02f).position.x, 12.0f, 1e-3f);
+
+    // The car turns to face +z: the camera's heading swings after it, part of the way per step,
+    // never overshooting, and ends behind the car again.
+    const platform::Pose turned{{20, 0, 20}, glm::angleAxis(glm::radians(0.0f), glm::vec3(0, 1, 0))};
+    float previous_gap = 1e9f;
+    for (int i = 0; i < 80; ++i) {
+        const platform::Pose& p = cam.update(turned, 0.02f);
+        EXPECT_NEAR(glm::length(glm::vec2(p.position.x - 20, p.position.z - 20)), 8.0f, 1e-3f);
+        const float gap = glm::length(p.position - glm::vec3(20, 3, 12));
+        EXPECT_LE(gap, previous_gap + 1e-4f);
         previous_gap = gap;
     }
-    EXPECT_LT(previous_gap, 1.5f);
+    EXPECT_LT(previous_gap, 0.5f);
 }
 
 TEST(KeyboardGamepadInput, KeysRampSteeringAndPadOverridesWhenStronger) {

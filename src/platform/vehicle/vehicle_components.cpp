@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -201,7 +202,18 @@ void FollowCameraBehaviour::on_update() {
     camera_.settings().height = height;
     camera_.settings().distance = distance;
     camera_.settings().smooth = smooth;
-    const Pose& p = camera_.update({t->world_position(), t->world_rotation()}, engine().clock().delta());
+    // The other cars, roughly as big as they look, for the camera to keep out of.
+    std::vector<CameraObstacle> cars;
+    for (VehicleRoot* other : engine().scene().find_components<VehicleRoot>()) {
+        if (&other->owner() == t) {
+            continue;
+        }
+        const glm::vec3 half = other->params.body_half_extents;
+        const glm::quat turn = other->owner().world_rotation();
+        cars.push_back({Pose{other->owner().world_position() + turn * glm::vec3(0.0f, 0.7f, 0.0f), turn},
+                        {half.x + 0.2f, 0.8f, half.z + 0.3f}});
+    }
+    const Pose& p = camera_.update({t->world_position(), t->world_rotation()}, engine().clock().delta(), cars);
     owner().set_world_position(p.position);
     owner().set_world_rotation(p.rotation);
 }
