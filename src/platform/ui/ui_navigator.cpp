@@ -29,7 +29,17 @@ constexpr float stick_rest = 0.3f;
 struct Candidate {
     Selectable* selectable;
     UiRect rect;
+    const ScrollView* view;  // the innermost scroll view around it, if any
 };
+
+const ScrollView* view_around(const SceneObject& o) {
+    for (const SceneObject* p = o.parent(); p != nullptr; p = p->parent()) {
+        if (const auto* v = p->get<ScrollView>(); v != nullptr && v->enabled()) {
+            return v;
+        }
+    }
+    return nullptr;
+}
 
 std::vector<Candidate> candidates(const UiWalk& walk) {
     std::vector<Candidate> out;
@@ -41,7 +51,7 @@ std::vector<Candidate> candidates(const UiWalk& walk) {
         }
         auto* s = e.object->get<Selectable>();
         if (s != nullptr && s->interactable_in_effect()) {
-            out.push_back({s, e.rect});
+            out.push_back({s, e.rect, view_around(*e.object)});
         }
     }
     return out;
@@ -78,13 +88,15 @@ float gap(float a0, float a1, float b0, float b1) {
 }
 
 // The nearest widget in a direction: distance along it, with sideways offset costing more, so
-// that the widget straight ahead wins over a nearer one off to the side.
-Selectable* nearest(const std::vector<Candidate>& list, const Candidate& from, glm::vec2 dir) {
+// that the widget straight ahead wins over a nearer one off to the side. Within a scroll view the
+// next item of the list comes first, even when it is scrolled out of sight and something outside
+// the view is nearer.
+Selectable* nearest_of(const std::vector<Candidate>& list, const Candidate& from, glm::vec2 dir, bool same_view) {
     const glm::vec2 c = from.rect.centre();
     Selectable* best = nullptr;
     float best_score = std::numeric_limits<float>::max();
     for (const Candidate& other : list) {
-        if (other.selectable == from.selectable) {
+        if (other.selectable == from.selectable || (same_view && other.view != from.view)) {
             continue;
         }
         const glm::vec2 d = other.rect.centre() - c;
@@ -105,6 +117,11 @@ Selectable* nearest(const std::vector<Candidate>& list, const Candidate& from, g
         }
     }
     return best;
+}
+
+Selectable* nearest(const std::vector<Candidate>& list, const Candidate& from, glm::vec2 dir) {
+    Selectable* in_view = from.view != nullptr ? nearest_of(list, from, dir, true) : nullptr;
+    return in_view != nullptr ? in_view : nearest_of(list, from, dir, false);
 }
 
 }  // namespace
@@ -134,28 +151,29 @@ UiNavigator::Commands UiNavigator::read_commands(const Input& input) {
 
     const auto& pads = input.gamepads();
     pads_before_.resize(pads.size());
-    sticks_before_.resize(pads.size(), glm::vec2{0.0f});
+    sticks_latched_.resize(pads.size(), 0);
     for (std::size_t i = 0; i < pads.size(); ++i) {
         const Gamepad& pad = pads[i];
         const auto pressed = pad.buttons & ~pads_before_[i];
         pads_before_[i] = pad.buttons;
         const glm::vec2 stick{pad.axes[0], pad.axes[1]};
-        glm::vec2& before = sticks_before_[i];
+        // A push counts once; the stick must come back near the middle before it counts again.
+        char& latched = sticks_latched_[i];
         Move stick_move = Move::none;
-        if (pad.connected) {
-            if (stick.y < -stick_push && before.y >= -stick_rest) {
+        if (std::abs(stick.x) < stick_rest && std::abs(stick.y) < stick_rest) {
+            latched = 0;
+        } else if (!latched && pad.connected) {
+            if (stick.y < -stick_push) {
                 stick_move = Move::up;
-            } else if (stick.y > stick_push && before.y <= stick_rest) {
+            } else if (stick.y > stick_push) {
                 stick_move = Move::down;
-            } else if (stick.x < -stick_push && before.x >= -stick_rest) {
+            } else if (stick.x < -stick_push) {
                 stick_move = Move::left;
-            } else if (stick.x > stick_push && before.x <= stick_rest) {
+            } else if (stick.x > stick_push) {
                 stick_move = Move::right;
             }
+            latched = stick_move != Move::none ? 1 : 0;
         }
-        // The stick counts again only once it has come back towards the middle.
-        before.x = std::abs(stick.x) < stick_rest || std::abs(before.x) >= stick_rest ? stick.x : before.x;
-        before.y = std::abs(stick.y) < stick_rest || std::abs(before.y) >= stick_rest ? stick.y : before.y;
         if (!pad.connected || out.move != Move::none) {
             continue;
         }
@@ -298,7 +316,9 @@ void UiNavigator::drag(Engine& engine, const UiWalk& walk) {
     if (ScrollView* view = drag_view_.get(); view != nullptr && (held || up)) {
         const glm::vec2 moved = point - drag_start_;
         if (!dragged_ && std::sqrt(moved.x * moved.x + moved.y * moved.y) > drag_threshold) {
+            // From here on the content stays under the pointer, from where the press began.
             dragged_ = true;
+            drag_last_ = drag_start_;
         }
         if (dragged_) {
             const glm::vec2 delta = point - drag_last_;

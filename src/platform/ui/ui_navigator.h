@@ -52,7 +52,7 @@ class UiNavigator {
     ComponentRef<Selectable> focused_;
     bool ring_visible_ = false;
     std::vector<std::bitset<Gamepad::button_count>> pads_before_;
-    std::vector<glm::vec2> sticks_before_;
+    std::vector<char> sticks_latched_;  // per pad: a push was counted
 
     ComponentRef<ScrollView> drag_view_;
     glm::vec2 drag_start_{0.0f};
