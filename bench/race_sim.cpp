@@ -1,5 +1,7 @@
 // A whole two-lap race with four cars, headless, the artificial driver at every wheel: seconds of race
-// simulated per second of wall time, and the peak memory of the process.
+// simulated per second of wall time, the share of the race's wall time spent outside the physics
+// world's step (scene walks, behaviours, drivers, race logic, mixer, GUI passes), and the peak memory
+// of the process.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -15,7 +17,9 @@
 #include "platform/backend/headless/headless_backend.h"
 #include "content/tracks/track_build.h"
 #include "content/tracks/track_layout.h"
+#include "platform/core/scene.h"
 #include "platform/engine.h"
+#include "platform/physics/bullet_physics_system.h"
 #include "rules/cls_ControlGeneral.h"
 #include "rules/cls_LogicaNegocio.h"
 
@@ -34,6 +38,7 @@ void BM_WholeRace(benchmark::State& state) {
     std::filesystem::create_directories(folder);
     double simulated = 0.0;
     double wall = 0.0;
+    double physics = 0.0;
     for (auto _ : state) {
         cls_LogicaNegocio::mtd_RestablecerValoresIniciales();
         platform::Options run;
@@ -52,8 +57,15 @@ void BM_WholeRace(benchmark::State& state) {
         const auto line = nlohmann::json::parse(out.str());
         simulated += line.at("simulated_seconds").get<double>();
         wall += line.at("wall_seconds").get<double>();
+        // The circuit is still the scene: its world's own account of the time it took.
+        if (auto* world = dynamic_cast<platform::BulletPhysicsSystem*>(&game.engine().scene().physics())) {
+            const platform::PhysicsWorld::Timing& t = world->world().timing();
+            physics += t.world_seconds + t.hooks_seconds + t.triggers_seconds;
+        }
     }
     state.counters["race_s_per_wall_s"] = wall > 0.0 ? simulated / wall : 0.0;
+    state.counters["outside_physics_share"] = wall > 0.0 ? 1.0 - physics / wall : 0.0;
+    state.SetLabel("goal: outside_physics_share <= 0.10");
     state.counters["race_seconds"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
     state.counters["peak_MB"] = peak_megabytes();
     std::error_code ignored;

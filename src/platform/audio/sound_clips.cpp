@@ -139,17 +139,38 @@ std::vector<float> make_menu_music(int sample_rate) {
     const double bass[4] = {110.0, 87.31, 130.81, 98.0};
     const std::size_t per_note = samples_for(beat / 2, sample_rate);
     std::vector<float> s(per_note * 8 * 4, 0.0f);
+    const double dt = 1.0 / sample_rate;
+    // A sine wave sample by sample: a turning phasor, started exactly at each note (in double its
+    // drift over a note stays far below a float's resolution). Cheaper by far than a sine per
+    // sample, and the clip is made at every start of the game.
+    struct Phasor {
+        double c, s, dc, ds;
+        Phasor(double frequency, double t0, double step)
+            : c(std::cos(two_pi * frequency * t0)), s(std::sin(two_pi * frequency * t0)),
+              dc(std::cos(two_pi * frequency * step)), ds(std::sin(two_pi * frequency * step)) {}
+        double next() {
+            const double out = s;
+            const double nc = c * dc - s * ds;
+            s = s * dc + c * ds;
+            c = nc;
+            return out;
+        }
+    };
+    const double decay = std::exp(-6.0 * dt);
     for (int bar = 0; bar < 4; ++bar) {
         for (int step = 0; step < 8; ++step) {
             const double f = chords[bar][step % 3] * (step >= 6 ? 2.0 : 1.0);
             const std::size_t start = per_note * static_cast<std::size_t>(bar * 8 + step);
+            Phasor tone(f, 0.0, dt);
+            Phasor overtone(3 * f, 0.0, dt);
+            Phasor low(bass[bar], static_cast<double>(start) * dt, dt);
+            double fall = 1.0;  // exp(-6 t)
             for (std::size_t i = 0; i < per_note; ++i) {
-                const double t = static_cast<double>(i) / sample_rate;
-                const double env = std::exp(-6.0 * t) * std::min(1.0, t / 0.004);
-                const double global_t = static_cast<double>(start + i) / sample_rate;
-                const double b = 0.18 * std::sin(two_pi * bass[bar] * global_t);
-                s[start + i] = static_cast<float>(
-                    0.3 * env * (std::sin(two_pi * f * t) + 0.3 * std::sin(two_pi * 3 * f * t)) + b);
+                const double t = static_cast<double>(i) * dt;
+                const double env = fall * std::min(1.0, t / 0.004);
+                fall *= decay;
+                const double b = 0.18 * low.next();
+                s[start + i] = static_cast<float>(0.3 * env * (tone.next() + 0.3 * overtone.next()) + b);
             }
         }
     }

@@ -18,8 +18,9 @@ constexpr long max_cells = 1L << 22;
 void TriangleGrid::add(std::uint32_t owner, std::uint32_t group, std::span<const glm::vec3> corners) {
     assert(corners.size() % 3 == 0 && "TriangleGrid: three corners per triangle");
     for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
-        triangles_.push_back(
-            {corners[i], corners[i + 1], corners[i + 2], owner, group, static_cast<std::uint32_t>(i / 3)});
+        const glm::vec3 n = glm::cross(corners[i + 1] - corners[i], corners[i + 2] - corners[i]);
+        triangles_.push_back({corners[i], corners[i + 1], corners[i + 2], n, glm::dot(n, corners[i]), owner, group,
+                              static_cast<std::uint32_t>(i / 3)});
     }
     dirty_ = true;
 }
@@ -104,10 +105,9 @@ void TriangleGrid::rebuild() const {
 }
 
 bool TriangleGrid::hit(const Triangle& t, glm::vec3 from, glm::vec3 to, float& best, glm::vec3& normal) const {
-    const glm::vec3 n = glm::cross(t.b - t.a, t.c - t.a);
-    const float plane = glm::dot(n, t.a);
-    const float da = glm::dot(n, from) - plane;
-    const float db = glm::dot(n, to) - plane;
+    const glm::vec3& n = t.n;
+    const float da = glm::dot(n, from) - t.plane;
+    const float db = glm::dot(n, to) - t.plane;
     if (da * db >= 0.0f) {
         return false;  // both ends on one side
     }

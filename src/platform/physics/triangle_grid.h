@@ -38,6 +38,8 @@ class TriangleGrid {
   private:
     struct Triangle {
         glm::vec3 a, b, c;
+        glm::vec3 n;  // (b - a) x (c - a), not normalised
+        float plane;  // n . a
         std::uint32_t owner;
         std::uint32_t group;
         std::uint32_t index;
