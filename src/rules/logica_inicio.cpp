@@ -17,7 +17,8 @@ namespace {
 cls_Persistencia crear_persistencia(platform::Services& plataforma) {
     const std::string& frase = plataforma.settings().save_pass_phrase;
     return cls_Persistencia(plataforma.device().persistent_data_path(),
-                            frase.empty() ? cls_Persistencia::mtd_FraseClavePredeterminada() : frase);
+                            frase.empty() ? cls_Persistencia::mtd_FraseClavePredeterminada() : frase,
+                            plataforma.settings().save_file_max_bytes);
 }
 
 void escribir_perfil_nuevo(cls_Jugador_InfoUsuario& p, const std::string& id_dispositivo) {

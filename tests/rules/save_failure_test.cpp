@@ -170,3 +170,22 @@ TEST_F(GuardadoFallido, StartUpRemovesOnlyTheStaleTemporaryFilesOfTheSaveFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The limit on the save file's size comes from the settings: a file above it is not read, and start-up
+// keeps it aside as it does any unreadable one.
+TEST_F(GuardadoFallido, StartUpTakesTheSaveFileLimitFromTheSettings) {
+    std::ifstream muestra(fs::path(CIRCUITO_SAMPLES_DIR) / "new.ovr", std::ios::binary);
+    std::ofstream(archivo(), std::ios::binary) << muestra.rdbuf();
+    servicios_.settings().save_file_max_bytes = 4096;  // the sample is 4992 bytes
+    ::testing::internal::CaptureStderr();
+    cls_LogicaNegocio::mtd_Inicio_CargaInfoUsuario();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("save_file_max_bytes"), std::string::npos) << err;
+    EXPECT_NE(err.find("4096"), std::string::npos) << err;
+    EXPECT_TRUE(cls_ControlGeneral::g_bol_PerfilIlegibleRecuperado);
+    EXPECT_EQ(cls_LogicaNegocio::mtd_UsuarioActual().prd_id, "device-1234");
+}
+
+}  // namespace

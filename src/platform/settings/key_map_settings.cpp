@@ -9,6 +9,7 @@
 #include "platform/input/input.h"
 #include "platform/settings/settings.h"
 #include "platform/settings/settings_error.h"
+#include "platform/settings/settings_json.h"
 
 namespace platform {
 
@@ -16,29 +17,12 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Settings files are small; a bigger one is not ours.
-constexpr std::uintmax_t max_settings_bytes = 1 << 20;
-
 Json read_object(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
         return Json::object();
     }
-    if (std::filesystem::file_size(path, ec) > max_settings_bytes) {
-        throw SettingsError("settings file " + path.string() + " is larger than 1 MiB");
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw SettingsError("cannot open settings file " + path.string());
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    Json root;
-    try {
-        root = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        throw SettingsError("settings file " + path.string() + " is not valid JSON: " + e.what());
-    }
+    const Json root = read_settings_json(path);
     if (!root.is_object()) {
         throw SettingsError("settings file " + path.string() + " must hold a JSON object");
     }

@@ -1,5 +1,6 @@
 #pragma once
 // Build and run-time settings: one JSON file with command-line overrides.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -17,6 +18,8 @@ struct Settings {
     int service_timeout_ms = 5000;
     // The save file's pass phrase; empty means the game's own.
     std::string save_pass_phrase;
+    // A larger save file is refused before it is read (16 MiB, nearly a thousand times a full profile).
+    std::uint64_t save_file_max_bytes = 16u << 20;
     // Empty means the per-user default folder.
     std::filesystem::path data_folder;
     std::string culture = "en-US";

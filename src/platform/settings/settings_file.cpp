@@ -8,6 +8,7 @@
 #include "platform/settings/key_map_settings.h"
 #include "platform/settings/settings.h"
 #include "platform/settings/settings_error.h"
+#include "platform/settings/settings_json.h"
 
 namespace platform {
 
@@ -35,6 +36,7 @@ const std::map<std::string, Reader>& readers() {
         {"service_connect_timeout_ms", field(&Settings::service_connect_timeout_ms)},
         {"service_timeout_ms", field(&Settings::service_timeout_ms)},
         {"save_pass_phrase", field(&Settings::save_pass_phrase)},
+        {"save_file_max_bytes", field(&Settings::save_file_max_bytes)},
         {"data_folder", path_field(&Settings::data_folder)},
         {"culture", field(&Settings::culture)},
         {"backend", field(&Settings::backend)},
@@ -62,23 +64,15 @@ bool type_fits(const std::string& key, const Json& value) {
     if (key == "keys") {
         return value.is_object();
     }
+    if (key == "save_file_max_bytes") {
+        return value.is_number_unsigned();
+    }
     return value.is_string();
 }
 }  // namespace
 
 Settings load_settings(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw SettingsError("cannot open settings file " + path.string());
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    Json root;
-    try {
-        root = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        throw SettingsError("settings file " + path.string() + " is not valid JSON: " + e.what());
-    }
+    const Json root = read_settings_json(path);
     if (!root.is_object()) {
         throw SettingsError("settings file " + path.string() + " must hold a JSON object");
     }
@@ -110,6 +104,10 @@ Settings load_settings(const std::filesystem::path& path) {
 }
 
 void validate_settings(const Settings& settings) {
+    if (settings.save_file_max_bytes < 1024) {
+        throw SettingsError("save_file_max_bytes must be at least 1024, not " +
+                            std::to_string(settings.save_file_max_bytes));
+    }
     if (settings.frame_rate < 1 || settings.frame_rate > 1000) {
         throw SettingsError("frame_rate must be between 1 and 1000, not " +
                             std::to_string(settings.frame_rate));
