@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/engine.h"  // ComponentRef<T>::get() is defined there
 #include "race/cls_LogicaPrincipalEscena.h"
 #include "race/formas_tiempo.h"
 #include "race/nombres_carrera.h"
