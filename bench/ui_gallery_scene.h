@@ -190,12 +190,12 @@ inline void build(platform::Engine& engine) {
     SceneObject& lap = panel(sky, "pnl_Vuelta", "hud.panel", 16, 14, 150, 70);
     text(lap, "txt_Caption", "hud.caption", "LAP", 12, 4, 126, 24);
     text(lap, "txt_Vuelta", "hud.value", "2/3", 12, 26, 126, 40);
-    text(sky, "txt_Tiempo", "hud.value", "00:41.27", 184, 12, 150, 40).get<platform::TextLabel>()->wrap = false;
-    text(sky, "txt_Aviso", "hud.text", "Checkpoint!", 184, 50, 200, 32);
+    text(sky, "txt_Tiempo", "hud.value", "00:41.27", 178, 12, 150, 40).get<platform::TextLabel>()->wrap = false;
+    text(sky, "txt_Aviso", "hud.text", "Checkpoint!", 178, 50, 200, 32);
     SceneObject& track = panel(sky, "bar_Pista", "bar.track", 16, 100, 368, 20);
     SceneObject& fill = panel(track, "bar_Relleno", "bar.fill", 0, 0, 368, 20);
     fill.get<platform::Image>()->fill_amount = 0.62f;
-    button(sky, "btn_Pausa", "button.icon", "", "pause", 340, 14, 44, 44);
+    button(sky, "btn_Pausa", "button.icon", "", "pause", 346, 16, 44, 44);
     text(sky, "txt_Barra", "hud.caption", "TIME", 16, 122, 200, 26);
 
     // Right: icons, cups and a modal window.
@@ -227,7 +227,7 @@ inline void build(platform::Engine& engine) {
     auto& mini = screen.add<platform::Image>();
     mini.colour = kit::palette::card_top;
     mini.corner_radius = kit::metrics::radius_large;
-    text(screen, "txt_Detras", "body", "The screen behind the window", 20, 16, 360, 30);
+    text(screen, "txt_Detras", "body", "Behind the window", 20, 16, 360, 30);
     button(screen, "btn_Detras", "button", "Behind", "", 20, 56, 160, 48);
     SceneObject& backdrop = panel(screen, "img_Fondo", "modal.backdrop", 0, 0, 400, 248);
     backdrop.get<platform::Image>()->corner_radius = kit::metrics::radius_large;

@@ -243,3 +243,136 @@ TEST_F(UiRender, ClipKeepsImagesAndTextInsideTheirScrollView) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
+
+TEST_F(UiRender, RoundedPanelsBordersAndSoftShadows) {
+    open(640, 360);  // half the canvas: canvas units are half pixels
+    UiDrawList list;
+    UiImage panel;
+    panel.rect = {200, 200, 400, 200};  // pixels 100..300 x 100..200
+    panel.colour = {0, 0, 1, 1};
+    panel.corner_radius = 40;  // 20 pixels
+    panel.border_width = 8;    // 4 pixels
+    panel.border_colour = {1, 1, 1, 1};
+    panel.shadow_colour = {1, 0, 0, 1};
+    panel.shadow_offset = {0, 40};  // 20 pixels down
+    panel.shadow_softness = 8;
+    list.image(panel);
+    const Picture p = draw(list);
+    struct Case {
+        const char* name;
+        int x, y;
+        glm::ivec3 expected;
+        int tolerance;
+    };
+    const Case cases[] = {
+        {"inside", 200, 150, {0, 0, 255}, 2},
+        {"on the border", 200, 102, {255, 255, 255}, 2},
+        {"left border", 101, 150, {255, 255, 255}, 2},
+        {"the cut corner is empty", 102, 102, {0, 0, 0}, 2},
+        {"the shadow shows under the panel", 200, 212, {255, 0, 0}, 40},
+        {"and fades away from it", 200, 240, {0, 0, 0}, 2},
+        {"no shadow above", 200, 95, {0, 0, 0}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto* px = at(p, c.x, c.y);
+        EXPECT_NEAR(px[0], c.expected.x, c.tolerance);
+        EXPECT_NEAR(px[1], c.expected.y, c.tolerance);
+        EXPECT_NEAR(px[2], c.expected.z, c.tolerance);
+    }
+    // A vertical gradient: red at the top, green at the bottom.
+    UiDrawList gradient;
+    UiImage g;
+    g.rect = {0, 0, 1280, 720};
+    g.colour = {1, 0, 0, 1};
+    g.bottom_colour = {0, 1, 0, 1};
+    gradient.image(g);
+    const Picture q = draw(gradient);
+    EXPECT_GT(at(q, 320, 5)[0], 240);
+    EXPECT_LT(at(q, 320, 5)[1], 15);
+    EXPECT_NEAR(at(q, 320, 180)[0], 128, 4);
+    EXPECT_GT(at(q, 320, 355)[1], 240);
+}
+
+TEST_F(UiRender, OutlinedTextShowsItsOutlineAroundWhiteGlyphs) {
+    open(640, 360);
+    UiDrawList plain, outlined;
+    UiText t{{0, 0, 1280, 720}, "HUD", 80, {1, 1, 1, 1}, TextAlignH::centre, TextAlignV::middle, true, false};
+    plain.text(t);
+    t.outline_width = 4;
+    t.outline_colour = {0, 1, 0, 1};
+    outlined.text(t);
+    const Box bare = ink(draw(plain));
+    const Picture with = draw(outlined);
+    const Box ringed = ink(with);
+    EXPECT_GE(bare.left - ringed.left, 1) << "the outline reaches past the glyphs";
+    EXPECT_GE(ringed.bottom - bare.bottom, 1);
+    int white = 0, green = 0;
+    for (std::size_t i = 0; i < with.rgba.size(); i += 4) {
+        white += with.rgba[i] > 200 && with.rgba[i + 1] > 200 && with.rgba[i + 2] > 200;
+        green += with.rgba[i] < 60 && with.rgba[i + 1] > 200 && with.rgba[i + 2] < 60;
+    }
+    EXPECT_GT(white, 100) << "the glyphs stay white over their outline";
+    EXPECT_GT(green, 100);
+}
+
+TEST_F(UiRender, ManyRectanglesTextsAndSmallPicturesGoInOneDrawCall) {
+    open(640, 360);
+    pictures["Iconos/Punto"] = Picture{8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 255)};
+    ui = std::make_unique<UiRenderer>(window->flavour(), *scene, text,
+                                      [this](std::string_view path) -> const Picture& {
+                                          auto it = pictures.find(std::string(path));
+                                          if (it == pictures.end())
+                                              throw std::runtime_error("unknown picture " + std::string(path));
+                                          return it->second;
+                                      });
+    UiDrawList list;
+    for (int i = 0; i < 40; ++i) {
+        const float x = static_cast<float>(i % 8) * 150.0f;
+        const float y = static_cast<float>(i / 8) * 140.0f;
+        UiImage plate;
+        plate.rect = {x, y, 140, 60};
+        plate.colour = {0.2f, 0.3f, 0.5f, 1};
+        plate.corner_radius = 10;
+        list.image(plate);
+        list.image({{x + 4, y + 4, 30, 30}, {1, 1, 0, 1}, "Iconos/Punto"});
+        list.text({{x, y + 60, 140, 40}, "Item " + std::to_string(i), 24, {1, 1, 1, 1}});
+    }
+    const Picture p = draw(list);
+    EXPECT_EQ(ui->last_draw_calls(), 1);
+    // The picture really is drawn from the atlas: a yellow square inside the first plate.
+    EXPECT_GT(at(p, 9, 9)[0], 240);
+    EXPECT_GT(at(p, 9, 9)[1], 240);
+    EXPECT_LT(at(p, 9, 9)[2], 20);
+    // A camera panel (not in the atlas) starts a batch of its own and the next one after it.
+    RenderFrame world;
+    CameraView minimap;
+    minimap.target = "MiniMapa";
+    world.cameras.push_back(minimap);
+    list.image({{600, 600, 100, 100}, {1, 1, 1, 1}, "", "MiniMapa"});
+    list.image({{800, 600, 100, 100}, {1, 1, 1, 1}});
+    draw(list, world);
+    EXPECT_EQ(ui->last_draw_calls(), 3);
+}
+
+TEST_F(UiRender, TextDrawsTheSameAfterTheGlyphAtlasFilledUpAndStartedAgain) {
+    open(640, 360);
+    UiDrawList probe;
+    probe.text({{100, 100, 1000, 400}, "Vuelta 2/3", 64, {1, 1, 1, 1}});
+    probe.image({{900, 500, 100, 100}, {0, 1, 0, 1}});
+    const Picture fresh = draw(probe);
+    // Big texts in many sizes, one a frame: far more glyph pixels than the atlas holds.
+    for (int size = 100; size <= 500; size += 10) {
+        UiDrawList big;
+        big.text({{0, 0, 1280, 720}, "ABCDEFGHIJ", static_cast<float>(size), {1, 1, 1, 1}});
+        draw(big);
+    }
+    EXPECT_GE(ui->atlas_restarts(), 1u);
+    const Picture again = draw(probe);
+    ASSERT_EQ(again.rgba.size(), fresh.rgba.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < fresh.rgba.size(); ++i) {
+        differing += fresh.rgba[i] != again.rgba[i];
+    }
+    EXPECT_EQ(differing, 0u);
+}

@@ -37,6 +37,8 @@ class UiRenderer {
     std::size_t cached_texts() const { return layouts_.size(); }
     // Draw calls of the last draw().
     int last_draw_calls() const { return draw_calls_; }
+    // How often the atlas filled up and started again.
+    std::uint64_t atlas_restarts() const { return atlas_.generation(); }
 
     // Pictures up to this size (each side) go into the atlas.
     static constexpr int atlas_picture_limit = 512;
