@@ -2,13 +2,14 @@
 // fingers on the joystick and the pedal buttons, a tilt vector, fingers on the arrows, a virtual
 // SDL game controller, and the keyboard. A scripted player (the artificial driver's judgement,
 // without its hands) decides what it wants each frame; only the input path differs. Every type
-// finishes the race, and its best lap is within a few per cent of the keyboard's.
+// finishes the race's two laps within a few per cent of the keyboard's time.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -50,7 +51,10 @@ class Intencion {
             return std::nullopt;
         }
         if (!driver_) {
-            driver_ = std::make_unique<platform::AiDriver>(ia->path, ia->settings);
+            // A shade below the robots' pace: a player's hands on a touch screen leave some margin.
+            platform::AiSettings ajustes = ia->settings;
+            ajustes.pace = std::min(ajustes.pace, 0.85f);
+            driver_ = std::make_unique<platform::AiDriver>(ia->path, ajustes);
         }
         platform::Vehicle& v = *raiz->vehicle();
         const platform::VehicleInputs antes = v.inputs();
@@ -90,12 +94,6 @@ std::optional<glm::vec2> centro(platform::Engine& motor, const std::string& nomb
         }
     }
     return std::nullopt;
-}
-
-double segundos(const std::string& vuelta) {
-    int m = 0, s = 0, c = 0;
-    EXPECT_EQ(std::sscanf(vuelta.c_str(), "%d:%d:%d", &m, &s, &c), 3) << vuelta;
-    return m * 60.0 + s + c / 100.0;
 }
 
 platform::VehicleRoot* raiz_carro(platform::Engine& motor) {
@@ -312,6 +310,11 @@ class ControlesVueltaTest : public CarreraTest {
             }
             if (const auto q = intencion->quiere(motor)) {
                 manos.mover(motor, *q);
+                if (std::getenv("H7DEBUG") && motor.clock().frame_count() % 30 == 0) {
+                    auto* r = raiz_carro(motor);
+                    std::cout << "t=" << motor.clock().time() << " want s=" << q->steering << " th=" << q->throttle << " br=" << q->brake
+                              << " | in s=" << r->inputs().steering << " th=" << r->inputs().throttle << " br=" << r->inputs().brake << " v=" << r->speed() << "\n";
+                }
             }
         };
         std::ostringstream out, err;
@@ -320,15 +323,13 @@ class ControlesVueltaTest : public CarreraTest {
         return out.str().empty() ? nlohmann::json::object() : nlohmann::json::parse(out.str());
     }
 
-    // The race ran all its laps; its best lap in seconds.
-    double vuelta(const nlohmann::json& linea) {
+    // The race ran all its laps; the seconds from the start lights' "GO!" to the last lap's end.
+    double tiempo(const nlohmann::json& linea) {
         EXPECT_TRUE(linea.value("ended", false)) << linea.dump();
         EXPECT_EQ(linea.value("laps", 0), 2) << linea.dump();
-        if (!linea.contains("best_lap") || !linea.at("best_lap").is_string()) {
-            ADD_FAILURE() << "no best lap: " << linea.dump();
-            return 0.0;
-        }
-        return segundos(linea.at("best_lap").get<std::string>());
+        std::cout << linea.dump() << "\n";
+        // The start sequence lasts fifteen seconds; the race stops two frames after its end.
+        return linea.value("simulated_seconds", 0.0) - 15.0 - 2.0 / 30.0;
     }
 
     std::unique_ptr<circuito_app::Game> juego_;
@@ -338,9 +339,9 @@ class ControlesVueltaTest : public CarreraTest {
 
 TEST_F(ControlesVueltaTest, EveryControlTypeFinishesTheRaceWithinAFewPerCentOfTheKeyboard) {
     Teclado teclado;
-    const double referencia = vuelta(correr(Control::GAMEPAD, teclado));
-    ASSERT_GT(referencia, 0.0);
-    std::cout << "keyboard: best lap " << referencia << " s\n";
+    const double referencia = tiempo(correr(Control::GAMEPAD, teclado));
+    ASSERT_GT(referencia, 20.0);
+    std::cout << "keyboard: two laps in " << referencia << " s\n";
 
     struct Caso {
         const char* nombre;
@@ -358,8 +359,8 @@ TEST_F(ControlesVueltaTest, EveryControlTypeFinishesTheRaceWithinAFewPerCentOfTh
         TearDown();
         SetUp();
         const auto manos = c.manos();
-        const double t = vuelta(correr(c.control, *manos));
-        std::cout << c.nombre << ": best lap " << t << " s\n";
+        const double t = tiempo(correr(c.control, *manos));
+        std::cout << c.nombre << ": two laps in " << t << " s\n";
         EXPECT_NEAR(t, referencia, referencia * 0.05) << c.nombre << " against the keyboard";
     }
 }

@@ -5,6 +5,9 @@
 #include "platform/engine.h"
 #include "platform/input/input.h"
 #include "platform/input/key_map.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 
 namespace platform {
 namespace {
@@ -40,6 +43,24 @@ TEST(InputPolls, APressAndReleaseInOnePollCountOnce) {
     e.run_frame();
     EXPECT_TRUE(in.key(Key::r));
     EXPECT_FALSE(in.key_went_down(Key::r));
+}
+
+TEST(InputPolls, AClickWhoseReleaseCameInTheSamePollPressesTheButtonOnce) {
+    Engine e;
+    SceneObject& canvas = e.create_object("Canvas");
+    canvas.add<Canvas>();
+    SceneObject& o = canvas.create_child("btn");
+    o.add<RectTransform>().set_fixed({0.0f, 0.0f}, {100.0f, 100.0f}, {200.0f, 80.0f});
+    int presses = 0;
+    o.add<Button>([&presses] { ++presses; });
+    e.run_frame();
+    e.input().set_pointer_position({120.0f, 110.0f});
+    e.input().set_pointer_button(0, true);
+    e.input().set_pointer_button(0, false);
+    e.run_frame();
+    EXPECT_EQ(presses, 1);
+    e.run_frame();
+    EXPECT_EQ(presses, 1);
 }
 
 TEST(InputPolls, GamepadAAndBAreEnterAndBackForMenus) {

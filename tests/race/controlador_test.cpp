@@ -9,8 +9,9 @@
 #include "fixture_carrera.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/engine_sound.h"
+#include "platform/touch_fingers.h"
 #include "platform/ui/image.h"
-#include "platform/ui/pointer_events.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
 #include "race/MobileInputGet.h"
 #include "rules/cls_LogicaNegocio.h"
@@ -392,22 +393,24 @@ TEST_F(ControladorTest, HeldOnScreenButtonsDriveTheCarUntilReleased) {
     cls_LogicaNegocio::g_obj_InfoUsuarioActual.prd_TipoControl = cls_LogicaNegocio::enum_TipoControl::FLECHAS;
     auto& ctl = cargar("E-B1_001a1");
     hasta_segundo(ctl, 15);
-    auto* acelerador =
-        objeto("Canvas/PanelControles/PanelControlesFlechas/btn_Acelerador").get<platform::PointerEvents>();
-    auto* derecha =
-        objeto("Canvas/PanelControles/PanelControlesFlechas/btn_Derecha").get<platform::PointerEvents>();
-    acelerador->on_down();
-    derecha->on_down();
+    const auto centro = [&](const char* ruta) {
+        return objeto(ruta).get<platform::RectTransform>()->canvas_rect().centre();
+    };
+    // Two fingers at once: one on the throttle, one on the right arrow.
+    test_touch::Fingers dedos(motor_);
+    dedos.down(1, centro("Canvas/PanelControles/PanelControlesFlechas/btn_Acelerador"));
+    dedos.down(2, centro("Canvas/PanelControles/PanelControlesFlechas/btn_Derecha"));
+    dedos.frame();
     auto* holder = objeto("ControlesTactiles").get<content::RaceTouchButtons>();
     EXPECT_FLOAT_EQ(holder->pressed.throttle, 1.0f);
-    motor_.run_frames(10);
+    for (int i = 0; i < 10; ++i) dedos.frame();
     EXPECT_FLOAT_EQ(holder->throttle(), 1.0f);
     auto* car = carro().get<content::RaceVehicle>();
     EXPECT_FLOAT_EQ(car->throttle_input(), 1.0f);
     EXPECT_FLOAT_EQ(car->inputs().steering, 1.0f);
-    acelerador->on_up();
-    derecha->on_up();
-    motor_.run_frames(10);
+    dedos.up(1);
+    dedos.up(2);
+    for (int i = 0; i < 10; ++i) dedos.frame();
     EXPECT_FLOAT_EQ(car->throttle_input(), 0.0f);
     EXPECT_FLOAT_EQ(car->inputs().steering, 0.0f);
 }

@@ -107,10 +107,12 @@ class RaceTouchButtons final : public platform::TouchButtons, public puerto::Tou
     bool boost() const override { return state.boost; }
 };
 
-// Presses the button holder's buttons from the keys every frame.
+// Presses the button holder's buttons from the keys every frame, and every physics step so that
+// what the on-screen buttons hold reaches the car in the step it was pressed in.
 class RaceKeysToButtons final : public platform::Behaviour {
   public:
     void on_update() override;
+    void on_fixed_update() override { on_update(); }
 };
 
 class RaceJoystick final : public platform::OnScreenJoystickComponent, public puerto::JoystickPort {

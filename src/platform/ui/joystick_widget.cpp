@@ -24,7 +24,7 @@ glm::vec2 JoystickWidget::axes_for(glm::vec2 offset, float travel, float dead_zo
     return {axis(offset.x), -axis(offset.y)};
 }
 
-void JoystickWidget::on_update() {
+void JoystickWidget::refresh() {
     auto* rect = owner().get<RectTransform>();
     if (rect == nullptr) {
         return;

@@ -31,12 +31,14 @@ class JoystickWidget : public TouchControl {
     // The touch that holds the knob, if any.
     std::optional<int> captured_touch() const { return touch_; }
 
-    void on_update() override;
     void on_destroy() override;
 
     // Finger offset from the centre (canvas units, y down) to axes, each on its own: a dead zone
     // about 0, rescaled so that the axis leaves 0 smoothly at its edge, full at `travel`.
     static glm::vec2 axes_for(glm::vec2 offset, float travel, float dead_zone);
+
+  protected:
+    void refresh() override;
 
   private:
     void publish();

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-void TouchButton::on_update() {
+void TouchButton::refresh() {
     const auto* rect = owner().get<RectTransform>();
     const std::vector<JoystickWidget*> sticks = engine().scene().find_components<JoystickWidget>();
     const auto taken = [&](int id) {

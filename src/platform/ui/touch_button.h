@@ -17,8 +17,10 @@ class TouchButton : public TouchControl {
     // Fingers on it now.
     int fingers() const { return fingers_; }
 
-    void on_update() override;
     void on_destroy() override;
+
+  protected:
+    void refresh() override;
 
   private:
     void set_held(bool held);

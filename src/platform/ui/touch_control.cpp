@@ -32,6 +32,17 @@ bool touch_reaches(Engine& engine, const SceneObject& object, glm::vec2 point) {
     return false;
 }
 
+void TouchControl::on_fixed_update() {
+    if (refreshed_frame_ != engine().clock().frame_count()) {
+        refreshed_frame_ = engine().clock().frame_count();
+        refresh();
+    }
+}
+
+void TouchControl::on_update() {
+    on_fixed_update();
+}
+
 void TouchControl::apply_look(bool held) {
     auto* rect = owner().get<RectTransform>();
     if (rect != nullptr && !sized_) {

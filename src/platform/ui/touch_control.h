@@ -3,6 +3,7 @@
 // under something drawn above it), and the look of a control on a desktop where no finger has
 // touched the screen yet: smaller and fainter, shrunk into the screen corner it is nearest, out
 // of the way of a player at the keyboard.
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -43,11 +44,19 @@ class TouchControl : public Behaviour {
     // Whether it shows compact now.
     bool compact() const { return compact_; }
 
+    // The frame's touches are read at its first physics step, so that what they press reaches
+    // the car in that same step; in frames without one (a paused race) at the frame's update.
+    void on_fixed_update() final;
+    void on_update() final;
+
   protected:
+    // Reads the frame's touches and updates the control; once a frame.
+    virtual void refresh() = 0;
     // Call every frame: sizes the control and sets the opacity of its images (itself and children).
     void apply_look(bool held);
 
   private:
+    std::uint64_t refreshed_frame_ = ~std::uint64_t{0};
     bool sized_ = false;
     glm::vec2 full_size_{0.0f};
     glm::vec2 full_position_{0.0f};
