@@ -198,6 +198,23 @@ TEST_F(ListFixture, DraggingScrollsAndTheReleaseClicksNothingWhileATapStillClick
     EXPECT_EQ(presses.size(), 1u);
 }
 
+TEST_F(ListFixture, TheWheelScrollsTheListUnderThePointerOnly) {
+    Input& in = e.input();
+    in.set_pointer_position({300, 200});
+    in.add_wheel({0, -2});  // two notches towards the player: down the list
+    e.run_frame();
+    EXPECT_FLOAT_EQ(view->offset().y, 2 * view->wheel_step);
+    e.run_frame();
+    EXPECT_FLOAT_EQ(view->offset().y, 2 * view->wheel_step) << "a notch counts in one frame";
+    in.add_wheel({0, 1});
+    e.run_frame();
+    EXPECT_FLOAT_EQ(view->offset().y, view->wheel_step);
+    in.set_pointer_position({700, 200});  // beside the list
+    in.add_wheel({0, -3});
+    e.run_frame();
+    EXPECT_FLOAT_EQ(view->offset().y, view->wheel_step);
+}
+
 TEST_F(ListFixture, FocusMovingDownTheListScrollsItIntoView) {
     key(Key::down);
     EXPECT_EQ(focused(), "card0") << "the first press shows the focus on the first button";
