@@ -51,9 +51,10 @@ cls_Pantalla_EstadoMantenimiento::Look cls_Pantalla_EstadoMantenimiento::look_fo
 
 std::string cls_Pantalla_EstadoMantenimiento::state_text(float state) {
     const float percent = state * 100.0f;
-    char digits[32];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, percent);
-    std::string text = error == std::errc{} ? std::string(digits, end) : std::string("0");
+    char digits[32] = {};
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits - 1, percent);
+    std::string text = written.ec == std::errc{} ? std::string(digits, static_cast<std::size_t>(written.ptr - digits))
+                                                  : std::string("0");
     // The number culture's decimal separator, as the rest of the screen's figures.
     const std::string culture = cls_LogicaNegocio::mtd_Plataforma().settings().culture;
     if (culture.rfind("es", 0) == 0) {
