@@ -135,13 +135,14 @@ TEST_F(PostRace, MaintenanceStateColourAdviceAndOffer) {
         for (int i = 0; i < 4; ++i) {
             EXPECT_NEAR(look.colour[i], c.colour[i], 1e-6f) << i;
         }
-        // The text keeps the state's fraction: only whole per cents read as whole numbers.
-        EXPECT_EQ(field_text("g_txtEstadoMantenimiento").substr(0, std::string(c.shown).size() - 1),
-                  std::string(c.shown).substr(0, std::string(c.shown).size() - 1));
+        EXPECT_EQ(field_text("g_txtEstadoMantenimiento"), c.shown);
     }
     EXPECT_FALSE(cls_Pantalla_EstadoMantenimiento::look_for(1.5f).changes) << "above 100 % changes nothing";
     EXPECT_EQ(cls_Pantalla_EstadoMantenimiento::state_text(0.5f), "50%");
-    EXPECT_EQ(cls_Pantalla_EstadoMantenimiento::state_text(0.355f).rfind("35.5", 0), 0u);
+    // The fraction is kept to hundredths, without the noise of single precision.
+    EXPECT_EQ(cls_Pantalla_EstadoMantenimiento::state_text(0.355f), "35.5%");
+    EXPECT_EQ(cls_Pantalla_EstadoMantenimiento::state_text(0.1234f), "12.34%");
+    EXPECT_EQ(cls_Pantalla_EstadoMantenimiento::state_text(0.8f - 0.2f - 0.3f), "30%");
 }
 
 TEST_F(PostRace, ServicePaysAndRestoresTheCarThenLeadsToEvents) {
@@ -154,7 +155,7 @@ TEST_F(PostRace, ServicePaysAndRestoresTheCarThenLeadsToEvents) {
     const auto after = saved();
     EXPECT_EQ(after.prd_bolivares, 80000 - cost);
     EXPECT_FLOAT_EQ(after.prd_VehiculosObtenidos->front().prd_estado_mantenimiento, 1.0f);
-    EXPECT_EQ(field_text("g_txtEstadoMantenimiento").rfind("30", 0), 0u) << "the labels keep their values";
+    EXPECT_EQ(field_text("g_txtEstadoMantenimiento"), "30%") << "the labels keep their values";
     driver_->press_operation("mtd_Boton_CerrarVentana_MantenimientoSucces", nullptr);
     engine_.run_frame();
     EXPECT_EQ(scene(), "screen_Eventos");
