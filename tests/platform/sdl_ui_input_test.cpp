@@ -92,7 +92,8 @@ TEST(SdlUiInput, TheWheelScrollsAndKeysPressTheFocusedButton) {
     const UiDrawList drawn = gather_ui(*engine, {640, 360});
     int rings = 0;
     for (const auto& c : drawn.commands) {
-        if (const auto* i = std::get_if<UiImage>(&c); i != nullptr && i->border_width > 0 && i->colour.a == 0) {
+        if (const auto* i = std::get_if<UiImage>(&c);
+            i != nullptr && i->border_width > 0 && i->colour.a == 0) {
             ++rings;
         }
     }

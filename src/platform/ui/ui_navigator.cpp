@@ -91,7 +91,8 @@ float gap(float a0, float a1, float b0, float b1) {
 // that the widget straight ahead wins over a nearer one off to the side. Within a scroll view the
 // next item of the list comes first, even when it is scrolled out of sight and something outside
 // the view is nearer.
-Selectable* nearest_of(const std::vector<Candidate>& list, const Candidate& from, glm::vec2 dir, bool same_view) {
+Selectable* nearest_of(const std::vector<Candidate>& list, const Candidate& from, glm::vec2 dir,
+                       bool same_view) {
     const glm::vec2 c = from.rect.centre();
     Selectable* best = nullptr;
     float best_score = std::numeric_limits<float>::max();
@@ -104,11 +105,10 @@ Selectable* nearest_of(const std::vector<Candidate>& list, const Candidate& from
         if (along <= 1.0f) {
             continue;
         }
-        const float side = dir.x != 0.0f
-                               ? gap(from.rect.y, from.rect.y + from.rect.height, other.rect.y,
-                                     other.rect.y + other.rect.height)
-                               : gap(from.rect.x, from.rect.x + from.rect.width, other.rect.x,
-                                     other.rect.x + other.rect.width);
+        const float side = dir.x != 0.0f ? gap(from.rect.y, from.rect.y + from.rect.height, other.rect.y,
+                                               other.rect.y + other.rect.height)
+                                         : gap(from.rect.x, from.rect.x + from.rect.width, other.rect.x,
+                                               other.rect.x + other.rect.width);
         const float centre_side = std::abs(dir.x != 0.0f ? d.y : d.x);
         const float score = along + 3.0f * side + 0.25f * centre_side;
         if (score < best_score) {

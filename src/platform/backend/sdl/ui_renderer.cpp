@@ -81,7 +81,7 @@ void main() {
 )";
 
 // Glyphs, pictures and plain rectangles, the bulk of the pixels, take the simplest program there
-// is: a texture times a colour, which Mesa's software rasteriser draws on its fast path.
+// is, a texture times a colour: on a software rasteriser every step a pixel takes costs.
 constexpr const char* plain_vertex = R"(
 layout(location = 0) in vec4 a_pos_uv;
 layout(location = 1) in vec4 a_top;
@@ -180,8 +180,9 @@ UiRenderer::UiRenderer(GlFlavour flavour, SceneRenderer& scene, TextRasteriser& 
     std::vector<std::uint16_t> indices(max_quads * 6);
     for (std::size_t q = 0; q < max_quads; ++q) {
         const auto base = static_cast<std::uint16_t>(q * 4);
-        const std::uint16_t quad[6] = {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
-                                       base, static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 3)};
+        const std::uint16_t quad[6] = {
+            base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
+            base, static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 3)};
         std::copy_n(quad, 6, indices.data() + q * 6);
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
@@ -220,8 +221,8 @@ void UiRenderer::flush() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, batch_texture_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
     ++draw_calls_;
     vertices_.clear();
@@ -401,8 +402,7 @@ UiRenderer::TextLayout& UiRenderer::layout(const TextKey& key) {
         const int skip = text_.line_height(size, key.bold);
         const int height = text_.font_height(size, key.bold);
         int block_w = 0;
-        for (int w : widths)
-            block_w = std::max(block_w, w);
+        for (int w : widths) block_w = std::max(block_w, w);
         out.fill.clear();
         out.outline.clear();
         out.size = {static_cast<float>(block_w + 2 * key.outline),
@@ -425,7 +425,8 @@ UiRenderer::TextLayout& UiRenderer::layout(const TextKey& key) {
                 if (key.outline > 0) {
                     const AtlasGlyph& o = glyph(item.code, size, key.bold, key.outline);
                     if (o.size.x > 0)
-                        out.outline.push_back({{x - key.outline, top - key.outline}, glm::vec2(o.size), o.uv});
+                        out.outline.push_back(
+                            {{x - key.outline, top - key.outline}, glm::vec2(o.size), o.uv});
                 }
             }
         }
@@ -442,8 +443,9 @@ void UiRenderer::draw_text(const UiText& t, const CanvasScale& scale) {
     // Laid out at the window's pixel size, so text stays sharp at every resolution.
     const int pixel_size = std::clamp(static_cast<int>(std::lround(t.size * scale.text_scale())), 1, 512);
     const int wrap = t.wrap ? std::max(1, static_cast<int>(std::floor(t.rect.width * scale.scale.x))) : 0;
-    const int outline =
-        t.outline_width > 0.0f ? std::max(1, static_cast<int>(std::lround(t.outline_width * scale.text_scale()))) : 0;
+    const int outline = t.outline_width > 0.0f
+                            ? std::max(1, static_cast<int>(std::lround(t.outline_width * scale.text_scale())))
+                            : 0;
     TextLayout& l = layout({t.text, pixel_size, t.bold, wrap, t.align_h, t.tabular, outline});
     l.last_frame = frame_;
     if (l.fill.empty() && l.outline.empty())

@@ -71,9 +71,9 @@ class UiRenderer {
     };
     struct GlyphKeyHash {
         std::size_t operator()(const GlyphKey& k) const {
-            return std::hash<std::uint64_t>()((static_cast<std::uint64_t>(k.code) << 24) ^
-                                              (static_cast<std::uint64_t>(k.pixel_size) << 4) ^
-                                              (static_cast<std::uint64_t>(k.outline) << 1) ^ (k.bold ? 1u : 0u));
+            return std::hash<std::uint64_t>()(
+                (static_cast<std::uint64_t>(k.code) << 24) ^ (static_cast<std::uint64_t>(k.pixel_size) << 4) ^
+                (static_cast<std::uint64_t>(k.outline) << 1) ^ (k.bold ? 1u : 0u));
         }
     };
     struct AtlasGlyph {
