@@ -42,12 +42,12 @@ Rgb pixel(float x, float y, float aspect) {
         Rgb c = mix(sky_top, sky_low, std::pow(y / horizon, 1.6f));
         // The sun: a disc cut by bands that widen towards the horizon.
         const float dx = (x - 0.5f) * aspect;
-        const float dy = y - 0.40f;
-        const float r = 0.23f;
+        const float dy = y - 0.42f;
+        const float r = 0.19f;
         if (dx * dx + dy * dy < r * r) {
-            const float t = (y - (0.40f - r)) / (2 * r);
+            const float t = (y - (0.42f - r)) / (2 * r);
             const float band = std::fmod((horizon - y) * 60.0f, 1.0f);
-            const bool cut = y > 0.40f && band < (y - 0.40f) / r * 0.55f;
+            const bool cut = y > 0.42f && band < (y - 0.42f) / r * 0.55f;
             if (!cut) {
                 c = mix(sun_top, sun_low, t);
             }

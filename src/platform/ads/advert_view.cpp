@@ -22,7 +22,9 @@ constexpr glm::vec4 kGold{1.0f, 0.80f, 0.25f, 1.0f};
 SceneObject& child(Engine& engine, SceneObject& parent, const char* name, glm::vec2 anchor, glm::vec2 pos,
                    glm::vec2 size) {
     SceneObject& o = engine.create_object(name, &parent);
-    o.add<RectTransform>().set_fixed(anchor, pos, size);
+    auto& rect = o.add<RectTransform>();
+    rect.set_fixed(anchor, pos, size);
+    rect.pivot = anchor;  // `pos` runs from the anchored corner or edge
     return o;
 }
 
@@ -47,7 +49,7 @@ AdvertView& AdvertView::attach(Engine& engine) {
         }
     }
     if (!engine.resources().has_picture(kOfflineAdvertPicture)) {
-        engine.resources().add_picture(kOfflineAdvertPicture, make_advert_picture(640, 360));
+        engine.resources().add_picture(kOfflineAdvertPicture, make_advert_picture(1280, 720));
     }
     SceneObject& root = engine.create_object(kObjectName);
     auto& view = root.add<AdvertView>();
@@ -81,9 +83,9 @@ void AdvertView::build() {
     badge_text.add<RectTransform>().set_stretch();
     label(badge_text, "Ad", 20, {0.08f, 0.05f, 0.12f, 1.0f}, TextAnchor::middle_center, true).shadow = {};
 
-    label(child(e, screen, "Headline", {0.5f, 0.0f}, {0.0f, 70.0f}, {1100.0f, 90.0f}), "TURBO TYRES", 72,
+    label(child(e, screen, "Headline", {0.5f, 0.0f}, {0.0f, 24.0f}, {1100.0f, 96.0f}), "TURBO TYRES", 72,
           kInk, TextAnchor::middle_center, true);
-    label(child(e, screen, "Tagline", {0.5f, 0.0f}, {0.0f, 160.0f}, {1100.0f, 44.0f}),
+    label(child(e, screen, "Tagline", {0.5f, 0.0f}, {0.0f, 124.0f}, {1100.0f, 44.0f}),
           "Grip for every corner of every circuit.", 30, kInk, TextAnchor::middle_center, false);
 
     SceneObject& band = e.create_object("Band", &screen);
