@@ -384,3 +384,76 @@ TEST_F(ControlesVueltaTest, AGamepadPulledOutMidRacePausesTheRace) {
     });
     EXPECT_EQ(escala_al_salir, 0.0f) << "the race pauses when its controller goes away";
 }
+
+// Nobody drives here: the hands only press the race's keys and buttons.
+class Quietas final : public Manos {
+  public:
+    void mover(platform::Engine&, const platform::VehicleInputs&) override {}
+};
+
+TEST_F(ControlesVueltaTest, RaceKeysFollowTheKeyMapAndTheGamepadsButtons) {
+    const auto vista_frontal = [](platform::Engine& motor) {
+        platform::SceneObject* carro =
+            cls_LogicaNegocio::mtd_ObjetoDeRef(motor, cls_ControlGeneral::g_objFisicoCarroSeleccionado);
+        const platform::SceneObject* frontal = carro != nullptr ? carro->find_child("Camara_Front") : nullptr;
+        return frontal != nullptr && frontal->active_self();
+    };
+    struct Paso {
+        const char* que;
+        std::function<void(platform::Input&)> pulsar;
+        bool frontal;
+        float escala;  // the time scale: 0 while paused
+    };
+    const auto tecla = [](platform::Key k) {
+        return [k](platform::Input& in) {
+            in.set_key(k, true);
+            in.set_key(k, false);  // a tap inside one poll
+        };
+    };
+    const auto boton = [](int b) {
+        return [b](platform::Input& in) {
+            in.set_gamepad_button(0, b, true);
+            in.set_gamepad_button(0, b, false);
+        };
+    };
+    const Paso pasos[] = {
+        {"V is the camera key now", tecla(platform::Key::v), true, 1.0f},
+        {"C no longer is", tecla(platform::Key::c), true, 1.0f},
+        {"the gamepad's Y changes the camera", boton(3), false, 1.0f},
+        {"its Start pauses", boton(platform::Gamepad::button_start), false, 0.0f},
+        {"its B, the Back key, continues", boton(platform::Gamepad::button_b), false, 1.0f},
+        {"K is the pause key now", tecla(platform::Key::k), false, 0.0f},
+        {"and continues again", tecla(platform::Key::k), false, 1.0f},
+    };
+    Quietas quietas;
+    int paso = -1;
+    int cuadro = 0;
+    bool listo = false;
+    correr(Control::GAMEPAD, quietas, 15 * 30 + 40, [&](platform::Engine& motor) {
+        platform::Input& in = motor.input();
+        if (!listo) {
+            platform::KeyMap mapa = platform::KeyMap::defaults();
+            mapa.set(platform::Action::camera, 0, platform::Key::v);
+            mapa.set(platform::Action::pause, 0, platform::Key::k);
+            in.set_key_map(mapa);
+            in.gamepads().emplace_back().connected = true;
+            listo = true;
+        }
+        if (!cls_LogicaPrincipalEscena::g_bol_CarreraIniciada) {
+            return;
+        }
+        // Every other frame: check the last step, then take the next one.
+        if (++cuadro % 2 != 0) {
+            return;
+        }
+        if (paso >= 0 && paso < static_cast<int>(std::size(pasos))) {
+            const Paso& p = pasos[paso];
+            EXPECT_EQ(vista_frontal(motor), p.frontal) << p.que;
+            EXPECT_EQ(motor.clock().time_scale(), p.escala) << p.que;
+        }
+        if (++paso < static_cast<int>(std::size(pasos))) {
+            pasos[paso].pulsar(in);
+        }
+    });
+    EXPECT_GE(paso, static_cast<int>(std::size(pasos))) << "the race ended before every step ran";
+}
