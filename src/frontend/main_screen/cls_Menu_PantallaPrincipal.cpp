@@ -72,8 +72,9 @@ void cls_Menu_PantallaPrincipal::on_create() {
     cls_LogicaNegocio::mtd_Inicio_CargaInfoUsuario();
     cls_LogicaNegocio::mtd_EstablecerResolucionPantalla(cls_LogicaNegocio::enum_ResolucionPantalla::_1280x720);
     adopt_run_music();
-    if (platform::Image* map = backdrop_map.get()) {
-        screens::set_picture(map->owner(), "Images/Pistas/img_MapaPista_X004");
+    // The map stays as faint as the layout tints it.
+    if (platform::Image* map = backdrop_map.get(); map != nullptr && engine().resources().has_picture("Images/Pistas/img_MapaPista_X004")) {
+        map->picture = "Images/Pistas/img_MapaPista_X004";
     }
     // Start-up has just said which language the player reads.
     screens::apply_profile_language();
