@@ -265,4 +265,32 @@ wait-until scene screen_Eventos timeout 2
     EXPECT_LT(after.prd_bolivares, 300000 + 20000);
 }
 
+TEST_F(CareerLoop, AdvertAskedForFromEventsPaysTheOfferAndReturnsThere) {
+    std::string out;
+    ASSERT_EQ(run(R"(
+load screen_Principal
+frames 2
+press-op mtd_Boton_Aceptar_AvisarNuevasCaracteristicas
+press-op mtd_Boton_PremioDiario_NoAhora
+press-op mtd_Boton_Play
+wait-until scene screen_Eventos timeout 2
+frames 2
+press-op mtd_VerVideoPublicidad
+wait-until scene screen_VerAds timeout 2
+frames 30
+press-op mtd_MostrarVideoPublicitario
+wait-until scene screen_EstadoFinalVideoPublicidad timeout 90
+frames 2
+expect-field g_txtTotalGanancias "$ 3,500.00"
+expect-global money 83500
+expect-global coins_at_stake 0
+press-op mtd_SiguientePantalla
+wait-until scene screen_Eventos timeout 2
+)",
+                  out),
+              0)
+        << tail(out);
+    EXPECT_EQ(saved().prd_bolivares, 80000 + 3500);
+}
+
 }  // namespace
