@@ -247,3 +247,28 @@ TEST_F(CareerScreens, SpanishProfileReadsSpanishTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CareerScreens, FailedSaveIsADismissableNoticeOnTheMainScreen) {
+    store(new_profile());
+    open("screen_Principal");
+    EXPECT_FALSE(field_active("save_failure_notice"));
+    // The data folder becomes a plain file: no save can go through.
+    engine_.services().device().set_persistent_data_path(dir_ / "infodata.ovr");
+    driver_->press_operation("mtd_Boton_Premio_01", nullptr);
+    engine_.run_frame();
+    ASSERT_TRUE(field_active("save_failure_notice"));
+    EXPECT_NE(field_text("save_failure_text").find("saves again"), std::string::npos) << field_text("save_failure_text");
+    driver_->press_operation("dismiss_save_failure_notice", nullptr);
+    engine_.run_frame();
+    EXPECT_FALSE(field_active("save_failure_notice"));
+    // A later good save clears the failure; the notice stays away.
+    engine_.services().device().set_persistent_data_path(dir_);
+    driver_->press_operation("mtd_Boton_PremioDiarioGanancia_Aceptar", nullptr);
+    cls_LogicaNegocio::mtd_Actualizar_InfoUsuario();
+    engine_.run_frame();
+    EXPECT_FALSE(field_active("save_failure_notice"));
+}
+
+}  // namespace

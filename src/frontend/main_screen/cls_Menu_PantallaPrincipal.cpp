@@ -10,6 +10,7 @@
 #include "rules/cls_ControlGeneral.h"
 #include "rules/cls_LogicaNegocio.h"
 #include "rules/music_fondo_continua.h"
+#include "rules/save_failure.h"
 
 using CG = cls_ControlGeneral;
 using Conexion = cls_ControlGeneral::enum_HayConexInternet;
@@ -47,6 +48,8 @@ void cls_Menu_PantallaPrincipal::bindings(platform::Bindings<cls_Menu_PantallaPr
         .field("g_lblVersion", &C::g_lblVersion)
         .field("recovery_notice", &C::recovery_notice)
         .field("recovery_text", &C::recovery_text)
+        .field("save_failure_notice", &C::save_failure_notice)
+        .field("save_failure_text", &C::save_failure_text)
         .field("g_txtBolivares", &C::g_txtBolivares)
         .field("g_txtExperiencia", &C::g_txtExperiencia)
         .field("backdrop_map", &C::backdrop_map)
@@ -65,7 +68,8 @@ void cls_Menu_PantallaPrincipal::bindings(platform::Bindings<cls_Menu_PantallaPr
         .operation("mtd_Boton_CalificarApp_NoAhora", &C::mtd_Boton_CalificarApp_NoAhora)
         .operation("mtd_Boton_CalificarApp_Aceptar", &C::mtd_Boton_CalificarApp_Aceptar)
         .operation("mtd_ConectarseServidor", &C::mtd_ConectarseServidor)
-        .operation("dismiss_recovery_notice", &C::dismiss_recovery_notice);
+        .operation("dismiss_recovery_notice", &C::dismiss_recovery_notice)
+        .operation("dismiss_save_failure_notice", &C::dismiss_save_failure_notice);
 }
 
 void cls_Menu_PantallaPrincipal::on_create() {
@@ -119,6 +123,7 @@ void cls_Menu_PantallaPrincipal::on_start() {
 }
 
 void cls_Menu_PantallaPrincipal::on_update() {
+    show_save_failure();
     if (!g_bol_NoVerificarConexServidor) {
         mtd_VerificarConexServerRemoto();
     }
@@ -348,4 +353,21 @@ void cls_Menu_PantallaPrincipal::mtd_ActivarCalificarApp() {
 void cls_Menu_PantallaPrincipal::dismiss_recovery_notice() {
     CG::g_bol_PerfilIlegibleRecuperado = false;
     show(*this, recovery_notice, false);
+}
+
+void cls_Menu_PantallaPrincipal::show_save_failure() {
+    const bool pending = save_report::save_failure_notice_pending();
+    if (pending == screens::shown(*this, save_failure_notice)) {
+        return;
+    }
+    if (pending) {
+        screens::set_text(save_failure_text,
+                          screens::tr_format("main.save_failed", {save_report::save_failure().value_or("")}));
+    }
+    show(*this, save_failure_notice, pending);
+}
+
+void cls_Menu_PantallaPrincipal::dismiss_save_failure_notice() {
+    save_report::dismiss_save_failure_notice();
+    show(*this, save_failure_notice, false);
 }
