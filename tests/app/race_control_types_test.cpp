@@ -18,7 +18,6 @@
 
 #include "app/game.h"
 #include "platform/backend/headless/headless_backend.h"
-#include "race/fixture_carrera.h"
 #include "platform/backend/sdl/sdl_input.h"
 #include "platform/touch_fingers.h"
 #include "platform/ui/joystick_widget.h"
@@ -27,6 +26,7 @@
 #include "platform/vehicle/ai_driver.h"
 #include "platform/vehicle/driving_input.h"
 #include "platform/vehicle/vehicle_components.h"
+#include "race/fixture_carrera.h"
 
 using namespace prueba_carrera;
 using Control = cls_LogicaNegocio::enum_TipoControl;
@@ -151,7 +151,9 @@ class Mando final : public Manos {
             bombear(motor);
             return;
         }
-        const auto palo = [](float v) { return static_cast<Sint16>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); };
+        const auto palo = [](float v) {
+            return static_cast<Sint16>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+        };
         // A trigger's raw axis runs its whole range from released to pulled.
         const auto gatillo = [](float v) {
             return static_cast<Sint16>(std::lround(-32768.0f + std::clamp(v, 0.0f, 1.0f) * 65535.0f));
@@ -229,7 +231,8 @@ class Volante final : public Dedos {
         const float recorrido = w->owner().get<platform::RectTransform>()->canvas_rect().width * 0.5f;
         // The thumb's offset that gives this axis past the dead zone.
         const float a = std::clamp(direccion, -1.0f, 1.0f);
-        const float x = a == 0.0f ? 0.0f : std::copysign(w->dead_zone + std::fabs(a) * (1.0f - w->dead_zone), a);
+        const float x =
+            a == 0.0f ? 0.0f : std::copysign(w->dead_zone + std::fabs(a) * (1.0f - w->dead_zone), a);
         const glm::vec2 en = *aro + glm::vec2(x * recorrido, 0.0f);
         if (!dedos_->is_down(7)) {
             dedos_->down(7, *aro);  // on the knob first, as a thumb lands
@@ -245,7 +248,9 @@ class Flechas final : public Dedos {
         // The wheel turns towards a held arrow's full lock, and back when none is held, at the
         // car's steering rate: hold the arrow that brings it nearest to where it should be.
         const float paso = raiz_carro(motor)->params.steer_rate * static_cast<float>(motor.clock().delta());
-        const auto despues = [&](float objetivo) { return rueda_ + std::clamp(objetivo - rueda_, -paso, paso); };
+        const auto despues = [&](float objetivo) {
+            return rueda_ + std::clamp(objetivo - rueda_, -paso, paso);
+        };
         const float quiere = std::clamp(direccion, -1.0f, 1.0f);
         float mejor = 0.0f;
         for (float objetivo : {-1.0f, 1.0f}) {
@@ -293,7 +298,8 @@ class ControlesVueltaTest : public CarreraTest {
         platform::Options opciones_juego;
         opciones_juego.headless = true;
         opciones_juego.data_dir = carpeta_;
-        juego_ = std::make_unique<circuito_app::Game>(opciones_juego, std::make_unique<platform::HeadlessBackend>());
+        juego_ = std::make_unique<circuito_app::Game>(opciones_juego,
+                                                      std::make_unique<platform::HeadlessBackend>());
         juego_->engine().services().device().set_unique_identifier("device-race");
         circuito_app::RaceRun opciones;
         opciones.event_code = kEvento;
@@ -305,15 +311,18 @@ class ControlesVueltaTest : public CarreraTest {
                 ademas(motor);
             }
             // Hands on the controls from "GO!", when they show and the car is free.
-            if (!cls_LogicaPrincipalEscena::g_bol_CarreraIniciada || cls_LogicaPrincipalEscena::g_bol_FinCarrera) {
+            if (!cls_LogicaPrincipalEscena::g_bol_CarreraIniciada ||
+                cls_LogicaPrincipalEscena::g_bol_FinCarrera) {
                 return;
             }
             if (const auto q = intencion->quiere(motor)) {
                 manos.mover(motor, *q);
                 if (std::getenv("H7DEBUG") && motor.clock().frame_count() % 30 == 0) {
                     auto* r = raiz_carro(motor);
-                    std::cout << "t=" << motor.clock().time() << " want s=" << q->steering << " th=" << q->throttle << " br=" << q->brake
-                              << " | in s=" << r->inputs().steering << " th=" << r->inputs().throttle << " br=" << r->inputs().brake << " v=" << r->speed() << "\n";
+                    std::cout << "t=" << motor.clock().time() << " want s=" << q->steering
+                              << " th=" << q->throttle << " br=" << q->brake
+                              << " | in s=" << r->inputs().steering << " th=" << r->inputs().throttle
+                              << " br=" << r->inputs().brake << " v=" << r->speed() << "\n";
                 }
             }
         };

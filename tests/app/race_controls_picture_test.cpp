@@ -4,21 +4,21 @@
 // controls_<type>.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <algorithm>
 #include <map>
-#include <vector>
 #include <sstream>
+#include <vector>
 
 #include "app/game.h"
-#include "race/fixture_carrera.h"
 #include "platform/backend/sdl/png_file.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/ui/joystick_widget.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/touch_button.h"
+#include "race/fixture_carrera.h"
 
 using namespace prueba_carrera;
 using Control = cls_LogicaNegocio::enum_TipoControl;
@@ -76,12 +76,15 @@ class ControlesPantallaTest : public CarreraTest {
         o.audio = false;
         platform::Options opciones_juego;
         opciones_juego.data_dir = carpeta_;
-        juego_ = std::make_unique<circuito_app::Game>(opciones_juego, std::make_unique<platform::sdl::SdlBackend>(o));
+        juego_ = std::make_unique<circuito_app::Game>(opciones_juego,
+                                                      std::make_unique<platform::sdl::SdlBackend>(o));
         juego_->engine().services().device().set_unique_identifier("device-race");
         juego_->engine().input().set_touch_seen(tocado);
-        const fs::path archivo = (galeria != nullptr ? fs::path(galeria) : carpeta_) / ("controls_" + nombre + ".png");
+        const fs::path archivo =
+            (galeria != nullptr ? fs::path(galeria) : carpeta_) / ("controls_" + nombre + ".png");
         Foto f;
-        constexpr int cuadros = 330;  // the controls show from the ninth second, the start is at the fifteenth
+        constexpr int cuadros =
+            330;  // the controls show from the ninth second, the start is at the fifteenth
         circuito_app::RaceRun opciones;
         opciones.event_code = "E-B1_001a1";
         opciones.max_frames = cuadros;
