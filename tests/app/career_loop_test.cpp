@@ -293,4 +293,30 @@ wait-until scene screen_Eventos timeout 2
     EXPECT_EQ(saved().prd_bolivares, 80000 + 3500);
 }
 
+TEST_F(CareerLoop, TheReadmesCareerScriptRunsAsItStands) {
+    // The README's second script block: a new player from the first screen into a race and back.
+    std::ifstream readme(fs::path(CIRCUITO_SOURCE_DIR) / "README.md");
+    std::string line, block;
+    int blocks = 0;
+    bool inside = false;
+    while (std::getline(readme, line)) {
+        if (!inside && line == "```circuito-script") {
+            inside = true;
+            ++blocks;
+            block.clear();
+        } else if (inside && line == "```") {
+            inside = false;
+            if (blocks == 2) {
+                break;
+            }
+        } else if (inside) {
+            block += line + "\n";
+        }
+    }
+    ASSERT_EQ(blocks, 2) << "README.md has no second circuito-script block";
+    std::string out;
+    EXPECT_EQ(run(block, out), 0) << tail(out);
+    EXPECT_EQ(saved().prd_CarrerasJugadas, 1);
+}
+
 }  // namespace
