@@ -1,6 +1,6 @@
 // A race driven through each control type's own input path, as a player's hands would drive it:
 // fingers on the joystick and the pedal buttons, a tilt vector, fingers on the arrows, a virtual
-// SDL game controller, and the keyboard. A scripted player (the artificial driver's judgement,
+// SDL game controller, the keyboard, and on a desktop the keys leaning the tilt stand-in. A scripted player (the artificial driver's judgement,
 // without its hands) decides what it wants each frame; only the input path differs. Every type
 // finishes the race's two laps within a few per cent of the keyboard's time.
 #include <gtest/gtest.h>
@@ -8,7 +8,6 @@
 #include <SDL.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -281,6 +280,28 @@ class Inclinacion final : public Dedos {
     float x_ = 0.0f;
 };
 
+// A desktop with no accelerometer: the keys press the pedals and lean the SDL backend's tilt
+// stand-in, which the tilt steering reads as it would a phone's.
+class TeclasInclinacion final : public Manos {
+  public:
+    void mover(platform::Engine& motor, const platform::VehicleInputs& q) override {
+        platform::Input& in = motor.input();
+        // The hand feels the lean it holds: lean towards the steering the turn asks for.
+        const float ahora = in.tilt().x;
+        in.set_key(platform::Key::right, q.steering > ahora + 0.05f);
+        in.set_key(platform::Key::left, q.steering < ahora - 0.05f);
+        in.set_key(platform::Key::up, gas_.paso(q.throttle));
+        in.set_key(platform::Key::down, freno_.paso(q.brake));
+        in.set_key(platform::Key::space, q.handbrake > 0.5f);
+        // What the backend does after each poll: the stand-in leans for the next frame.
+        sdl_.end_frame(in, static_cast<float>(motor.clock().unscaled_delta()));
+    }
+
+  private:
+    platform::sdl::SdlInput sdl_;
+    Pulsos gas_, freno_;
+};
+
 class ControlesVueltaTest : public CarreraTest {
   protected:
     void TearDown() override {
@@ -317,13 +338,6 @@ class ControlesVueltaTest : public CarreraTest {
             }
             if (const auto q = intencion->quiere(motor)) {
                 manos.mover(motor, *q);
-                if (std::getenv("H7DEBUG") && motor.clock().frame_count() % 30 == 0) {
-                    auto* r = raiz_carro(motor);
-                    std::cout << "t=" << motor.clock().time() << " want s=" << q->steering
-                              << " th=" << q->throttle << " br=" << q->brake
-                              << " | in s=" << r->inputs().steering << " th=" << r->inputs().throttle
-                              << " br=" << r->inputs().brake << " v=" << r->speed() << "\n";
-                }
             }
         };
         std::ostringstream out, err;
@@ -362,6 +376,7 @@ TEST_F(ControlesVueltaTest, EveryControlTypeFinishesTheRaceWithinAFewPerCentOfTh
         {"tilt", Control::ACELEROMETRO, [] { return std::make_unique<Inclinacion>(); }},
         {"arrows", Control::FLECHAS, [] { return std::make_unique<Flechas>(); }},
         {"gamepad", Control::GAMEPAD, [] { return std::make_unique<Mando>(); }},
+        {"tilt from keys", Control::ACELEROMETRO, [] { return std::make_unique<TeclasInclinacion>(); }},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
