@@ -24,9 +24,8 @@ class CareerLoop : public ::testing::Test {
     fs::path dir;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("circuito_career_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("circuito_career_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir / "data");
     }
@@ -37,8 +36,9 @@ class CareerLoop : public ::testing::Test {
         const fs::path file = dir / "script.txt";
         std::ofstream(file) << script;
         const fs::path binary = fs::path(CIRCUITO_BIN_DIR) / "circuito";
-        const std::string command = "SDL_AUDIODRIVER=dummy '" + binary.string() + "' --headless --autoplay --data-dir '" +
-                                    (dir / "data").string() + "' --script '" + file.string() + "' 2>&1";
+        const std::string command = "SDL_AUDIODRIVER=dummy '" + binary.string() +
+                                    "' --headless --autoplay --data-dir '" + (dir / "data").string() +
+                                    "' --script '" + file.string() + "' 2>&1";
         FILE* pipe = ::popen(command.c_str(), "r");
         if (pipe == nullptr) {
             return -1;
@@ -55,7 +55,9 @@ class CareerLoop : public ::testing::Test {
     static std::string tail(const std::string& output) {
         return output.size() > 1500 ? output.substr(output.size() - 1500) : output;
     }
-    cls_Jugador_InfoUsuario saved() const { return cls_Persistencia(dir / "data").mtd_Obtener_InfoUsuario().value(); }
+    cls_Jugador_InfoUsuario saved() const {
+        return cls_Persistencia(dir / "data").mtd_Obtener_InfoUsuario().value();
+    }
 };
 
 TEST_F(CareerLoop, NewPlayerRacesIsPaidChangesSettingsAndFindsThemAfterARestart) {

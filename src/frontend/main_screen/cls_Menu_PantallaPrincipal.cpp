@@ -59,7 +59,8 @@ void cls_Menu_PantallaPrincipal::bindings(platform::Bindings<cls_Menu_PantallaPr
         .operation("mtd_Boton_About", &C::mtd_Boton_About)
         .operation("open_shop", &C::open_shop)
         .operation("mtd_Boton_SalirJuego", &C::mtd_Boton_SalirJuego)
-        .operation("mtd_Boton_Aceptar_AvisarNuevasCaracteristicas", &C::mtd_Boton_Aceptar_AvisarNuevasCaracteristicas)
+        .operation("mtd_Boton_Aceptar_AvisarNuevasCaracteristicas",
+                   &C::mtd_Boton_Aceptar_AvisarNuevasCaracteristicas)
         .operation("mtd_Boton_PremioDiario_NoAhora", &C::mtd_Boton_PremioDiario_NoAhora)
         .operation("mtd_Boton_Premio_01", &C::mtd_Boton_Premio_01)
         .operation("mtd_Boton_Premio_02", &C::mtd_Boton_Premio_02)
@@ -74,10 +75,12 @@ void cls_Menu_PantallaPrincipal::bindings(platform::Bindings<cls_Menu_PantallaPr
 
 void cls_Menu_PantallaPrincipal::on_create() {
     cls_LogicaNegocio::mtd_Inicio_CargaInfoUsuario();
-    cls_LogicaNegocio::mtd_EstablecerResolucionPantalla(cls_LogicaNegocio::enum_ResolucionPantalla::_1280x720);
+    cls_LogicaNegocio::mtd_EstablecerResolucionPantalla(
+        cls_LogicaNegocio::enum_ResolucionPantalla::_1280x720);
     adopt_run_music();
     // The map stays as faint as the layout tints it.
-    if (platform::Image* map = backdrop_map.get(); map != nullptr && engine().resources().has_picture("Images/Pistas/img_MapaPista_X004")) {
+    if (platform::Image* map = backdrop_map.get();
+        map != nullptr && engine().resources().has_picture("Images/Pistas/img_MapaPista_X004")) {
         map->picture = "Images/Pistas/img_MapaPista_X004";
     }
     // Start-up has just said which language the player reads.
@@ -242,7 +245,8 @@ void cls_Menu_PantallaPrincipal::mtd_VerificarConexServerRemoto() {
             g_bol_NoVerificarConexServidor = true;
             CG::g_HayConexInternet = Conexion::LISTO;
             if (platform::SceneObject* musica = screens::object_of(*this, g_obj_MusicaFondoPrincipal)) {
-                if (auto* fuente = musica->get<platform::AudioSource>(); fuente != nullptr && !fuente->is_playing()) {
+                if (auto* fuente = musica->get<platform::AudioSource>();
+                    fuente != nullptr && !fuente->is_playing()) {
                     fuente->play();
                 }
             }
@@ -278,7 +282,8 @@ void cls_Menu_PantallaPrincipal::mtd_ActivarPremiosDiarios() {
     }
 }
 
-cls_Menu_PantallaPrincipal::PrizeRange cls_Menu_PantallaPrincipal::daily_prize_range(std::int32_t experience) {
+cls_Menu_PantallaPrincipal::PrizeRange cls_Menu_PantallaPrincipal::daily_prize_range(
+    std::int32_t experience) {
     if (experience < 0) {
         return {0, 0};
     }
@@ -300,7 +305,8 @@ void cls_Menu_PantallaPrincipal::mtd_CalculoPremioDiario(const std::string& str_
     if (rango.high > 0) {
         auto& azar = engine().services().random();
         for (int& monto : montos) {
-            monto = static_cast<int>(azar.range(static_cast<float>(rango.low), static_cast<float>(rango.high)));
+            monto =
+                static_cast<int>(azar.range(static_cast<float>(rango.low), static_cast<float>(rango.high)));
         }
     }
     int premio = 0;
@@ -311,7 +317,8 @@ void cls_Menu_PantallaPrincipal::mtd_CalculoPremioDiario(const std::string& str_
     } else if (str_pOpcion == "3") {
         premio = montos[2];
     }
-    screens::set_text(g_text_PremioDiarioGanancia_OpcionElegida, screens::tr("main.daily.option") + str_pOpcion);
+    screens::set_text(g_text_PremioDiarioGanancia_OpcionElegida,
+                      screens::tr("main.daily.option") + str_pOpcion);
     screens::set_text(g_text_PremioDiarioGanancia_MontoGanado,
                       screens::tr("main.daily.earned") + screens::money_text(premio));
     show(*this, g_panel_PremioDiarioGanancia, true);
@@ -344,7 +351,8 @@ void cls_Menu_PantallaPrincipal::mtd_ActivarCalificarApp() {
         return;
     }
     const std::string codigo = p.prd_EventosJugados->back().prd_cod_evento.value_or("");
-    const auto eventos = cls_LogicaNegocio::mtd_Obtener_Eventos(codigo, cls_LogicaNegocio::enum_CmdBusqueda::ID);
+    const auto eventos =
+        cls_LogicaNegocio::mtd_Obtener_Eventos(codigo, cls_LogicaNegocio::enum_CmdBusqueda::ID);
     if (!eventos.empty() && id_asks_for_rating(eventos.front().prd_id)) {
         show(*this, g_panel_CalificarApp, true);
     }

@@ -53,7 +53,8 @@ class cls_Menu_PantallaPrincipal : public platform::Behaviour {
     // How the summary of the profile reaches the web service: the online module's routine, set by
     // the game when it starts (tests put a double here). Unset, the upload fails at once.
     using UploadStarter = std::function<platform::Routine(
-        platform::Services&, const cls_GeneralDataModel::cls_Jugador_InfoUsuario&, std::vector<std::uint8_t>&)>;
+        platform::Services&, const cls_GeneralDataModel::cls_Jugador_InfoUsuario&,
+        std::vector<std::uint8_t>&)>;
     static inline UploadStarter upload_starter;
 
     // Back to the start-of-run values of the class-wide fields (tests).
