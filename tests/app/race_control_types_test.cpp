@@ -1,8 +1,9 @@
 // A race driven through each control type's own input path, as a player's hands would drive it:
 // fingers on the joystick and the pedal buttons, a tilt vector, fingers on the arrows, a virtual
-// SDL game controller, the keyboard, and on a desktop the keys leaning the tilt stand-in. A scripted player (the artificial driver's judgement,
-// without its hands) decides what it wants each frame; only the input path differs. Every type
-// finishes the race's two laps within a few per cent of the keyboard's time.
+// SDL game controller, the keyboard, and on a desktop the keys leaning the tilt stand-in. A
+// scripted player (the artificial driver's judgement, without its hands) decides what it wants
+// each frame; only the input path differs. Every type finishes the race's two laps within a few
+// per cent of the keyboard's time.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
