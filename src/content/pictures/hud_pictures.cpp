@@ -52,6 +52,10 @@ platform::Picture wrong_way_sign() {
 
 void register_hud_pictures(platform::Engine& engine) {
     auto& res = engine.resources();
+    // The HUD's layout uses the kit's icons and cups; a race may be built with no screen before it.
+    if (!res.has_picture("ui/icons/pause")) {
+        ui_kit::register_resources(engine);
+    }
     const auto add = [&res](std::string_view path, platform::Picture (*make)()) {
         if (!res.has_picture(std::string(path))) {
             res.add_picture(std::string(path), make());

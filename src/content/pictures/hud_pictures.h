@@ -15,7 +15,8 @@ inline constexpr std::string_view segment_off = "ui/hud/segment.off";
 inline constexpr std::string_view wrong_way = "ui/hud/wrong_way";
 }  // namespace hud_pictures
 
-// Registers the pictures above, each once per engine.
+// Registers the pictures above, each once per engine, and the UI kit's pictures when the engine
+// has none yet (the HUD uses its icons and cups).
 void register_hud_pictures(platform::Engine& engine);
 
 }  // namespace content
