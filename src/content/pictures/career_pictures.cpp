@@ -241,7 +241,8 @@ void register_career_pictures(platform::Engine& engine) {
         return it->second;
     };
     for (const std::string& code : track_codes()) {
-        const std::string path = "Images/Pistas/img_MapaPista_" + code;
+        // Not the race's "Images/Pistas/..." pictures: a race draws its own from the built track.
+        const std::string path = "screens/maps/" + code;
         if (!resources.has_picture(path)) {
             resources.add_picture(path,
                                   track_map_picture(line_of(code), 256, 256, {0.93f, 0.95f, 0.97f, 1.0f},

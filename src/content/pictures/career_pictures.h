@@ -26,7 +26,7 @@ platform::Picture closed_card_picture();
 glm::vec4 class_colour(char class_letter);
 
 // Registers every event's card picture (under the event's picture path), the closed card
-// ("Images/Eventos/img_Evento_NoDisponible") and the circuits' maps ("Images/Pistas/img_MapaPista_X00n"),
+// ("Images/Eventos/img_Evento_NoDisponible") and the circuits' maps for the menus ("screens/maps/X00n"),
 // each once per engine.
 void register_career_pictures(platform::Engine& engine);
 

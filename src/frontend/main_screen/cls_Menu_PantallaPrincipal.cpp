@@ -80,8 +80,8 @@ void cls_Menu_PantallaPrincipal::on_create() {
     adopt_run_music();
     // The map stays as faint as the layout tints it.
     if (platform::Image* map = backdrop_map.get();
-        map != nullptr && engine().resources().has_picture("Images/Pistas/img_MapaPista_X004")) {
-        map->picture = "Images/Pistas/img_MapaPista_X004";
+        map != nullptr && engine().resources().has_picture("screens/maps/X004")) {
+        map->picture = "screens/maps/X004";
     }
     // Start-up has just said which language the player reads.
     screens::apply_profile_language();
