@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/headless_game.h"
+#include "content/assets_dir.h"
 #include "content/race_scenes/race_start.h"
 #include "platform/ui/button.h"
 #include "rules/cls_ControlGeneral.h"
@@ -32,7 +33,7 @@ class GameTest : public ::testing::Test {
     platform::Engine& engine() { return game_->engine(); }
 
     static std::vector<std::string> every_scene() {
-        std::vector<std::string> names = content::screen_names();
+        std::vector<std::string> names = content::layout_scene_names(content::assets_dir() / "screens");
         names.insert(names.end(), content::race_scene_names().begin(), content::race_scene_names().end());
         return names;
     }
@@ -53,8 +54,12 @@ TEST_F(GameTest, EverySceneOfTheGameLoadsByName) {
     for (const std::string& name : every_scene()) {
         SCOPED_TRACE(name);
         driver.load(name);
-        driver.frames(3);
         EXPECT_EQ(engine().scene().name(), name);
+        // A screen may move on by itself when it opens (the advert reward with nothing due, a
+        // market with nothing for sale): to a scene the game knows.
+        driver.frames(3);
+        const std::vector<std::string> known = every_scene();
+        EXPECT_NE(std::find(known.begin(), known.end(), engine().scene().name()), known.end());
     }
 }
 
@@ -86,6 +91,9 @@ TEST_F(GameTest, NoButtonLeadsToAnUnknownScene) {
             SCOPED_TRACE(scene + ": " + path + " (" + operation + ")");
             engine().load_scene_now(scene);
             engine().run_frames(2);
+            if (engine().scene().name() != scene) {
+                continue;  // the screen moved on by itself when it opened (checked above)
+            }
             platform::SceneObject* o = engine().scene().find(path);
             ASSERT_NE(o, nullptr);
             const auto* bound = o->get<platform::BoundOperation>();
