@@ -57,7 +57,8 @@ SceneObject& widget(Engine& engine, SceneObject& parent, const std::string& name
 }
 
 platform::Picture disc(int size) {
-    platform::Picture p{size, size, std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size * 4, 255)};
+    platform::Picture p{size, size,
+                        std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size * 4, 255)};
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const float dx = static_cast<float>(x) - size * 0.5f + 0.5f;
@@ -76,17 +77,20 @@ void build_menu(Engine& engine) {
     }
     SceneObject& canvas = engine.create_object("Canvas");
     canvas.add<platform::Canvas>();
-    widget(engine, canvas, "img_Fondo", 0, 0, 1280, 720).add<platform::Image>().colour = {0.08f, 0.1f, 0.14f, 1};
+    widget(engine, canvas, "img_Fondo", 0, 0, 1280, 720).add<platform::Image>().colour = {0.08f, 0.1f, 0.14f,
+                                                                                          1};
     auto& title = widget(engine, canvas, "txt_Titulo", 0, 16, 1280, 80).add<platform::TextLabel>("Circuito");
     title.font_size = 56;
     title.bold = true;
     title.alignment = platform::TextAnchor::middle_center;
     for (int i = 0; i < 12; ++i) {
-        SceneObject& b = widget(engine, canvas, "btn_" + std::to_string(i), 40.0f + static_cast<float>(i % 4) * 310.0f,
-                                420.0f + static_cast<float>(i / 4) * 95.0f, 280, 80);
+        SceneObject& b =
+            widget(engine, canvas, "btn_" + std::to_string(i), 40.0f + static_cast<float>(i % 4) * 310.0f,
+                   420.0f + static_cast<float>(i / 4) * 95.0f, 280, 80);
         b.add<platform::Image>().colour = {0.2f, 0.3f, 0.45f, 0.95f};
         b.add<platform::Button>();
-        auto& icon = widget(engine, b, "Icon", 12, 16, 48, 48).add<platform::Image>("bench/icon" + std::to_string(i % 6));
+        auto& icon = widget(engine, b, "Icon", 12, 16, 48, 48)
+                         .add<platform::Image>("bench/icon" + std::to_string(i % 6));
         icon.raycast_target = false;
         SceneObject& caption = engine.create_object("Text", &b);
         caption.add<platform::RectTransform>().set_stretch();
@@ -95,20 +99,26 @@ void build_menu(Engine& engine) {
         t.alignment = platform::TextAnchor::middle_center;
     }
     for (int i = 0; i < 6; ++i) {
-        SceneObject& card = widget(engine, canvas, "card_" + std::to_string(i), 40.0f + static_cast<float>(i % 3) * 410.0f,
-                                   110.0f + static_cast<float>(i / 3) * 150.0f, 390, 130);
+        SceneObject& card =
+            widget(engine, canvas, "card_" + std::to_string(i), 40.0f + static_cast<float>(i % 3) * 410.0f,
+                   110.0f + static_cast<float>(i / 3) * 150.0f, 390, 130);
         card.add<platform::Image>().colour = {0.15f, 0.2f, 0.27f, 1};
         card.add<platform::Button>();
-        widget(engine, card, "img", 14, 14, 100, 100).add<platform::Image>("bench/icon" + std::to_string(i % 6));
-        auto& name = widget(engine, card, "txt_Nombre", 130, 14, 250, 36).add<platform::TextLabel>("Coche " + std::to_string(i + 1));
+        widget(engine, card, "img", 14, 14, 100, 100)
+            .add<platform::Image>("bench/icon" + std::to_string(i % 6));
+        auto& name = widget(engine, card, "txt_Nombre", 130, 14, 250, 36)
+                         .add<platform::TextLabel>("Coche " + std::to_string(i + 1));
         name.font_size = 32;
         name.bold = true;
-        auto& price = widget(engine, card, "txt_Precio", 130, 56, 250, 30).add<platform::TextLabel>("$ " + std::to_string(12500 + i * 3750));
+        auto& price = widget(engine, card, "txt_Precio", 130, 56, 250, 30)
+                          .add<platform::TextLabel>("$ " + std::to_string(12500 + i * 3750));
         price.font_size = 24;
-        auto& note = widget(engine, card, "txt_Nota", 130, 90, 250, 24).add<platform::TextLabel>("Potencia 3 / Aceleracion 2");
+        auto& note = widget(engine, card, "txt_Nota", 130, 90, 250, 24)
+                         .add<platform::TextLabel>("Potencia 3 / Aceleracion 2");
         note.font_size = 18;
         for (int s = 0; s < 3; ++s) {
-            widget(engine, card, "img_Estrella" + std::to_string(s), 300.0f + static_cast<float>(s) * 28.0f, 20, 24, 24)
+            widget(engine, card, "img_Estrella" + std::to_string(s), 300.0f + static_cast<float>(s) * 28.0f,
+                   20, 24, 24)
                 .add<platform::Image>("bench/icon0")
                 .colour = {1.0f, 0.75f, 0.1f, 1};
         }
@@ -129,8 +139,10 @@ struct Hud {
             return p;
         };
         SceneObject& lap = panel("pnl_Vuelta", 28, 24, 220, 90);
-        widget(engine, lap, "txt_Vuelta", 12, 8, 200, 40).add<platform::TextLabel>("VUELTA 2/3").font_size = 24;
-        widget(engine, lap, "txt_Posicion", 12, 46, 200, 40).add<platform::TextLabel>("POS 1/4").font_size = 32;
+        widget(engine, lap, "txt_Vuelta", 12, 8, 200, 40).add<platform::TextLabel>("VUELTA 2/3").font_size =
+            24;
+        widget(engine, lap, "txt_Posicion", 12, 46, 200, 40).add<platform::TextLabel>("POS 1/4").font_size =
+            32;
         SceneObject& time = panel("pnl_Tiempo", 490, 24, 300, 70);
         clock = &widget(engine, time, "txt_Tiempo", 0, 0, 300, 70).add<platform::TextLabel>("00:00.00");
         clock->font_size = 48;
@@ -145,7 +157,8 @@ struct Hud {
         SceneObject& minimap = panel("pnl_Minimapa", 1040, 90, 212, 212);
         widget(engine, minimap, "img_Mapa", 6, 6, 200, 200).add<platform::Image>("bench/icon3");
         for (int i = 0; i < 3; ++i) {
-            SceneObject& b = widget(engine, canvas, "btn_Hud" + std::to_string(i), 1070.0f + static_cast<float>(i) * 60.0f, 24, 52, 52);
+            SceneObject& b = widget(engine, canvas, "btn_Hud" + std::to_string(i),
+                                    1070.0f + static_cast<float>(i) * 60.0f, 24, 52, 52);
             b.add<platform::Image>("bench/icon" + std::to_string(i));
             b.add<platform::Button>();
         }
@@ -170,7 +183,8 @@ class UiBench {
         options.hidden = true;
         options.vsync = false;
         window_ = std::make_unique<platform::sdl::SdlWindow>(options);
-        const platform::sdl::PictureSource pictures = [this](std::string_view path) -> const platform::Picture& {
+        const platform::sdl::PictureSource pictures =
+            [this](std::string_view path) -> const platform::Picture& {
             return engine_.resources().picture(path);
         };
         scene_ = std::make_unique<platform::sdl::SceneRenderer>(window_->flavour(), pictures);
@@ -185,7 +199,9 @@ class UiBench {
         scene_.reset();
         window_.reset();
     }
-    Engine& engine() { return engine_; }
+    Engine& engine() {
+        return engine_;
+    }
 
     double frame_ms() {
         const auto start = std::chrono::steady_clock::now();
@@ -267,19 +283,22 @@ BENCHMARK(BM_UiDrawRaceHud)->UseManualTime()->Iterations(300)->Unit(benchmark::k
 // Nothing to draw: what gathering an empty scene and waiting for the rasteriser cost by
 // themselves, the floor under the figures above.
 void BM_UiDrawNothing(benchmark::State& state) {
-    run(state, [](Engine&) {}, [] {});
+    run(
+        state, [](Engine&) {}, [] {});
 }
 BENCHMARK(BM_UiDrawNothing)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
 void BM_UiDrawMenuScreen(benchmark::State& state) {
-    run(state, [](Engine& engine) { build_menu(engine); }, [] {});
+    run(
+        state, [](Engine& engine) { build_menu(engine); }, [] {});
 }
 BENCHMARK(BM_UiDrawMenuScreen)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
 #ifdef CIRCUITO_BENCH_UI_KIT
 // The kit's gallery: every style with its corners, borders, gradients and shadows, every icon.
 void BM_UiDrawKitGallery(benchmark::State& state) {
-    run(state, [](Engine& engine) { gallery::build(engine); }, [] {});
+    run(
+        state, [](Engine& engine) { gallery::build(engine); }, [] {});
 }
 BENCHMARK(BM_UiDrawKitGallery)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 #endif

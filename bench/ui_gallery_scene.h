@@ -170,16 +170,16 @@ inline void build(platform::Engine& engine) {
         icon(card, "Icon", locked ? "ui/icons/lock" : "ui/icons/car", 14, 16, 64,
              locked ? kit::palette::text_dim : kit::palette::text);
         text(card, "txt_Nombre", locked ? "caption" : "heading", cars[i], 92, 12, 250, 36);
-        text(card, "txt_Precio", locked ? "caption" : "value", locked ? "Level 12" : "$ " + std::to_string(8 + i * 7) + ",500",
-             92, 52, 250, 30);
+        text(card, "txt_Precio", locked ? "caption" : "value",
+             locked ? "Level 12" : "$ " + std::to_string(8 + i * 7) + ",500", 92, 52, 250, 30);
         if (!locked) {
             for (int star = 0; star < 3; ++star) {
-                icon(card, "img_Estrella" + std::to_string(star), star <= i ? "ui/stars/full" : "ui/stars/empty",
+                icon(card, "img_Estrella" + std::to_string(star),
+                     star <= i ? "ui/stars/full" : "ui/stars/empty",
                      262.0f + static_cast<float>(star) * 28.0f, 56, 26);
             }
         }
     }
-    
 
     // Middle bottom: bars and the HUD over a bright sky.
     SceneObject& sky = at(canvas, "img_Cielo", 436, 548, 400, 152);
@@ -190,7 +190,8 @@ inline void build(platform::Engine& engine) {
     SceneObject& lap = panel(sky, "pnl_Vuelta", "hud.panel", 16, 14, 150, 70);
     text(lap, "txt_Caption", "hud.caption", "LAP", 12, 4, 126, 24);
     text(lap, "txt_Vuelta", "hud.value", "2/3", 12, 26, 126, 40);
-    text(sky, "txt_Tiempo", "hud.value", "00:41.27", 178, 12, 150, 40).get<platform::TextLabel>()->wrap = false;
+    text(sky, "txt_Tiempo", "hud.value", "00:41.27", 178, 12, 150, 40).get<platform::TextLabel>()->wrap =
+        false;
     text(sky, "txt_Aviso", "hud.text", "Checkpoint!", 178, 50, 200, 32);
     SceneObject& track = panel(sky, "bar_Pista", "bar.track", 16, 100, 368, 20);
     SceneObject& fill = panel(track, "bar_Relleno", "bar.fill", 0, 0, 368, 20);

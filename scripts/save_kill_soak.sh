@@ -40,24 +40,23 @@ big_json() {
 
 # Waits for a temporary file of $1 to appear, then lets the save go on for a random while (none to a
 # few milliseconds: the kill lands anywhere in the write, the flush or the rename) and kills the
-# process $2; prints "caught" when the temporary file was still there at the kill, "missed" when the
-# save was over first.
+# process $2, and waits until it is gone. Sets result to "caught" when the temporary file was still
+# there at the kill, "missed" when the save was over first. (Not run in a $(...) subshell: only the
+# shell that started the process can wait for its end.)
+result=
 watch_and_kill() {
   local file=$1 pid=$2 k spin
+  result=missed
   while kill -0 "$pid" 2>/dev/null; do
     if compgen -G "$file.tmp-*" >/dev/null; then
       spin=$((RANDOM % 3000))
       for ((k = 0; k < spin; k++)); do :; done
-      local there=missed
-      compgen -G "$file.tmp-*" >/dev/null && there=caught
+      compgen -G "$file.tmp-*" >/dev/null && result=caught
       kill -9 "$pid" 2>/dev/null
-      wait "$pid" 2>/dev/null
-      echo "$there"
-      return
+      break
     fi
   done
   wait "$pid" 2>/dev/null
-  echo missed
 }
 
 count_temps() { compgen -G "$1.tmp-*" | wc -l; }
@@ -84,7 +83,8 @@ for ((i = 0; i < kills; i++)); do
   next=$work/a.json
   ((i % 2)) && next=$work/b.json
   "$tool" write "$next" "$dir/infodata.ovr" 2>/dev/null &
-  if [[ $(watch_and_kill "$dir/infodata.ovr" $!) == caught ]]; then ((caught++)); else ((missed++)); fi
+  watch_and_kill "$dir/infodata.ovr" $!
+  if [[ $result == caught ]]; then ((caught++)); else ((missed++)); fi
   "$tool" clean "$dir/infodata.ovr" 2>/dev/null
   ((temps += $(count_temps "$dir/infodata.ovr")))
   if ! "$tool" dump "$dir/infodata.ovr" >"$work/now.dump" 2>/dev/null ||
@@ -110,7 +110,8 @@ caught=0 missed=0 bad=0 temps=0 aside=0
 for ((i = 0; i < kills; i++)); do
   cp "$work/noid.ovr" "$dir/infodata.ovr"
   SDL_AUDIODRIVER=dummy "$game" --headless --data-dir "$dir" --frames 30 >/dev/null 2>&1 &
-  if [[ $(watch_and_kill "$dir/infodata.ovr" $!) == caught ]]; then ((caught++)); else ((missed++)); fi
+  watch_and_kill "$dir/infodata.ovr" $!
+  if [[ $result == caught ]]; then ((caught++)); else ((missed++)); fi
   # What the kill left must be the old profile or the new one.
   if ! "$tool" dump "$dir/infodata.ovr" >"$work/now.dump" 2>/dev/null ||
      ! { cmp -s "$work/now.dump" "$work/noid.dump" || cmp -s "$work/now.dump" "$work/saved.dump"; }; then

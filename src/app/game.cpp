@@ -8,6 +8,8 @@
 
 #include "app/app_backend.h"
 #include "content/assets_dir.h"
+#include "content/pictures/career_pictures.h"
+#include "content/screens/career_automation.h"
 #include "content/race_scenes/escena_carrera.h"
 #include "content/race_scenes/race_start.h"
 #include "content/screens/behaviour_types.h"
@@ -80,6 +82,7 @@ void Game::register_everything() {
 #endif
     content::register_race_content(engine);
     content::register_menu_music(engine);
+    content::register_career_content(engine);
     content::register_placeholder_type(types_);
     content::register_behaviour_types(types_);
 
@@ -101,6 +104,7 @@ void Game::register_everything() {
     driver_ = std::make_unique<platform::AutomationDriver>(engine);
     driver_->set_behaviour_types(&types_);
     register_demo_globals(*driver_, demo_);
+    content::register_career_globals(*driver_);
 }
 
 int Game::run(std::ostream& out, std::ostream& err) {
@@ -153,6 +157,9 @@ int Game::run_screens(std::optional<int> max_frames) {
 }
 
 int Game::run_script(const std::filesystem::path& script, std::ostream& out) {
+    if (options_.autoplay) {
+        content::autoplay_every_race(*engine_);
+    }
     if (engine_->scene().name().empty()) {
         engine_->load_scene_now(content::first_scene);
     }

@@ -54,10 +54,11 @@ class Parser {
         // table grows only as far as the ids go.
         msg_.dense_limit_ = bytes.size() / 6 + 2;
         msg_.dense_.assign(std::min<std::size_t>(msg_.dense_limit_, bytes.size() / 16 + 64), 0);
-        // A profile's message holds about one object for every 20 bytes and one value for every 8.
-        msg_.objects.reserve(bytes.size() / 16 + 16);
-        msg_.values.reserve(bytes.size() / 6 + 16);
-        msg_.slots.reserve(bytes.size() / 32 + 16);
+        // A profile's message holds about one object for every 30 bytes, one value for every 10 and one
+        // array slot for every 30; other writers' may hold more, and the pools then grow.
+        msg_.objects.reserve(bytes.size() / 28 + 16);
+        msg_.values.reserve(bytes.size() / 9 + 16);
+        msg_.slots.reserve(bytes.size() / 28 + 16);
     }
 
     Message run() {

@@ -128,6 +128,7 @@ void Services::apply(const Settings& settings) {
     device_.set_package_identifier(settings.package_identifier);
     device_.set_url_opener(settings.open_urls_externally ? settings.url_opener : std::string());
     screen_.set_target_frame_rate(settings.frame_rate);
+    ads_->set_simulation(ads_simulation_from_name(settings.ads_simulation).value_or(AdsSimulation::normal));
 }
 
 HttpClient& Services::http() {

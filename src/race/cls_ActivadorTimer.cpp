@@ -2,6 +2,9 @@
 
 #include "race/cls_ActivadorPosicion.h"
 #include "race/cls_LogicaPrincipalEscena.h"
+#include "race/cls_Pocicionometro.h"
+#include "race/nombres_carrera.h"
+#include "rules/cls_ControlGeneral.h"
 
 bool cls_ActivadorTimer::mtd_CarreraIniciada() {
     return cls_LogicaPrincipalEscena::g_bol_CarreraIniciada;
@@ -13,6 +16,17 @@ bool cls_ActivadorTimer::mtd_FinCarrera() {
 
 void cls_ActivadorTimer::mtd_MarcarFinCarrera() {
     cls_LogicaPrincipalEscena::g_bol_FinCarrera = true;
+    // The order at the line decides the final place, not the last position trigger: every robot
+    // that has crossed the line for the last time already is ahead.
+    const int vueltas = cls_ControlGeneral::g_objEventoActual.prd_vueltas;
+    int delante = 0;
+    for (std::string_view bot : nombres_carrera::g_str_ColliderBots) {
+        const auto it = g_dic_VueltasDeCarros.find(std::string(bot));
+        if (it != g_dic_VueltasDeCarros.end() && it->second > vueltas) {
+            ++delante;
+        }
+    }
+    cls_Pocicionometro::g_str_xPosicionActualCarroUsr = std::to_string(1 + delante);
 }
 
 bool cls_ActivadorTimer::mtd_CruceCompletaVuelta() {

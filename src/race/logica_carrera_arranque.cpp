@@ -55,7 +55,7 @@ void cls_LogicaCarreraComun::mtd_ConteoDeArranque() {
             camara->audio_listener = true;
         }
         activar(g_obj_PanelConteoArranque, true);
-        poner_texto(g_txt_ConteoArranque, "Ready!");
+        poner_texto(g_txt_ConteoArranque, engine().services().strings().translated("Ready!"));
         mtd_ApagarSonidoVehiculos(false);
     } else if (s == 11) {
         poner_texto(g_txt_ConteoArranque, "3");
@@ -67,7 +67,7 @@ void cls_LogicaCarreraComun::mtd_ConteoDeArranque() {
         poner_texto(g_txt_ConteoArranque, "1");
         pitar(g_sonido_CarreraConteo, g_bol_Play_Conteo_1);
     } else if (s == 14) {
-        poner_texto(g_txt_ConteoArranque, "GO!");
+        poner_texto(g_txt_ConteoArranque, engine().services().strings().translated("GO!"));
         pitar(g_sonido_CarreraGo, g_bol_Play_Conteo_Go);
         bandera_CarreraIniciada() = true;
         if (auto* carro = carro_usr()) {

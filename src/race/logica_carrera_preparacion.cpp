@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/text/text_key.h"
 #include "race/MobileInputGet.h"
 #include "race/ayudas_pista.h"
 #include "race/cls_LogicaCarreraComun.h"
@@ -49,6 +50,8 @@ void cls_LogicaCarreraComun::mtd_PrepararEscena() {
     if (auto* camara = g_obj_CameraPrincipal.get()) {
         camara->aspect = 1.7777778f;
     }
+    // The HUD is written in English; the player may read Spanish.
+    platform::translate_labels(engine().scene(), engine().services().strings());
 }
 
 void cls_LogicaCarreraComun::mtd_CargarInfoEvento() {

@@ -21,7 +21,9 @@ using platform::WidgetState;
 
 // WCAG's relative luminance and contrast ratio.
 double luminance(glm::vec4 c) {
-    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
     return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
 }
 double contrast(glm::vec4 a, glm::vec4 b) {
@@ -34,11 +36,35 @@ glm::vec4 over(glm::vec4 top, glm::vec4 below) {
 }
 
 TEST(UiKit, EveryStyleTheScreensUseExistsAndUnknownOnesAreRefused) {
-    const std::vector<std::string> wanted = {
-        "screen.background", "panel", "panel.header", "card", "card.locked", "modal.backdrop", "modal.window",
-        "button", "button.primary", "button.danger", "button.icon", "button.tab", "title", "heading", "body",
-        "caption", "value", "value.large", "accent", "warning", "good", "hud.panel", "hud.text", "hud.value",
-        "hud.caption", "bar.track", "bar.fill", "toggle", "slider"};
+    const std::vector<std::string> wanted = {"screen.background",
+                                             "panel",
+                                             "panel.header",
+                                             "card",
+                                             "card.locked",
+                                             "modal.backdrop",
+                                             "modal.window",
+                                             "button",
+                                             "button.primary",
+                                             "button.danger",
+                                             "button.icon",
+                                             "button.tab",
+                                             "title",
+                                             "heading",
+                                             "body",
+                                             "caption",
+                                             "value",
+                                             "value.large",
+                                             "accent",
+                                             "warning",
+                                             "good",
+                                             "hud.panel",
+                                             "hud.text",
+                                             "hud.value",
+                                             "hud.caption",
+                                             "bar.track",
+                                             "bar.fill",
+                                             "toggle",
+                                             "slider"};
     const std::vector<std::string> names = kit::style_names();
     platform::Engine e;
     for (const std::string& name : wanted) {
@@ -82,7 +108,8 @@ TEST(UiKit, AButtonStyleDressesItsPlateCaptionIconAndStates) {
 
 TEST(UiKit, TextOverTheWorldAndOnPanelsHasAtLeastFourAndAHalfToOneContrast) {
     // The brightest sky of the circuits, near the horizon at noon, and a sunlit verge.
-    const glm::vec4 skies[] = {kit::palette::rgb(0xBFD8F2), kit::palette::rgb(0xF5E0C0), kit::palette::rgb(0x8FC060)};
+    const glm::vec4 skies[] = {kit::palette::rgb(0xBFD8F2), kit::palette::rgb(0xF5E0C0),
+                               kit::palette::rgb(0x8FC060)};
     platform::Engine e;
     for (const char* style : {"hud.text", "hud.value", "hud.caption"}) {
         SCOPED_TRACE(style);
@@ -106,9 +133,10 @@ TEST(UiKit, IconsCupsAndStarsArePicturesWithShapes) {
     platform::Engine e;
     kit::register_resources(e);
     const std::vector<std::string> wanted = {
-        "pause", "camera", "reset", "back", "play", "cup", "star", "star.empty", "lock", "coin", "wrench", "paint",
-        "rim", "car", "settings", "info", "shop", "close", "arrow.left", "arrow.right", "arrow.up", "arrow.down",
-        "check", "gift", "video"};
+        "pause",      "camera", "reset", "back",   "play",       "cup",         "star",
+        "star.empty", "lock",   "coin",  "wrench", "paint",      "rim",         "car",
+        "settings",   "info",   "shop",  "close",  "arrow.left", "arrow.right", "arrow.up",
+        "arrow.down", "check",  "gift",  "video"};
     std::vector<std::vector<std::uint8_t>> seen;
     const auto coverage = [](const platform::Picture& p) {
         int opaque = 0, clear = 0;
@@ -144,7 +172,8 @@ TEST(UiKit, IconsCupsAndStarsArePicturesWithShapes) {
         }
         return sum / n;
     };
-    const glm::dvec3 gold = mean("ui/cups/gold"), silver = mean("ui/cups/silver"), bronze = mean("ui/cups/bronze");
+    const glm::dvec3 gold = mean("ui/cups/gold"), silver = mean("ui/cups/silver"),
+                     bronze = mean("ui/cups/bronze");
     EXPECT_GT(gold.g - gold.b, silver.g - silver.b);
     EXPECT_GT(bronze.r - bronze.g, gold.r - gold.g);
     EXPECT_LT(std::abs(silver.r - silver.b), 25.0);

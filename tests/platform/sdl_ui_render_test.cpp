@@ -224,7 +224,10 @@ TEST_F(UiRender, ClipKeepsImagesAndTextInsideTheirScrollView) {
     wide.colour = {0, 1, 0, 1};
     wide.clip = clip;
     list.image(wide);
-    UiText words{{0, 0, 1280, 720}, "MMMMMMMMMMMMMMMMMMMM\nMMMMMMMMMMMMMMMMMMMM\nMMMMMMMMMMMMMMMMMMMM", 120, {1, 0, 0, 1}};
+    UiText words{{0, 0, 1280, 720},
+                 "MMMMMMMMMMMMMMMMMMMM\nMMMMMMMMMMMMMMMMMMMM\nMMMMMMMMMMMMMMMMMMMM",
+                 120,
+                 {1, 0, 0, 1}};
     words.clip = clip;
     list.text(words);
     // On the window and into a render target (screenshots) alike.
@@ -319,13 +322,13 @@ TEST_F(UiRender, OutlinedTextShowsItsOutlineAroundWhiteGlyphs) {
 TEST_F(UiRender, ManyRectanglesTextsAndSmallPicturesGoInOneDrawCall) {
     open(640, 360);
     pictures["Iconos/Punto"] = Picture{8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 255)};
-    ui = std::make_unique<UiRenderer>(window->flavour(), *scene, text,
-                                      [this](std::string_view path) -> const Picture& {
-                                          auto it = pictures.find(std::string(path));
-                                          if (it == pictures.end())
-                                              throw std::runtime_error("unknown picture " + std::string(path));
-                                          return it->second;
-                                      });
+    ui = std::make_unique<UiRenderer>(
+        window->flavour(), *scene, text, [this](std::string_view path) -> const Picture& {
+            auto it = pictures.find(std::string(path));
+            if (it == pictures.end())
+                throw std::runtime_error("unknown picture " + std::string(path));
+            return it->second;
+        });
     UiDrawList list;
     for (int i = 0; i < 40; ++i) {
         const float x = static_cast<float>(i % 8) * 150.0f;

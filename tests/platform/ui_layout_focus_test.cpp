@@ -76,7 +76,8 @@ TEST_F(UiFixture, RowsColumnsAndGridsPlaceTheirActiveChildren) {
     hidden.set_active(false);
     SceneObject& b = widget(column, "b", {0, 0, 50, 60});
     EXPECT_EQ(a.get<RectTransform>()->canvas_rect(), (UiRect{105, 70, 290, 40}));
-    EXPECT_EQ(b.get<RectTransform>()->canvas_rect(), (UiRect{105, 120, 290, 60})) << "inactive children take no room";
+    EXPECT_EQ(b.get<RectTransform>()->canvas_rect(), (UiRect{105, 120, 290, 60}))
+        << "inactive children take no room";
     EXPECT_FLOAT_EQ(v.content_height(), 2 * 20 + 40 + 60 + 10);
 
     struct Case {
@@ -198,6 +199,23 @@ TEST_F(ListFixture, DraggingScrollsAndTheReleaseClicksNothingWhileATapStillClick
     EXPECT_EQ(presses.size(), 1u);
 }
 
+TEST_F(ListFixture, TheWheelScrollsTheListUnderThePointerOnly) {
+    Input& in = e.input();
+    in.set_pointer_position({300, 200});
+    in.add_wheel({0, -2});  // two notches towards the player: down the list
+    e.run_frame();
+    EXPECT_FLOAT_EQ(view->offset().y, 2 * view->wheel_step);
+    e.run_frame();
+    EXPECT_FLOAT_EQ(view->offset().y, 2 * view->wheel_step) << "a notch counts in one frame";
+    in.add_wheel({0, 1});
+    e.run_frame();
+    EXPECT_FLOAT_EQ(view->offset().y, view->wheel_step);
+    in.set_pointer_position({700, 200});  // beside the list
+    in.add_wheel({0, -3});
+    e.run_frame();
+    EXPECT_FLOAT_EQ(view->offset().y, view->wheel_step);
+}
+
 TEST_F(ListFixture, FocusMovingDownTheListScrollsItIntoView) {
     key(Key::down);
     EXPECT_EQ(focused(), "card0") << "the first press shows the focus on the first button";
@@ -236,8 +254,8 @@ TEST_F(GridFixture, ArrowsAndTheDpadMoveToTheNearestWidgetThatWay) {
     };
     const Step steps[] = {
         {Key::right, "b01"}, {Key::right, "b02"}, {Key::right, "b02"},  // no wrap at the edge
-        {Key::down, "b12"},  {Key::left, "b11"},  {Key::down, "b21"},  {Key::up, "b11"},
-        {Key::tab, "b12"},   {Key::up, "b02"},
+        {Key::down, "b12"},  {Key::left, "b11"},  {Key::down, "b21"},
+        {Key::up, "b11"},    {Key::tab, "b12"},   {Key::up, "b02"},
     };
     for (const Step& s : steps) {
         key(s.key);

@@ -198,6 +198,24 @@ TEST(AiDriverLookAhead, ACarFarFromThePathAsksToBePutBack) {
     }
 }
 
+TEST(AiDriverLookAhead, TheBendsAheadAreThoseOfThePathRoundItsStart) {
+    // An oval with points closer on the bends: segments of many lengths.
+    std::vector<glm::vec3> pts;
+    for (int i = 0; i < 40; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / 40.0f;
+        pts.emplace_back(120.0f * std::cos(a) + 30.0f * std::cos(3 * a), 0.0f, 70.0f * std::sin(a));
+    }
+    const platform::WaypointPath path(pts);
+    for (const float start : {0.0f, 17.3f, path.length() - 30.0f, path.length() - 0.5f, -12.0f}) {
+        SCOPED_TRACE(start);
+        std::vector<float> ahead(300);  // more than a lap
+        path.curvatures_ahead(start, 4.0f, ahead);
+        for (std::size_t k = 0; k < ahead.size(); ++k) {
+            ASSERT_EQ(ahead[k], path.curvature_at(start + 4.0f * static_cast<float>(k + 1))) << k;
+        }
+    }
+}
+
 // A car of a scene, on its components, as the race has them.
 struct SceneCar : ::testing::Test {
     platform::Engine engine;

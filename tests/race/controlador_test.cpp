@@ -14,6 +14,9 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
 #include "race/MobileInputGet.h"
+#include "race/cls_ActivadorTimer.h"
+#include "race/cls_Pocicionometro.h"
+#include "race/nombres_carrera.h"
 #include "rules/cls_LogicaNegocio.h"
 #include "rules/vehicle_assembly_parts.h"
 
@@ -220,6 +223,34 @@ TEST_F(ControladorTest, NoPauseOnceTheRaceHasEnded) {
     EXPECT_FALSE(visible("Canvas/PanelVentanas/PanelMainMenuGame"));
     EXPECT_TRUE(visible("Canvas/PanelVentanas")) << "the result window went with the pause menu";
     EXPECT_TRUE(visible("Canvas/PanelVentanas/PanelVentana_Win"));
+}
+
+TEST_F(ControladorTest, FinalPlaceIsTheOrderAtTheLine) {
+    struct Caso {
+        int robots_done;  // robots that crossed the line for the last time before the player
+        int place;
+    };
+    const Caso casos[] = {{0, 1}, {1, 2}, {2, 3}, {3, 4}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.robots_done);
+        auto& ctl = cargar("E-B1_001a1");
+        hasta_segundo(ctl, 15);
+        const int vueltas = cls_ControlGeneral::g_objEventoActual.prd_vueltas;
+        int i = 0;
+        for (std::string_view bot : nombres_carrera::g_str_ColliderBots) {
+            cls_ActivadorTimer::g_dic_VueltasDeCarros[std::string(bot)] = i++ < c.robots_done ? vueltas + 1 : vueltas;
+        }
+        // The last position trigger had the player first.
+        cls_Pocicionometro::g_vDataPositionTable = {};
+        cls_Pocicionometro::g_str_xPosicionActualCarroUsr = "1";
+        cls_ActivadorTimer::g_dic_VueltasDeCarros["frontcollider_CarIdUsr"] = vueltas + 1;
+        cls_ActivadorTimer::g_str_Tiempo_Mejor = "00:41:07";
+        cls_ActivadorTimer::mtd_MarcarFinCarrera();
+        motor_.run_frames(3);
+        EXPECT_EQ(cls_ControlGeneral::g_int_PosicionAnterior, c.place <= 3 ? c.place : 0);
+        EXPECT_EQ(cls_ControlGeneral::g_bol_GanoCarreraAnterior, c.place <= 3);
+        cls_ControlGeneral::g_str_MejorVuelta.reset();
+    }
 }
 
 TEST_F(ControladorTest, CameraButtons) {

@@ -11,6 +11,8 @@ void register_career_types(platform::BehaviourTypes& types);
 void register_garage_types(platform::BehaviourTypes& types);
 // The race controllers and the HUD's behaviours.
 void register_race_types(platform::BehaviourTypes& types);
+// The advert screen and the second advert controller.
+void register_ads_types(platform::BehaviourTypes& types);
 // All of the above.
 void register_behaviour_types(platform::BehaviourTypes& types);
 

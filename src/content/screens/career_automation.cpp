@@ -77,6 +77,7 @@ void register_career_globals(platform::AutomationDriver& driver) {
         }
         return -1;
     });
+    driver.register_global("race_over", [] { return race_over(); });
     driver.register_global("daily_prize_date", [&p] { return p.prd_UltimaFechaPremioEntregado.value_or(""); });
 }
 

@@ -11,7 +11,7 @@ namespace content {
 // Globals: "money", "experience", "races_played", "events_played", "current_event", "coins_at_stake",
 // "reward_due", "last_race_won", "last_position", "time_left", "master_volume", "language",
 // "upload_state" (SE_DESCONECE, NO_HAY, SI_HAY, LISTO), "selected_car", "car_condition" (the
-// selected car's state x 100, truncated; -1 when not owned), "daily_prize_date".
+// selected car's state x 100, truncated; -1 when not owned), "race_over", "daily_prize_date".
 void register_career_globals(platform::AutomationDriver& driver);
 
 // An object that outlives scene loads and hands the player's car of every race, once it has

@@ -18,6 +18,7 @@ const std::vector<std::string>& screen_names() {
         "screen_FinalCarrera",     "screen_EstadoMantenimiento",
         "screen_EstadoFinalVideoPublicidad", "screen_VerAds",
         "screen_Settings",         "screen_About",
+        "screen_Shop",
     };
     return names;
 }

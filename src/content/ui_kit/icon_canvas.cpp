@@ -88,8 +88,8 @@ Shape path(std::vector<glm::vec2> points, float width) {
 Shape star(glm::vec2 centre, float outer, float inner, int points) {
     std::vector<glm::vec2> corners;
     for (int i = 0; i < points * 2; ++i) {
-        const float angle = -std::numbers::pi_v<float> / 2.0f + static_cast<float>(i) * std::numbers::pi_v<float> /
-                                                                   static_cast<float>(points);
+        const float angle = -std::numbers::pi_v<float> / 2.0f +
+                            static_cast<float>(i) * std::numbers::pi_v<float> / static_cast<float>(points);
         const float r = i % 2 == 0 ? outer : inner;
         corners.push_back(centre + r * glm::vec2(std::cos(angle), std::sin(angle)));
     }
@@ -114,7 +114,8 @@ Shape outline(Shape a, float width) {
 
 }  // namespace shapes
 
-IconCanvas::IconCanvas(int size) : size_(size), pixels_(static_cast<std::size_t>(size) * size, glm::vec4(0.0f)) {}
+IconCanvas::IconCanvas(int size)
+    : size_(size), pixels_(static_cast<std::size_t>(size) * size, glm::vec4(0.0f)) {}
 
 template <class ColourAt>
 void IconCanvas::paint(const Shape& shape, const ColourAt& colour_at) {

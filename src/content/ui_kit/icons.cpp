@@ -41,12 +41,19 @@ Shape arrow(vec2 from, vec2 to) {
 
 Shape trophy() {
     // Bowl: a cup narrowing to the stem, with two handles, a stem and a foot.
-    const Shape bowl = polygon({{0.26f, 0.16f}, {0.74f, 0.16f}, {0.70f, 0.40f}, {0.60f, 0.55f}, {0.53f, 0.60f},
-                                {0.47f, 0.60f}, {0.40f, 0.55f}, {0.30f, 0.40f}});
+    const Shape bowl = polygon({{0.26f, 0.16f},
+                                {0.74f, 0.16f},
+                                {0.70f, 0.40f},
+                                {0.60f, 0.55f},
+                                {0.53f, 0.60f},
+                                {0.47f, 0.60f},
+                                {0.40f, 0.55f},
+                                {0.30f, 0.40f}});
     const Shape handles = unite(arc({0.27f, 0.30f}, 0.10f, 0.06f, pi * 0.5f, pi * 1.5f),
                                 arc({0.73f, 0.30f}, 0.10f, 0.06f, -pi * 0.5f, pi * 0.5f));
     const Shape stem = box({0.5f, 0.68f}, {0.045f, 0.09f});
-    const Shape foot = unite(box({0.5f, 0.80f}, {0.17f, 0.04f}, 0.02f), box({0.5f, 0.86f}, {0.22f, 0.04f}, 0.02f));
+    const Shape foot =
+        unite(box({0.5f, 0.80f}, {0.17f, 0.04f}, 0.02f), box({0.5f, 0.86f}, {0.22f, 0.04f}, 0.02f));
     return unite(unite(bowl, handles), unite(stem, foot));
 }
 
@@ -77,31 +84,38 @@ std::vector<std::pair<std::string, Painter>> icon_table() {
     const auto shape = [&t](std::string name, Shape s) {
         t.emplace_back(std::move(name), [s = std::move(s)](IconCanvas& c) { c.fill(s, white); });
     };
-    shape("pause", unite(box({0.36f, 0.5f}, {0.08f, 0.27f}, 0.04f), box({0.64f, 0.5f}, {0.08f, 0.27f}, 0.04f)));
+    shape("pause",
+          unite(box({0.36f, 0.5f}, {0.08f, 0.27f}, 0.04f), box({0.64f, 0.5f}, {0.08f, 0.27f}, 0.04f)));
     shape("play", polygon({{0.32f, 0.2f}, {0.80f, 0.5f}, {0.32f, 0.8f}}));
-    shape("camera", subtract(unite(box({0.5f, 0.56f}, {0.36f, 0.24f}, 0.07f), box({0.5f, 0.30f}, {0.13f, 0.06f}, 0.03f)),
+    shape("camera", subtract(unite(box({0.5f, 0.56f}, {0.36f, 0.24f}, 0.07f),
+                                   box({0.5f, 0.30f}, {0.13f, 0.06f}, 0.03f)),
                              ring({0.5f, 0.56f}, 0.13f, 0.07f)));
     shape("reset", unite(arc({0.5f, 0.52f}, 0.27f, stroke, -pi * 0.35f, pi * 1.35f),
                          polygon({{0.62f, 0.12f}, {0.86f, 0.30f}, {0.60f, 0.40f}})));
     shape("back", unite(arc({0.52f, 0.56f}, 0.22f, stroke, -pi * 0.5f, pi * 0.5f),
                         unite(segment({0.30f, 0.34f}, {0.52f, 0.34f}, stroke),
-                              unite(segment({0.52f, 0.78f}, {0.40f, 0.78f}, stroke), chevron({0.18f, 0.34f}, {-1.0f, 0.0f})))));
+                              unite(segment({0.52f, 0.78f}, {0.40f, 0.78f}, stroke),
+                                    chevron({0.18f, 0.34f}, {-1.0f, 0.0f})))));
     shape("cup", trophy());
     shape("star", star({0.5f, 0.53f}, 0.40f, 0.17f));
     shape("star.empty", outline(star({0.5f, 0.53f}, 0.36f, 0.155f), 0.07f));
-    shape("lock", subtract(unite(box({0.5f, 0.64f}, {0.27f, 0.20f}, 0.05f), arc({0.5f, 0.40f}, 0.16f, stroke, pi, 2.0f * pi)),
+    shape("lock", subtract(unite(box({0.5f, 0.64f}, {0.27f, 0.20f}, 0.05f),
+                                 arc({0.5f, 0.40f}, 0.16f, stroke, pi, 2.0f * pi)),
                            unite(circle({0.5f, 0.60f}, 0.055f), box({0.5f, 0.70f}, {0.022f, 0.07f}))));
     shape("coin", unite(subtract(circle({0.5f, 0.5f}, 0.36f), ring({0.5f, 0.5f}, 0.27f, 0.045f)),
                         box({0.5f, 0.5f}, {0.0f, 0.0f})));
-    shape("wrench", subtract(unite(segment({0.30f, 0.70f}, {0.60f, 0.40f}, 0.13f), circle({0.66f, 0.34f}, 0.17f)),
-                             unite(box({0.74f, 0.26f}, {0.07f, 0.07f}), circle({0.30f, 0.70f}, 0.03f))));
-    shape("paint", unite(circle({0.5f, 0.62f}, 0.22f), polygon({{0.5f, 0.14f}, {0.695f, 0.52f}, {0.305f, 0.52f}})));
+    shape("wrench",
+          subtract(unite(segment({0.30f, 0.70f}, {0.60f, 0.40f}, 0.13f), circle({0.66f, 0.34f}, 0.17f)),
+                   unite(box({0.74f, 0.26f}, {0.07f, 0.07f}), circle({0.30f, 0.70f}, 0.03f))));
+    shape("paint",
+          unite(circle({0.5f, 0.62f}, 0.22f), polygon({{0.5f, 0.14f}, {0.695f, 0.52f}, {0.305f, 0.52f}})));
     {
         Shape rim = ring({0.5f, 0.5f}, 0.33f, 0.08f);
         rim = unite(rim, circle({0.5f, 0.5f}, 0.09f));
         for (int i = 0; i < 5; ++i) {
             const float a = -pi / 2.0f + static_cast<float>(i) * 2.0f * pi / 5.0f;
-            rim = unite(rim, segment({0.5f, 0.5f}, vec2(0.5f) + 0.31f * vec2(std::cos(a), std::sin(a)), 0.08f));
+            rim =
+                unite(rim, segment({0.5f, 0.5f}, vec2(0.5f) + 0.31f * vec2(std::cos(a), std::sin(a)), 0.08f));
         }
         shape("rim", subtract(rim, circle({0.5f, 0.5f}, 0.035f)));
     }
@@ -109,18 +123,23 @@ std::vector<std::pair<std::string, Painter>> icon_table() {
     shape("settings", gear());
     shape("info", subtract(circle({0.5f, 0.5f}, 0.38f),
                            unite(circle({0.5f, 0.31f}, 0.055f), box({0.5f, 0.60f}, {0.045f, 0.16f}, 0.02f))));
-    shape("shop", subtract(unite(box({0.5f, 0.62f}, {0.30f, 0.24f}, 0.05f), arc({0.5f, 0.38f}, 0.14f, 0.07f, pi, 2.0f * pi)),
+    shape("shop", subtract(unite(box({0.5f, 0.62f}, {0.30f, 0.24f}, 0.05f),
+                                 arc({0.5f, 0.38f}, 0.14f, 0.07f, pi, 2.0f * pi)),
                            unite(circle({0.38f, 0.50f}, 0.03f), circle({0.62f, 0.50f}, 0.03f))));
-    shape("close", unite(segment({0.26f, 0.26f}, {0.74f, 0.74f}, stroke * 1.2f), segment({0.74f, 0.26f}, {0.26f, 0.74f}, stroke * 1.2f)));
+    shape("close", unite(segment({0.26f, 0.26f}, {0.74f, 0.74f}, stroke * 1.2f),
+                         segment({0.74f, 0.26f}, {0.26f, 0.74f}, stroke * 1.2f)));
     shape("arrow.left", chevron({0.34f, 0.5f}, {-1.0f, 0.0f}));
     shape("arrow.right", chevron({0.66f, 0.5f}, {1.0f, 0.0f}));
     shape("arrow.up", chevron({0.5f, 0.34f}, {0.0f, -1.0f}));
     shape("arrow.down", chevron({0.5f, 0.66f}, {0.0f, 1.0f}));
     shape("check", path({{0.22f, 0.52f}, {0.42f, 0.72f}, {0.80f, 0.30f}}, stroke * 1.3f));
-    shape("gift", subtract(unite(unite(box({0.5f, 0.66f}, {0.28f, 0.20f}, 0.03f), box({0.5f, 0.40f}, {0.33f, 0.07f}, 0.03f)),
-                                 unite(ring({0.40f, 0.25f}, 0.08f, 0.05f), ring({0.60f, 0.25f}, 0.08f, 0.05f))),
-                           unite(box({0.5f, 0.62f}, {0.035f, 0.30f}), box({0.5f, 0.49f}, {0.40f, 0.02f}))));
-    shape("video", unite(box({0.42f, 0.5f}, {0.26f, 0.20f}, 0.05f), polygon({{0.66f, 0.5f}, {0.88f, 0.32f}, {0.88f, 0.68f}})));
+    shape("gift",
+          subtract(unite(unite(box({0.5f, 0.66f}, {0.28f, 0.20f}, 0.03f),
+                               box({0.5f, 0.40f}, {0.33f, 0.07f}, 0.03f)),
+                         unite(ring({0.40f, 0.25f}, 0.08f, 0.05f), ring({0.60f, 0.25f}, 0.08f, 0.05f))),
+                   unite(box({0.5f, 0.62f}, {0.035f, 0.30f}), box({0.5f, 0.49f}, {0.40f, 0.02f}))));
+    shape("video", unite(box({0.42f, 0.5f}, {0.26f, 0.20f}, 0.05f),
+                         polygon({{0.66f, 0.5f}, {0.88f, 0.32f}, {0.88f, 0.68f}})));
     (void)arrow;
     return t;
 }
@@ -134,7 +153,8 @@ platform::Picture medal_cup(vec4 metal) {
     c.fill(outline(cup, 0.035f), vec4(glm::vec3(metal) * 0.35f, 1.0f));
     c.fill_gradient(cup, light, dark, 0.16f, 0.9f);
     // The highlight: a soft band across the bowl's left.
-    const Shape bowl_shine = intersect(cup, polygon({{0.33f, 0.18f}, {0.42f, 0.18f}, {0.42f, 0.52f}, {0.38f, 0.48f}}));
+    const Shape bowl_shine =
+        intersect(cup, polygon({{0.33f, 0.18f}, {0.42f, 0.18f}, {0.42f, 0.52f}, {0.38f, 0.48f}}));
     c.fill(bowl_shine, vec4(1.0f, 1.0f, 1.0f, 0.55f));
     c.fill(intersect(cup, box({0.5f, 0.86f}, {0.2f, 0.008f})), vec4(1.0f, 1.0f, 1.0f, 0.35f));
     return c.picture();
@@ -191,7 +211,8 @@ void register_resources(platform::Engine& engine) {
     res.add_picture("ui/stars/empty", medal_star(false));
     res.add_picture("ui/gradients/shade", vertical_gradient({0, 0, 0, 0}, {0, 0, 0, 0.75f}));
     res.add_picture("ui/gradients/sheen", vertical_gradient({1, 1, 1, 0.22f}, {1, 1, 1, 0}));
-    res.add_picture("ui/gradients/background", vertical_gradient(palette::background_top, palette::background_bottom, 256));
+    res.add_picture("ui/gradients/background",
+                    vertical_gradient(palette::background_top, palette::background_bottom, 256));
 }
 
 }  // namespace content::ui_kit

@@ -100,8 +100,12 @@ Style button_style(const char* name, vec4 top, vec4 bottom, vec4 text, float rad
     b.border_width = 1.0f;
     b.border_colour = pal::rgb(0xFFFFFF, 0.10f);
     b.shadow = soft_shadow(3.0f, 6.0f, 0.45f);
-    return {name, b, std::nullopt, StatePart{states_from(top, pal::rgb(0x262D36, 0.7f)), text_states(text, pal::text_disabled)},
-            label_part(type::body, text), text};
+    return {name,
+            b,
+            std::nullopt,
+            StatePart{states_from(top, pal::rgb(0x262D36, 0.7f)), text_states(text, pal::text_disabled)},
+            label_part(type::body, text),
+            text};
 }
 
 TextPart text_part(int size, vec4 colour, bool bold, bool tabular = false) {
@@ -123,7 +127,8 @@ TextPart hud_text(int size, vec4 colour, bool bold, bool tabular) {
 
 std::vector<Style> make_styles() {
     std::vector<Style> s;
-    s.push_back({"screen.background", box(pal::background_top, 0.0f, pal::background_bottom), {}, {}, {}, {}});
+    s.push_back(
+        {"screen.background", box(pal::background_top, 0.0f, pal::background_bottom), {}, {}, {}, {}});
     {
         BoxPart b = box(pal::panel, metrics::radius_large);
         b.border_width = 1.0f;
@@ -143,7 +148,8 @@ std::vector<Style> make_styles() {
         b.border_colour = pal::edge;
         b.shadow = soft_shadow(4.0f, 10.0f, 0.5f);
         s.push_back({"card", b, text_part(type::body, pal::text_body, false),
-                     StatePart{states_from(pal::card_top, pal::card_locked), text_states(pal::text_body, pal::text_dim)},
+                     StatePart{states_from(pal::card_top, pal::card_locked),
+                               text_states(pal::text_body, pal::text_dim)},
                      label_part(type::body, pal::text), pal::text});
     }
     {
@@ -167,15 +173,20 @@ std::vector<Style> make_styles() {
     s.push_back(button_style("button.danger", pal::warning, pal::warning_deep, pal::text));
     {
         // Round: the radius is cut to half the shorter side.
-        Style icon = button_style("button.icon", pal::rgb(0x1A2430, 0.88f), pal::rgb(0x10161E, 0.88f), pal::text, 999.0f);
+        Style icon = button_style("button.icon", pal::rgb(0x1A2430, 0.88f), pal::rgb(0x10161E, 0.88f),
+                                  pal::text, 999.0f);
         s.push_back(icon);
     }
     {
         BoxPart b = box(pal::rgb(0x1A232E, 0.7f), metrics::radius_small);
         StateColours fill = states_from(pal::rgb(0x1A232E, 0.7f), pal::rgb(0x1A232E, 0.35f));
         fill[WidgetState::pressed] = pal::accent;
-        s.push_back({"button.tab", b, {}, StatePart{fill, text_states(pal::text_dim, pal::text_disabled)},
-                     label_part(type::body, pal::text_dim), pal::text_dim});
+        s.push_back({"button.tab",
+                     b,
+                     {},
+                     StatePart{fill, text_states(pal::text_dim, pal::text_disabled)},
+                     label_part(type::body, pal::text_dim),
+                     pal::text_dim});
     }
     {
         TextPart t = text_part(type::title, pal::text, true);
@@ -187,9 +198,24 @@ std::vector<Style> make_styles() {
     s.push_back({"caption", {}, text_part(type::caption, pal::text_dim, false), {}, {}, {}});
     s.push_back({"value", {}, text_part(type::body, pal::text, true, true), {}, {}, {}});
     s.push_back({"value.large", {}, text_part(type::title, pal::text, true, true), {}, {}, {}});
-    s.push_back({"accent", box(pal::accent, metrics::radius_small), text_part(type::body, pal::accent, true), {}, {}, pal::accent});
-    s.push_back({"warning", box(pal::warning, metrics::radius_small), text_part(type::body, pal::warning, true), {}, {}, pal::warning});
-    s.push_back({"good", box(pal::good, metrics::radius_small), text_part(type::body, pal::good, true), {}, {}, pal::good});
+    s.push_back({"accent",
+                 box(pal::accent, metrics::radius_small),
+                 text_part(type::body, pal::accent, true),
+                 {},
+                 {},
+                 pal::accent});
+    s.push_back({"warning",
+                 box(pal::warning, metrics::radius_small),
+                 text_part(type::body, pal::warning, true),
+                 {},
+                 {},
+                 pal::warning});
+    s.push_back({"good",
+                 box(pal::good, metrics::radius_small),
+                 text_part(type::body, pal::good, true),
+                 {},
+                 {},
+                 pal::good});
     {
         BoxPart b = box(pal::panel, metrics::radius);
         b.border_width = 1.0f;
@@ -209,14 +235,18 @@ std::vector<Style> make_styles() {
     s.push_back({"bar.fill", box(pal::accent, metrics::radius_small, pal::accent_deep), {}, {}, {}, {}});
     {
         BoxPart b = box(pal::rgb(0x1A232E, 0.0f), metrics::radius_small);
-        s.push_back({"toggle", b, text_part(type::body, pal::text_body, false),
+        s.push_back({"toggle",
+                     b,
+                     text_part(type::body, pal::text_body, false),
                      StatePart{states_from(pal::rgb(0x1A232E, 0.0f), pal::rgb(0x1A232E, 0.0f)),
                                text_states(pal::text_body, pal::text_disabled)},
-                     TextPart{type::body, pal::text_body, false, false, 0.0f, TextAnchor::middle_left, {}}, {}});
+                     TextPart{type::body, pal::text_body, false, false, 0.0f, TextAnchor::middle_left, {}},
+                     {}});
     }
     {
         BoxPart b = box(pal::rgb(0x000000, 0.0f), 0.0f);
-        s.push_back({"slider", b, {}, StatePart{StateColours::all(pal::rgb(0x000000, 0.0f)), std::nullopt}, {}, {}});
+        s.push_back(
+            {"slider", b, {}, StatePart{StateColours::all(pal::rgb(0x000000, 0.0f)), std::nullopt}, {}, {}});
     }
     return s;
 }

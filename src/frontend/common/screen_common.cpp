@@ -76,29 +76,12 @@ std::string apply_profile_language() {
     return before;
 }
 
-namespace {
-
-void translate_labels(const std::vector<platform::TextLabel*>& labels, const std::string& shown_in) {
-    const auto& tables = cls_LogicaNegocio::mtd_Plataforma().strings();
-    for (platform::TextLabel* label : labels) {
-        if (const auto* key = label->owner().get<platform::TextKey>()) {
-            label->set_text(tables.text(key->key));
-        } else if (shown_in != tables.language()) {
-            if (const std::string* entry = tables.key_of(shown_in, label->text())) {
-                label->set_text(tables.text(*entry));
-            }
-        }
-    }
-}
-
-}  // namespace
-
 void translate_scene(const platform::Behaviour& self, const std::string& shown_in) {
-    translate_labels(self.engine().scene().find_components<platform::TextLabel>(true), shown_in);
+    platform::translate_labels(self.engine().scene(), cls_LogicaNegocio::mtd_Plataforma().strings(), shown_in);
 }
 
 void translate_tree(platform::SceneObject& root, const std::string& shown_in) {
-    translate_labels(root.find_all_in_children<platform::TextLabel>(true), shown_in);
+    platform::translate_labels(root, cls_LogicaNegocio::mtd_Plataforma().strings(), shown_in);
 }
 
 void load_with_overlay(platform::Behaviour& self, platform::ObjectHandle overlay, std::string_view scene) {

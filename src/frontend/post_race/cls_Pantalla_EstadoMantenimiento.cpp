@@ -1,7 +1,7 @@
 #include "frontend/post_race/cls_Pantalla_EstadoMantenimiento.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdio>
 
 #include "frontend/common/screen_common.h"
 #include "platform/engine.h"
@@ -50,10 +50,20 @@ cls_Pantalla_EstadoMantenimiento::Look cls_Pantalla_EstadoMantenimiento::look_fo
 }
 
 std::string cls_Pantalla_EstadoMantenimiento::state_text(float state) {
-    const float percent = state * 100.0f;
+    // The fraction is kept to hundredths: a state worn in steps of 0.2 in single precision would
+    // otherwise read "30.000002%".
     char digits[32];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, percent);
-    std::string text = error == std::errc{} ? std::string(digits, end) : std::string("0");
+    std::snprintf(digits, sizeof digits, "%.2f", static_cast<double>(state) * 100.0);
+    std::string text = digits;
+    while (!text.empty() && text.back() == '0') {
+        text.pop_back();
+    }
+    if (!text.empty() && text.back() == '.') {
+        text.pop_back();
+    }
+    if (text == "-0") {
+        text = "0";
+    }
     // The number culture's decimal separator, as the rest of the screen's figures.
     const std::string culture = cls_LogicaNegocio::mtd_Plataforma().settings().culture;
     if (culture.rfind("es", 0) == 0) {

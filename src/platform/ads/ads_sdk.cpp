@@ -43,6 +43,36 @@ void deliver(RewardedAdCore& core, const AdEvent& event) {
 }
 }  // namespace
 
+namespace {
+constexpr struct {
+    AdsSimulation mode;
+    const char* name;
+} kSimulationNames[] = {
+    {AdsSimulation::normal, "normal"},
+    {AdsSimulation::fail_to_load, "fail_to_load"},
+    {AdsSimulation::fail_to_show, "fail_to_show"},
+    {AdsSimulation::close_without_reward, "close_without_reward"},
+};
+}  // namespace
+
+std::optional<AdsSimulation> ads_simulation_from_name(std::string_view name) {
+    for (const auto& entry : kSimulationNames) {
+        if (name == entry.name) {
+            return entry.mode;
+        }
+    }
+    return std::nullopt;
+}
+
+const char* ads_simulation_name(AdsSimulation simulation) {
+    for (const auto& entry : kSimulationNames) {
+        if (entry.mode == simulation) {
+            return entry.name;
+        }
+    }
+    return "normal";
+}
+
 AdsSdk::AdsSdk() = default;
 AdsSdk::~AdsSdk() = default;
 
@@ -142,6 +172,18 @@ std::optional<AdvertScreen> AdsSdk::advert_screen() const {
         }
     }
     return std::nullopt;
+}
+
+bool AdsSdk::dismiss_playing() {
+    for (const auto& weak : adverts_) {
+        if (const auto core = weak.lock(); core && core->owner_alive &&
+                                           core->state == RewardedAdState::showing &&
+                                           !core->dismiss_requested) {
+            core->dismiss_requested = true;
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace platform

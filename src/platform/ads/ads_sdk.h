@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ads/rewarded_ad.h"
@@ -17,6 +18,10 @@ enum class AdsSimulation {
     fail_to_show,          // loads, then fails when shown
     close_without_reward,  // plays to the end and closes without a reward
 };
+
+// The names a settings file gives the modes ("normal", "fail_to_load", ...); nullopt for others.
+std::optional<AdsSimulation> ads_simulation_from_name(std::string_view name);
+const char* ads_simulation_name(AdsSimulation simulation);
 
 struct AdsTimings {
     float load_delay = 0.5f;     // seconds from request to loaded
@@ -53,6 +58,9 @@ class AdsSdk {
 
     // The advert on screen, if one is playing.
     std::optional<AdvertScreen> advert_screen() const;
+    // The player closes the advert on screen before its end (its close button, the Back key):
+    // closed follows on the next update, with no reward. False when none is playing.
+    bool dismiss_playing();
 
   private:
     void advance(detail::RewardedAdCore& core, float dt) const;

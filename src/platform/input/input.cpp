@@ -131,6 +131,9 @@ void Input::end_poll() {
     buttons_pressed_.reset();
     buttons_released_.reset();
 
+    wheel_ = wheel_pending_;
+    wheel_pending_ = glm::vec2{0.0f};
+
     gamepad_lost_ = gamepad_lost_pending_;
     gamepad_lost_pending_ = false;
 }

@@ -80,6 +80,10 @@ class Input {
     bool pointer_button(int button) const;
     bool pointer_went_down(int button) const;
     bool pointer_went_up(int button) const;
+    // Mouse-wheel notches of this frame (y > 0: away from the player, scrolls up); backends add
+    // what they see between polls.
+    glm::vec2 wheel() const { return wheel_; }
+    void add_wheel(glm::vec2 notches) { wheel_pending_ += notches; }
 
     // Touches of this frame.
     std::vector<Touch>& touches() { return touches_; }
@@ -124,6 +128,7 @@ class Input {
     bool gamepad_lost_pending_ = false;
     bool gamepad_lost_ = false;
     glm::vec2 pointer_position_{0.0f};
+    glm::vec2 wheel_{0.0f}, wheel_pending_{0.0f};
     std::vector<Touch> touches_;
     glm::vec3 tilt_{0.0f, 0.0f, -1.0f};
     std::vector<Gamepad> gamepads_;

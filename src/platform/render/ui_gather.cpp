@@ -153,7 +153,8 @@ class Gatherer {
             i.fill = image->fill_amount;
             if (image->bottom_colour) {
                 // A state colour moves the whole gradient by as much as it moves the top.
-                const glm::vec4 shift = own_fill ? top / glm::max(image->colour, glm::vec4(1e-3f)) : glm::vec4(1.0f);
+                const glm::vec4 shift =
+                    own_fill ? top / glm::max(image->colour, glm::vec4(1e-3f)) : glm::vec4(1.0f);
                 i.bottom_colour = faded(*image->bottom_colour * shift * tint, alpha);
             }
             i.corner_radius = image->corner_radius;
@@ -178,7 +179,8 @@ class Gatherer {
         if (auto* toggle = dynamic_cast<Toggle*>(selectable); toggle != nullptr) {
             // A check box at the left edge; its inner square shows the state.
             const float side = std::min(rect.height, rect.width) * 0.8f;
-            const CanvasRect box{rect.x + rect.height * 0.1f, rect.y + (rect.height - side) * 0.5f, side, side};
+            const CanvasRect box{rect.x + rect.height * 0.1f, rect.y + (rect.height - side) * 0.5f, side,
+                                 side};
             UiImage b;
             b.rect = box;
             b.colour = faded(look.track * tint, alpha);

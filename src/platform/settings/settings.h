@@ -11,6 +11,9 @@ namespace platform {
 struct Settings {
     std::string ads_application_id = "circuito-offline-app";
     std::string ads_rewarded_unit_id = "circuito-offline-rewarded";
+    // What the offline advert stand-in does: "normal", "fail_to_load", "fail_to_show" or
+    // "close_without_reward" (to try the game's advert paths by hand or in a script).
+    std::string ads_simulation = "normal";
     std::string service_host = "https://127.0.0.1:8443";
     std::filesystem::path service_ca_file;
     // Time limits of a request to the web service: connecting, and the whole exchange.
@@ -44,7 +47,8 @@ struct Settings {
 // their defaults. Throws SettingsError naming the file and the key at fault.
 Settings load_settings(const std::filesystem::path& path);
 
-// Throws SettingsError when a value is out of its range (frame rate, backend, culture, time limits).
+// Throws SettingsError when a value is out of its range (frame rate, backend, culture, time limits,
+// advert mode).
 void validate_settings(const Settings& settings);
 
 // One line for logs; the pass phrase never appears, only whether one is set.

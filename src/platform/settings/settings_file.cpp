@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/ads/ads_sdk.h"
 #include "platform/format/culture.h"
 #include "platform/settings/key_map_settings.h"
 #include "platform/settings/settings.h"
@@ -31,6 +32,7 @@ const std::map<std::string, Reader>& readers() {
     static const std::map<std::string, Reader> table = {
         {"ads_application_id", field(&Settings::ads_application_id)},
         {"ads_rewarded_unit_id", field(&Settings::ads_rewarded_unit_id)},
+        {"ads_simulation", field(&Settings::ads_simulation)},
         {"service_host", field(&Settings::service_host)},
         {"service_ca_file", path_field(&Settings::service_ca_file)},
         {"service_connect_timeout_ms", field(&Settings::service_connect_timeout_ms)},
@@ -120,6 +122,11 @@ void validate_settings(const Settings& settings) {
         settings.service_timeout_ms < 1 || settings.service_timeout_ms > 600000) {
         throw SettingsError("service_connect_timeout_ms and service_timeout_ms must be between 1 and 600000");
     }
+    if (!ads_simulation_from_name(settings.ads_simulation)) {
+        throw SettingsError("ads_simulation must be \"normal\", \"fail_to_load\", \"fail_to_show\" or "
+                            "\"close_without_reward\", not \"" +
+                            settings.ads_simulation + "\"");
+    }
     if (!Culture::is_supported(settings.culture)) {
         throw SettingsError("culture must be \"en-US\" or \"es-ES\", not \"" + settings.culture + "\"");
     }
@@ -128,7 +135,7 @@ void validate_settings(const Settings& settings) {
 std::string describe(const Settings& settings) {
     std::ostringstream out;
     out << "ads_application_id=" << settings.ads_application_id
-        << " ads_rewarded_unit_id=" << settings.ads_rewarded_unit_id
+        << " ads_rewarded_unit_id=" << settings.ads_rewarded_unit_id << " ads_simulation=" << settings.ads_simulation
         << " service_host=" << settings.service_host << " service_ca_file="
         << (settings.service_ca_file.empty() ? "(system)" : settings.service_ca_file.string())
         << " service_connect_timeout_ms=" << settings.service_connect_timeout_ms

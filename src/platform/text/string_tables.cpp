@@ -90,6 +90,14 @@ bool StringTables::has(std::string_view language, std::string_view key) const {
     return find(language, key) != nullptr;
 }
 
+std::string StringTables::translated(std::string_view english) const {
+    if (language_ == kEnglish) {
+        return std::string(english);
+    }
+    const std::string* key = key_of(kEnglish, english);
+    return key != nullptr ? text(*key) : std::string(english);
+}
+
 const std::string* StringTables::key_of(std::string_view language, std::string_view text) const {
     const auto table = tables_.find(language);
     if (table == tables_.end()) {

@@ -40,6 +40,8 @@ class StringTables {
     // The text with "{0}", "{1}", ... replaced by the arguments in order.
     std::string format(std::string_view key, const std::vector<std::string>& args) const;
     bool has(std::string_view language, std::string_view key) const;
+    // An English text of the tables in the current language; a text the English table lacks as it is.
+    std::string translated(std::string_view english) const;
     // The first key (in key order) whose text in a language is exactly `text`; nullptr when none.
     const std::string* key_of(std::string_view language, std::string_view text) const;
     std::vector<std::string> languages() const;

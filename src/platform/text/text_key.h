@@ -23,4 +23,9 @@ class TextKey : public Component {
 void apply_text_keys(SceneObject& root, const StringTables& tables);
 void apply_text_keys(Scene& scene, const StringTables& tables);
 
+// Labels written in one language (layouts are written in English) in the tables' current one: a
+// label with a TextKey by its key, any other whose text is an entry of `shown_in` by that entry.
+void translate_labels(SceneObject& root, const StringTables& tables, std::string_view shown_in = "en");
+void translate_labels(Scene& scene, const StringTables& tables, std::string_view shown_in = "en");
+
 }  // namespace platform

@@ -1,6 +1,5 @@
 #include "platform/ui/button.h"
 
-
 namespace platform {
 
 bool Button::press() {

@@ -28,7 +28,8 @@ UiRect GridLayout::child_rect(const SceneObject& child, const UiRect& grid) cons
     const int column = index % per_row;
     const int row = index / per_row;
     return {grid.x + padding.x + static_cast<float>(column) * (cell_size.x + spacing.x),
-            grid.y + padding.y + static_cast<float>(row) * (cell_size.y + spacing.y), cell_size.x, cell_size.y};
+            grid.y + padding.y + static_cast<float>(row) * (cell_size.y + spacing.y), cell_size.x,
+            cell_size.y};
 }
 
 }  // namespace platform

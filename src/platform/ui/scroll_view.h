@@ -1,8 +1,8 @@
 #pragma once
 // A viewport that shows part of its children and moves them by an offset: lists of cards that are
 // longer than the screen. Its children are drawn and take clicks only inside its rectangle. The
-// player scrolls by dragging (mouse or finger) and by moving the focus to a widget outside the
-// view; scroll_by() serves anything else that scrolls.
+// player scrolls by dragging (mouse or finger), with the mouse wheel over it, and by moving the
+// focus to a widget outside the view.
 #include <glm/vec2.hpp>
 
 #include "platform/core/component.h"
@@ -14,6 +14,8 @@ class ScrollView : public Component {
   public:
     bool vertical = true;
     bool horizontal = false;
+    // Canvas units one notch of the mouse wheel scrolls.
+    float wheel_step = 60.0f;
     // How far the content is moved up (y) and left (x), in canvas units, 0..max_offset().
     glm::vec2 offset() const { return offset_; }
     void set_offset(glm::vec2 offset);

@@ -91,7 +91,8 @@ float gap(float a0, float a1, float b0, float b1) {
 // that the widget straight ahead wins over a nearer one off to the side. Within a scroll view the
 // next item of the list comes first, even when it is scrolled out of sight and something outside
 // the view is nearer.
-Selectable* nearest_of(const std::vector<Candidate>& list, const Candidate& from, glm::vec2 dir, bool same_view) {
+Selectable* nearest_of(const std::vector<Candidate>& list, const Candidate& from, glm::vec2 dir,
+                       bool same_view) {
     const glm::vec2 c = from.rect.centre();
     Selectable* best = nullptr;
     float best_score = std::numeric_limits<float>::max();
@@ -104,11 +105,10 @@ Selectable* nearest_of(const std::vector<Candidate>& list, const Candidate& from
         if (along <= 1.0f) {
             continue;
         }
-        const float side = dir.x != 0.0f
-                               ? gap(from.rect.y, from.rect.y + from.rect.height, other.rect.y,
-                                     other.rect.y + other.rect.height)
-                               : gap(from.rect.x, from.rect.x + from.rect.width, other.rect.x,
-                                     other.rect.x + other.rect.width);
+        const float side = dir.x != 0.0f ? gap(from.rect.y, from.rect.y + from.rect.height, other.rect.y,
+                                               other.rect.y + other.rect.height)
+                                         : gap(from.rect.x, from.rect.x + from.rect.width, other.rect.x,
+                                               other.rect.x + other.rect.width);
         const float centre_side = std::abs(dir.x != 0.0f ? d.y : d.x);
         const float score = along + 3.0f * side + 0.25f * centre_side;
         if (score < best_score) {
@@ -203,11 +203,15 @@ void UiNavigator::update(Engine& engine) {
     if (pointer_used) {
         ring_visible_ = false;
     }
+    const bool wheel = input.wheel() != glm::vec2{0.0f};
     if (!commands.any() && !ring_visible_ && !pointer_used && !input.pointer_button(0) && !dragged_ &&
-        !drag_view_ && input.touches().empty()) {
+        !drag_view_ && input.touches().empty() && !wheel) {
         return;  // nothing to do: no walk of the UI this frame
     }
     const UiWalk walk = walk_ui(engine.scene());
+    if (wheel) {
+        scroll_by_wheel(engine, walk);
+    }
     drag(engine, walk);
     navigate(walk, commands);
 }
@@ -281,6 +285,36 @@ void UiNavigator::set_focus(Selectable* selectable) {
     }
 }
 
+namespace {
+
+// The top-most scroll view under a canvas point that the open modal window (if any) lets through.
+ScrollView* view_at(const UiWalk& walk, glm::vec2 point) {
+    for (std::size_t i = walk.entries.size(); i-- > 0 && walk.reachable(i);) {
+        const UiEntry& e = walk.entries[i];
+        auto* view = e.object->get<ScrollView>();
+        if (view != nullptr && view->enabled() && e.rect.contains(point) && e.clip.contains(point)) {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
+glm::vec2 pointer_on_canvas(Engine& engine) {
+    const Screen& s = engine.services().screen();
+    return screen_to_canvas(engine.input().pointer_position(), s.width(), s.height());
+}
+
+}  // namespace
+
+void UiNavigator::scroll_by_wheel(Engine& engine, const UiWalk& walk) {
+    if (ScrollView* view = view_at(walk, pointer_on_canvas(engine))) {
+        const glm::vec2 notches = engine.input().wheel();
+        // A vertical wheel scrolls a list that only goes sideways.
+        const float sideways = view->vertical ? -notches.x : -(notches.x + notches.y);
+        view->scroll_by(glm::vec2{sideways, -notches.y} * view->wheel_step);
+    }
+}
+
 void UiNavigator::drag(Engine& engine, const UiWalk& walk) {
     if (released_) {
         dragged_ = false;
@@ -301,16 +335,8 @@ void UiNavigator::drag(Engine& engine, const UiWalk& walk) {
     const Screen& s = engine.services().screen();
     const glm::vec2 point = screen_to_canvas(screen, s.width(), s.height());
     if (down) {
-        drag_view_ = {};
+        drag_view_ = ComponentRef<ScrollView>(view_at(walk, point));
         dragged_ = false;
-        for (std::size_t i = walk.entries.size(); i-- > 0 && walk.reachable(i);) {
-            const UiEntry& e = walk.entries[i];
-            auto* view = e.object->get<ScrollView>();
-            if (view != nullptr && view->enabled() && e.rect.contains(point) && e.clip.contains(point)) {
-                drag_view_ = ComponentRef<ScrollView>(view);
-                break;
-            }
-        }
         drag_start_ = drag_last_ = point;
     }
     if (ScrollView* view = drag_view_.get(); view != nullptr && (held || up)) {

@@ -1,5 +1,5 @@
 #pragma once
-// Keyboard and gamepad navigation of the UI, and dragging of scroll views: arrow keys, the d-pad
+// Keyboard and gamepad navigation of the UI, and dragging and wheeling of scroll views: arrow keys, the d-pad
 // and the left stick move the focus among the interactable widgets of the top-most modal window
 // (or of the navigable canvases when none is open); Tab and Shift+Tab go through them in order;
 // Enter and gamepad A submit the focused one; left and right change a focused slider. The first
@@ -48,6 +48,7 @@ class UiNavigator {
     Commands read_commands(const Input& input);
     void navigate(const UiWalk& walk, const Commands& commands);
     void drag(Engine& engine, const UiWalk& walk);
+    void scroll_by_wheel(Engine& engine, const UiWalk& walk);
 
     ComponentRef<Selectable> focused_;
     bool ring_visible_ = false;

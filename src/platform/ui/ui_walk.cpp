@@ -40,7 +40,7 @@ class Walker {
     }
 
   private:
-        void visit(SceneObject& o, const SceneObject* parent, const UiRect& parent_rect, UiRect clip, bool root) {
+    void visit(SceneObject& o, const SceneObject* parent, const UiRect& parent_rect, UiRect clip, bool root) {
         if (o.is_destroyed() || !o.active_self()) {
             return;
         }

@@ -32,7 +32,9 @@ struct UiWalk {
 
     // Whether the entry can be reached past the modal window, if one is open.
     bool reachable(std::size_t i) const { return modal == no_modal || i >= modal; }
-    bool in_modal(std::size_t i) const { return modal != no_modal && i >= modal && i <= entries[modal].subtree_end; }
+    bool in_modal(std::size_t i) const {
+        return modal != no_modal && i >= modal && i <= entries[modal].subtree_end;
+    }
 };
 
 // Objects that are active, under an enabled canvas and have a rectangle. Canvases inside another

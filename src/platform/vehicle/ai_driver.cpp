@@ -138,10 +138,11 @@ void AiDriver::update(Vehicle& car, float dt, std::optional<glm::vec3> target_ov
     // Never further than a lap: beyond it the same bends come round again.
     const float horizon = std::min(speed * speed / (2.0f * decel) + 20.0f, path_->length());
     float allowed = corner_speed(path_->curvature_at(progress_), grip, df);
-    const int looks = static_cast<int>(horizon / look_spacing);
-    for (int k = 1; k <= looks; ++k) {
+    looks_.resize(static_cast<std::size_t>(horizon / look_spacing));
+    path_->curvatures_ahead(progress_, look_spacing, looks_);
+    for (std::size_t k = 1; k <= looks_.size(); ++k) {
         const float d = look_spacing * static_cast<float>(k);
-        const float vc = corner_speed(path_->curvature_at(progress_ + d), grip, df);
+        const float vc = corner_speed(looks_[k - 1], grip, df);
         const float reach = std::max(0.0f, d - speed * 0.15f);
         allowed = std::min(allowed, std::sqrt(vc * vc + 2.0f * decel * reach));
     }

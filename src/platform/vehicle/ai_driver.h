@@ -3,6 +3,7 @@
 // for it, slows for the bends it sees coming, and backs out when it is stuck or facing the wrong way.
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -71,6 +72,7 @@ class AiDriver {
     float reverse_steer_ = 0.0f;
     bool wants_reset_ = false;
     glm::vec3 target_{0.0f};
+    std::vector<float> looks_;  // the bends ahead, reused from step to step
 };
 
 }  // namespace platform

@@ -96,6 +96,30 @@ float WaypointPath::curvature_at(float s) const {
     return curvature_[i] + (curvature_[j] - curvature_[i]) * t;
 }
 
+void WaypointPath::curvatures_ahead(float s, float spacing, std::span<float> out) const {
+    const std::size_t n = points_.size();
+    std::size_t i = 0;
+    float last = -1.0f;
+    for (std::size_t k = 0; k < out.size(); ++k) {
+        const float w = wrap(s + spacing * static_cast<float>(k + 1));
+        if (w < last) {
+            i = 0;  // round past the start
+        }
+        last = w;
+        // The last point at or before w, as segment_at finds it.
+        if (k == 0) {
+            i = segment_at(w);
+        }
+        while (i + 1 < n && start_[i + 1] <= w) {
+            ++i;
+        }
+        const std::size_t j = (i + 1) % n;
+        const float seg = (j == 0 ? length_ : start_[j]) - start_[i];
+        const float t = (w - start_[i]) / seg;
+        out[k] = curvature_[i] + (curvature_[j] - curvature_[i]) * t;
+    }
+}
+
 float WaypointPath::project_segment(std::size_t i, glm::vec3 p, float& dist2) const {
     const glm::vec3 a = points_[i];
     const glm::vec3 b = points_[(i + 1) % points_.size()];

@@ -1,6 +1,7 @@
 #pragma once
 // A closed polyline the artificial driver follows: distances along it, headings and how sharply it
 // bends, worked out once.
+#include <span>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -22,6 +23,8 @@ class WaypointPath {
     glm::vec3 direction_at(float s) const;  // unit, horizontal
     // Curvature of the horizontal path near `s`, 1/m, never negative.
     float curvature_at(float s) const;
+    // curvature_at(s + spacing * k) for k = 1 .. out.size(), walking the segments once.
+    void curvatures_ahead(float s, float spacing, std::span<float> out) const;
 
     // Distance along the path of the point closest to `p`, searched within `window` metres around
     // `hint` (so a car keeps its place where the road passes over itself).

@@ -249,6 +249,11 @@ bool SdlInput::handle(const SDL_Event& e, Input& input, int window_width, int wi
             if (mouse_touching_)
                 touch(input, 0, input.pointer_position(), TouchPhase::moved);
             break;
+        case SDL_MOUSEWHEEL: {
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            input.add_wheel({flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y)});
+            break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID)

@@ -73,12 +73,14 @@ TextRasteriser::Glyph TextRasteriser::glyph(char32_t code, int pixel_size, bool 
     const Surface rgba(SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_RGBA32, 0), &SDL_FreeSurface);
     if (!rgba)
         throw std::runtime_error(std::string("cannot convert glyph surface: ") + SDL_GetError());
-    out.picture = {rgba->w, rgba->h, std::vector<std::uint8_t>(static_cast<std::size_t>(rgba->w) * rgba->h * 4)};
+    out.picture = {rgba->w, rgba->h,
+                   std::vector<std::uint8_t>(static_cast<std::size_t>(rgba->w) * rgba->h * 4)};
     SDL_LockSurface(rgba.get());
     for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(out.picture.rgba.data() + static_cast<std::size_t>(y) * rgba->w * 4,
-                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
-                    static_cast<std::size_t>(rgba->w) * 4);
+        std::memcpy(
+            out.picture.rgba.data() + static_cast<std::size_t>(y) * rgba->w * 4,
+            static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
+            static_cast<std::size_t>(rgba->w) * 4);
     }
     SDL_UnlockSurface(rgba.get());
     return out;

@@ -8,41 +8,47 @@ namespace platform::sdl {
 namespace {
 
 // Positions arrive in window pixels (top-left origin); the shader maps them to clip space.
+// What is the same over a quad is flat, so that the software rasteriser interpolates only the
+// texture coordinates and the position within the shape.
 constexpr const char* ui_vertex = R"(
 layout(location = 0) in vec4 a_pos_uv;
-layout(location = 1) in vec4 a_colour;
-layout(location = 2) in vec4 a_border;
-layout(location = 3) in vec2 a_local;
-layout(location = 4) in vec4 a_shape;
-layout(location = 5) in float a_soft;
+layout(location = 1) in vec4 a_top;
+layout(location = 2) in vec4 a_bottom;
+layout(location = 3) in vec4 a_border;
+layout(location = 4) in vec2 a_local;
+layout(location = 5) in vec4 a_shape;
+layout(location = 6) in vec2 a_mode;
 uniform vec2 u_window;
 out vec2 v_uv;
-out vec4 v_colour;
-flat out vec4 v_border;
 out vec2 v_local;
+flat out vec4 v_top;
+flat out vec4 v_bottom;
+flat out vec4 v_border;
 flat out vec4 v_shape;
-flat out float v_soft;
+flat out vec2 v_mode;
 void main() {
     v_uv = a_pos_uv.zw;
-    v_colour = a_colour;
-    v_border = a_border;
     v_local = a_local;
+    v_top = a_top;
+    v_bottom = a_bottom;
+    v_border = a_border;
     v_shape = a_shape;
-    v_soft = a_soft;
+    v_mode = a_mode;
     gl_Position = vec4(a_pos_uv.x / u_window.x * 2.0 - 1.0, 1.0 - a_pos_uv.y / u_window.y * 2.0, 0.0, 1.0);
 }
 )";
 
-// A rounded box's signed distance: negative inside, in pixels. What is the same over a quad is
-// flat, so that the software rasteriser interpolates only what varies. Corners, borders and shadows are
-// all read from it; a shadow fades over `soft` pixels either side of the edge.
+// v_shape: half width, half height, corner radius, border width (pixels); v_mode: 1 when the
+// quad has a shape, and the softness of a shadow's edge. A rounded box's signed distance
+// (negative inside) gives corners, borders and shadows alike.
 constexpr const char* ui_fragment = R"(
 in vec2 v_uv;
-in vec4 v_colour;
-flat in vec4 v_border;
 in vec2 v_local;
+flat in vec4 v_top;
+flat in vec4 v_bottom;
+flat in vec4 v_border;
 flat in vec4 v_shape;
-flat in float v_soft;
+flat in vec2 v_mode;
 uniform sampler2D u_texture;
 out vec4 out_colour;
 float rounded_box(vec2 p, vec2 half_size, float r) {
@@ -50,16 +56,18 @@ float rounded_box(vec2 p, vec2 half_size, float r) {
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
 void main() {
-
-    vec4 c = v_colour;
+    vec4 c = v_top;
+    if (v_top != v_bottom) {
+        c = mix(v_top, v_bottom, clamp(v_local.y / max(2.0 * v_shape.y, 1.0) + 0.5, 0.0, 1.0));
+    }
     // Plain rectangles (most of a panel's pixels) skip the texture; uv.x < 0 marks them.
     if (v_uv.x >= 0.0) {
         c *= texture(u_texture, v_uv);
     }
-    if (v_shape.x >= 0.0) {
+    if (v_mode.x > 0.5) {
         float d = rounded_box(v_local, v_shape.xy, v_shape.z);
-        if (v_soft > 0.0) {
-            c.a *= 1.0 - smoothstep(-v_soft, v_soft, d);
+        if (v_mode.y > 0.0) {
+            c.a *= 1.0 - smoothstep(-v_mode.y, v_mode.y, d);
         } else {
             if (v_shape.w > 0.0) {
                 float inside = clamp(0.5 - (d + v_shape.w), 0.0, 1.0);
@@ -72,10 +80,37 @@ void main() {
 }
 )";
 
+// Glyphs, pictures and plain rectangles, the bulk of the pixels, take the simplest program there
+// is, a texture times a colour: on a software rasteriser every step a pixel takes costs.
+constexpr const char* plain_vertex = R"(
+layout(location = 0) in vec4 a_pos_uv;
+layout(location = 1) in vec4 a_top;
+uniform vec2 u_window;
+out vec2 v_uv;
+out vec4 v_colour;
+void main() {
+    v_uv = a_pos_uv.zw;
+    v_colour = a_top;
+    gl_Position = vec4(a_pos_uv.x / u_window.x * 2.0 - 1.0, 1.0 - a_pos_uv.y / u_window.y * 2.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* plain_fragment = R"(
+in vec2 v_uv;
+in vec4 v_colour;
+uniform sampler2D u_texture;
+out vec4 out_colour;
+void main() {
+    out_colour = v_colour * texture(u_texture, v_uv);
+}
+)";
+
 // Texts not shown in the last frame give their layout back at once: a HUD's clock and speed
 // change every frame, and keeping their old layouts costs memory for nothing.
 constexpr std::uint64_t text_keep_frames = 1;
 constexpr std::size_t max_quads = 65536 / 4;
+// Up to this many pixels a plain quad may join a batch of shaped ones.
+constexpr float small_quad_pixels = 64.0f * 64.0f;
 // Texture coordinates of a plain rectangle: the shader skips the texture for them.
 constexpr glm::vec4 untextured{-1.0f, -1.0f, -1.0f, -1.0f};
 
@@ -135,7 +170,8 @@ UiRenderer::UiRenderer(GlFlavour flavour, SceneRenderer& scene, TextRasteriser& 
     : scene_(scene),
       text_(text),
       pictures_(std::move(pictures)),
-      program_(flavour, "ui", ui_vertex, ui_fragment) {
+      program_(flavour, "ui", ui_vertex, ui_fragment),
+      plain_program_(flavour, "ui_plain", plain_vertex, plain_fragment) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
@@ -144,8 +180,9 @@ UiRenderer::UiRenderer(GlFlavour flavour, SceneRenderer& scene, TextRasteriser& 
     std::vector<std::uint16_t> indices(max_quads * 6);
     for (std::size_t q = 0; q < max_quads; ++q) {
         const auto base = static_cast<std::uint16_t>(q * 4);
-        const std::uint16_t quad[6] = {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
-                                       base, static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 3)};
+        const std::uint16_t quad[6] = {
+            base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
+            base, static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 3)};
         std::copy_n(quad, 6, indices.data() + q * 6);
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
@@ -156,15 +193,17 @@ UiRenderer::UiRenderer(GlFlavour flavour, SceneRenderer& scene, TextRasteriser& 
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex, colour)));
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex, top)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex, border)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex, bottom)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, local_x)));
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex, border)));
     glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, half_w)));
+    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, local_x)));
     glEnableVertexAttribArray(5);
-    glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, soft)));
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, half_w)));
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, shaped)));
     glBindVertexArray(0);
     vertices_.reserve(4096);
 }
@@ -178,11 +217,12 @@ UiRenderer::~UiRenderer() {
 void UiRenderer::flush() {
     if (vertices_.empty())
         return;
+    (batch_shaped_ ? program_ : plain_program_).use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, batch_texture_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
     ++draw_calls_;
     vertices_.clear();
@@ -190,35 +230,47 @@ void UiRenderer::flush() {
 
 void UiRenderer::push(const Quad& q, GLuint texture) {
     // Clipped here rather than per pixel: the quads are upright rectangles, so cutting one cuts
-    // its texture coordinates and colours in proportion, and the shape stays where it was.
+    // its texture coordinates in proportion; gradients and shapes follow the position within the
+    // shape and stay where they were.
     const float x0 = std::max(q.pos.x, q.clip.x);
     const float y0 = std::max(q.pos.y, q.clip.y);
     const float x1 = std::min(q.pos.x + q.size.x, q.clip.z);
     const float y1 = std::min(q.pos.y + q.size.y, q.clip.w);
     if (x1 <= x0 || y1 <= y0)
         return;
-    if ((texture != batch_texture_ && !vertices_.empty()) || vertices_.size() + 4 > max_quads * 4)
+    // The plain program draws flat colours over a texture: untextured quads sample the atlas's
+    // white patch, gradients take the other program. Small plain quads (glyphs, icons) ride along
+    // in a batch of the other program: a few pixels on the heavier shader cost less than a call.
+    const bool needs_shape = q.shaped || q.top != q.bottom;
+    const bool small = q.size.x * q.size.y <= small_quad_pixels;
+    const bool shaped = needs_shape || (batch_shaped_ && small && !vertices_.empty());
+    if ((texture != batch_texture_ || shaped != batch_shaped_ || vertices_.size() + 4 > max_quads * 4) &&
+        !vertices_.empty())
         flush();
     batch_texture_ = texture;
+    batch_shaped_ = shaped;
     const auto across = [&](float x) { return (x - q.pos.x) / q.size.x; };
     const auto down = [&](float y) { return (y - q.pos.y) / q.size.y; };
-    const float u0 = q.uv.x + (q.uv.z - q.uv.x) * across(x0);
-    const float u1 = q.uv.x + (q.uv.z - q.uv.x) * across(x1);
-    const float v0 = q.uv.y + (q.uv.w - q.uv.y) * down(y0);
-    const float v1 = q.uv.y + (q.uv.w - q.uv.y) * down(y1);
-    const glm::vec4 top = q.top + (q.bottom - q.top) * down(y0);
-    const glm::vec4 bottom = q.top + (q.bottom - q.top) * down(y1);
+    const glm::vec4 uv = !shaped && q.uv.x < 0.0f ? atlas_.white_uv() : q.uv;
+    const float u0 = uv.x + (uv.z - uv.x) * across(x0);
+    const float u1 = uv.x + (uv.z - uv.x) * across(x1);
+    const float v0 = uv.y + (uv.w - uv.y) * down(y0);
+    const float v1 = uv.y + (uv.w - uv.y) * down(y1);
     Vertex v{};
+    to_bytes(q.top, v.top);
+    to_bytes(q.bottom, v.bottom);
     to_bytes(q.border, v.border);
-    const glm::vec2 shape_centre = q.shape_pos + q.shape_size * 0.5f;
+    // A plain quad is its own shape, so that a gradient runs over the whole of it when clipped.
+    const glm::vec2 shape_pos = q.shaped ? q.shape_pos : q.pos;
+    const glm::vec2 shape_size = q.shaped ? q.shape_size : q.size;
+    const glm::vec2 shape_centre = shape_pos + shape_size * 0.5f;
+    v.half_w = shape_size.x * 0.5f;
+    v.half_h = shape_size.y * 0.5f;
     if (q.shaped) {
-        v.half_w = q.shape_size.x * 0.5f;
-        v.half_h = q.shape_size.y * 0.5f;
         v.radius = std::clamp(q.radius, 0.0f, std::min(v.half_w, v.half_h));
         v.border_w = q.border_width;
+        v.shaped = 1.0f;
         v.soft = q.soft;
-    } else {
-        v.half_w = -1.0f;
     }
     const float xs[4] = {x0, x1, x1, x0};
     const float ys[4] = {y0, y0, y1, y1};
@@ -229,7 +281,6 @@ void UiRenderer::push(const Quad& q, GLuint texture) {
         v.y = ys[i];
         v.u = us[i];
         v.v = vs[i];
-        to_bytes(i < 2 ? top : bottom, v.colour);
         v.local_x = xs[i] - shape_centre.x;
         v.local_y = ys[i] - shape_centre.y;
         vertices_.push_back(v);
@@ -351,8 +402,7 @@ UiRenderer::TextLayout& UiRenderer::layout(const TextKey& key) {
         const int skip = text_.line_height(size, key.bold);
         const int height = text_.font_height(size, key.bold);
         int block_w = 0;
-        for (int w : widths)
-            block_w = std::max(block_w, w);
+        for (int w : widths) block_w = std::max(block_w, w);
         out.fill.clear();
         out.outline.clear();
         out.size = {static_cast<float>(block_w + 2 * key.outline),
@@ -375,7 +425,8 @@ UiRenderer::TextLayout& UiRenderer::layout(const TextKey& key) {
                 if (key.outline > 0) {
                     const AtlasGlyph& o = glyph(item.code, size, key.bold, key.outline);
                     if (o.size.x > 0)
-                        out.outline.push_back({{x - key.outline, top - key.outline}, glm::vec2(o.size), o.uv});
+                        out.outline.push_back(
+                            {{x - key.outline, top - key.outline}, glm::vec2(o.size), o.uv});
                 }
             }
         }
@@ -392,8 +443,9 @@ void UiRenderer::draw_text(const UiText& t, const CanvasScale& scale) {
     // Laid out at the window's pixel size, so text stays sharp at every resolution.
     const int pixel_size = std::clamp(static_cast<int>(std::lround(t.size * scale.text_scale())), 1, 512);
     const int wrap = t.wrap ? std::max(1, static_cast<int>(std::floor(t.rect.width * scale.scale.x))) : 0;
-    const int outline =
-        t.outline_width > 0.0f ? std::max(1, static_cast<int>(std::lround(t.outline_width * scale.text_scale()))) : 0;
+    const int outline = t.outline_width > 0.0f
+                            ? std::max(1, static_cast<int>(std::lround(t.outline_width * scale.text_scale())))
+                            : 0;
     TextLayout& l = layout({t.text, pixel_size, t.bold, wrap, t.align_h, t.tabular, outline});
     l.last_frame = frame_;
     if (l.fill.empty() && l.outline.empty())
@@ -519,9 +571,11 @@ void UiRenderer::draw(const UiDrawList& list, int window_width, int window_heigh
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    program_.use();
-    program_.set("u_window", glm::vec2(window_width, window_height));
-    program_.set("u_texture", 0);
+    for (const GlProgram* p : {&program_, &plain_program_}) {
+        p->use();
+        p->set("u_window", glm::vec2(window_width, window_height));
+        p->set("u_texture", 0);
+    }
     glBindVertexArray(vao_);
     batch_texture_ = 0;
     for (const auto& command : list.commands) {

@@ -46,11 +46,10 @@ class UiRenderer {
   private:
     struct Vertex {
         float x, y, u, v;
-        std::uint8_t colour[4];
-        std::uint8_t border[4];
-        float local_x, local_y;                  // from the shape's centre, pixels
-        float half_w, half_h, radius, border_w;  // half_w < 0: no shape
-        float soft;
+        std::uint8_t top[4], bottom[4], border[4];  // colours at the shape's top and bottom edges
+        float local_x, local_y;                     // from the shape's centre, pixels
+        float half_w, half_h, radius, border_w;
+        float shaped, soft;  // 1 for rounded or bordered quads and shadows; a shadow's softness
     };
     struct Quad {
         glm::vec2 pos{0.0f}, size{0.0f};
@@ -72,9 +71,9 @@ class UiRenderer {
     };
     struct GlyphKeyHash {
         std::size_t operator()(const GlyphKey& k) const {
-            return std::hash<std::uint64_t>()((static_cast<std::uint64_t>(k.code) << 24) ^
-                                              (static_cast<std::uint64_t>(k.pixel_size) << 4) ^
-                                              (static_cast<std::uint64_t>(k.outline) << 1) ^ (k.bold ? 1u : 0u));
+            return std::hash<std::uint64_t>()(
+                (static_cast<std::uint64_t>(k.code) << 24) ^ (static_cast<std::uint64_t>(k.pixel_size) << 4) ^
+                (static_cast<std::uint64_t>(k.outline) << 1) ^ (k.bold ? 1u : 0u));
         }
     };
     struct AtlasGlyph {
@@ -118,13 +117,15 @@ class UiRenderer {
     SceneRenderer& scene_;
     TextRasteriser& text_;
     PictureSource pictures_;
-    GlProgram program_;
+    GlProgram program_;        // corners, borders, shadows and gradients
+    GlProgram plain_program_;  // a texture times a colour
     UiAtlas atlas_;
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
     GLuint ibo_ = 0;
     std::vector<Vertex> vertices_;
     GLuint batch_texture_ = 0;
+    bool batch_shaped_ = false;
     int draw_calls_ = 0;
     std::unordered_map<GlyphKey, AtlasGlyph, GlyphKeyHash> glyphs_;
     std::map<std::string, glm::vec4, std::less<>> atlas_pictures_;
