@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
             us_antes = us;
         }
         if (minimo > 0)
-            std::printf("cost per KB added from %.2f to %.2f us (%.2fx): goal linear (within 1.5x): %s\n", minimo,
-                        maximo, maximo / minimo, maximo / minimo <= 1.5 ? "met" : "NOT MET");
+            std::printf("cost per KB added from %.2f to %.2f us (%.2fx): goal linear (within 1.5x): %s\n",
+                        minimo, maximo, maximo / minimo, maximo / minimo <= 1.5 ? "met" : "NOT MET");
     });
 }

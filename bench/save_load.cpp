@@ -115,10 +115,12 @@ int main(int argc, char** argv) {
             const double guardar = o_cero(r, "BM_Guardar" + n), cargar = o_cero(r, "BM_Cargar" + n);
             if (cifrado <= 0 || descifrado <= 0 || guardar <= 0 || cargar <= 0)
                 continue;
-            std::printf("%3d cars: save %7.1f us = %.2fx the cipher alone (%6.1f us), goal <= 1.10x: %s\n", coches,
-                        guardar, guardar / cifrado, cifrado, guardar / cifrado <= 1.10 ? "met" : "NOT MET");
-            std::printf("%3d cars: load %7.1f us = %.2fx the cipher alone (%6.1f us), goal <= 1.20x: %s\n", coches,
-                        cargar, cargar / descifrado, descifrado, cargar / descifrado <= 1.20 ? "met" : "NOT MET");
+            std::printf("%3d cars: save %7.1f us = %.2fx the cipher alone (%6.1f us), goal <= 1.10x: %s\n",
+                        coches, guardar, guardar / cifrado, cifrado,
+                        guardar / cifrado <= 1.10 ? "met" : "NOT MET");
+            std::printf("%3d cars: load %7.1f us = %.2fx the cipher alone (%6.1f us), goal <= 1.20x: %s\n",
+                        coches, cargar, cargar / descifrado, descifrado,
+                        cargar / descifrado <= 1.20 ? "met" : "NOT MET");
         }
     });
 }

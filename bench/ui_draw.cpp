@@ -8,8 +8,7 @@
 // - the UI kit's gallery, every style and icon;
 // - nothing at all, the floor under the others.
 //   SDL_VIDEODRIVER=offscreen taskset -c 0,1 ./bench_ui_draw
-// Counters: median and 99th percentile milliseconds, draw calls of the last frame (-1 where the
-// renderer does not count them), and the goal.
+// Counters: median and 99th percentile milliseconds, draw calls of the last frame, and the goal.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -35,10 +34,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
 
-#if __has_include("content/ui_kit/ui_kit.h")
 #include "ui_gallery_scene.h"
-#define CIRCUITO_BENCH_UI_KIT 1
-#endif
 
 namespace {
 
@@ -188,20 +184,14 @@ class UiBench {
             return engine_.resources().picture(path);
         };
         scene_ = std::make_unique<platform::sdl::SceneRenderer>(window_->flavour(), pictures);
-#ifdef CIRCUITO_BENCH_UI_KIT
         ui_ = std::make_unique<platform::sdl::UiRenderer>(window_->flavour(), *scene_, text_, pictures);
-#else
-        ui_ = std::make_unique<platform::sdl::UiRenderer>(window_->flavour(), *scene_, text_);
-#endif
     }
     ~UiBench() {
         ui_.reset();
         scene_.reset();
         window_.reset();
     }
-    Engine& engine() {
-        return engine_;
-    }
+    Engine& engine() { return engine_; }
 
     double frame_ms() {
         const auto start = std::chrono::steady_clock::now();
@@ -212,13 +202,7 @@ class UiBench {
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
         return took.count();
     }
-    int draw_calls() const {
-#ifdef CIRCUITO_BENCH_UI_KIT
-        return ui_->last_draw_calls();
-#else
-        return -1;
-#endif
-    }
+    int draw_calls() const { return ui_->last_draw_calls(); }
     void clear() {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, 1280, 720);
@@ -294,13 +278,11 @@ void BM_UiDrawMenuScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_UiDrawMenuScreen)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
-#ifdef CIRCUITO_BENCH_UI_KIT
 // The kit's gallery: every style with its corners, borders, gradients and shadows, every icon.
 void BM_UiDrawKitGallery(benchmark::State& state) {
     run(
         state, [](Engine& engine) { gallery::build(engine); }, [] {});
 }
 BENCHMARK(BM_UiDrawKitGallery)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
-#endif
 
 }  // namespace

@@ -1,10 +1,12 @@
 // Draws the UI kit's gallery screen on SDL's offscreen driver and saves it as a PNG:
-//   SDL_VIDEODRIVER=offscreen ./bench_ui_gallery docs/gallery/ui_kit.png
-// The focus ring shows on the modal window's first button, as after a key press.
+//   SDL_VIDEODRIVER=offscreen ./bench_ui_gallery docs/gallery/ui_kit.png [--loading]
+// The focus ring shows on the modal window's first button, as after a key press; --loading shows
+// the screen as it looks while the next scene loads.
 #include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <string>
 
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/input/input.h"
@@ -12,6 +14,7 @@
 
 int main(int argc, char** argv) {
     const std::string out = argc > 1 ? argv[1] : "ui_kit.png";
+    const bool loading = argc > 2 && std::string(argv[2]) == "--loading";
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     try {
@@ -31,6 +34,12 @@ int main(int argc, char** argv) {
         engine.run_frame();
         engine.input().set_key(platform::Key::down, false);
         engine.run_frames(2);
+        if (loading) {
+            // Drawn again with a load pending, as the frame before a scene change is.
+            engine.scenes().register_scene("next", [](platform::Scene&) {});
+            engine.load_scene("next");
+            engine.backend().draw_ui(engine);
+        }
         engine.backend().save_screenshot(engine, out);
         std::cout << "saved " << out << "\n";
     } catch (const std::exception& e) {

@@ -131,9 +131,19 @@ inline void build(platform::Engine& engine) {
     SceneObject& tabs = at(controls, "grp_Tabs", 20, 156, 352, 44);
     auto& row = tabs.add<platform::HorizontalLayout>();
     row.spacing = 8.0f;
-    button(tabs, "btn_Tab1", "button.tab", "Paint", "", 0, 0, 112, 44);
-    button(tabs, "btn_Tab2", "button.tab", "Rims", "", 0, 0, 112, 44);
-    button(tabs, "btn_Tab3", "button.tab", "Kit", "", 0, 0, 112, 44);
+    auto& group = tabs.add<platform::ToggleGroup>();
+    const char* tab_names[] = {"Paint", "Rims", "Kit"};
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& tab = at(tabs, std::string("tgl_") + tab_names[i], 0, 0, 112, 44);
+        tab.add<platform::Image>();
+        auto& t = tab.add<platform::Toggle>();
+        t.set_group(&group);
+        t.set_is_on(i == 0);
+        SceneObject& caption = tab.create_child("Text");
+        caption.add<platform::RectTransform>().set_stretch();
+        caption.add<platform::TextLabel>(tab_names[i]);
+        kit::apply_style(tab, "button.tab");
+    }
     SceneObject& toggle = at(controls, "tgl_Sonido", 20, 212, 170, 44);
     toggle.add<platform::Toggle>().set_is_on(true);
     {

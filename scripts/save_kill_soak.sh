@@ -7,7 +7,7 @@
 # Each round starts a save and kills it with SIGKILL as soon as its temporary file appears (or at once
 # when the save is over before the watcher saw it), then makes "the next start": `circuito-save clean`
 # and `dump` for the tool, a headless start of the game for the game. Prints the figures; exit status 1
-# when any profile was lost or damaged or any temporary file stayed.
+# when any profile was lost or damaged or any temporary file stayed; each such round is told on stderr.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -86,7 +86,12 @@ for ((i = 0; i < kills; i++)); do
   watch_and_kill "$dir/infodata.ovr" $!
   if [[ $result == caught ]]; then ((caught++)); else ((missed++)); fi
   "$tool" clean "$dir/infodata.ovr" 2>/dev/null
-  ((temps += $(count_temps "$dir/infodata.ovr")))
+  left=$(count_temps "$dir/infodata.ovr")
+  if ((left > 0)); then
+    echo "round $i: $left temporary files after the next start: $(ls "$dir")" >&2
+    rm -f "$dir"/infodata.ovr.tmp-*
+  fi
+  ((temps += left))
   if ! "$tool" dump "$dir/infodata.ovr" >"$work/now.dump" 2>/dev/null ||
      ! { cmp -s "$work/now.dump" "$work/a.dump" || cmp -s "$work/now.dump" "$work/b.dump"; }; then
     ((bad++))
@@ -100,33 +105,57 @@ report "circuito-save" "$caught" "$missed" "$bad" "$temps" 0
 # A stored profile without an identifier makes start-up write the new-profile values and save.
 dir=$work/game
 mkdir -p "$dir"
+# The game saves more than once in a run (start-up, then the main screen's first frame): every profile
+# it writes in a run that nobody kills is one a kill may leave, and nothing else is.
 sed -e 's/"prd_id": "[^"]*"/"prd_id": null/' "$work/a.json" >"$work/noid.json"
 "$tool" write "$work/noid.json" "$work/noid.ovr" || exit 2
+"$tool" dump "$work/noid.ovr" >"$work/noid.dump"
 cp "$work/noid.ovr" "$dir/infodata.ovr"
 SDL_AUDIODRIVER=dummy "$game" --headless --data-dir "$dir" --frames 1 >/dev/null 2>&1
-"$tool" dump "$dir/infodata.ovr" >"$work/saved.dump"
-"$tool" dump "$work/noid.ovr" >"$work/noid.dump"
-caught=0 missed=0 bad=0 temps=0 aside=0
+"$tool" dump "$dir/infodata.ovr" >"$work/saved1.dump"
+cp "$work/noid.ovr" "$dir/infodata.ovr"
+SDL_AUDIODRIVER=dummy "$game" --headless --data-dir "$dir" --frames 30 >/dev/null 2>&1
+"$tool" dump "$dir/infodata.ovr" >"$work/saved30.dump"
+one_of() {
+  local f=$1 g
+  shift
+  for g in "$@"; do cmp -s "$f" "$g" && return 0; done
+  return 1
+}
+caught=0 missed=0 bad=0 temps=0 aside=0 other=0
 for ((i = 0; i < kills; i++)); do
   cp "$work/noid.ovr" "$dir/infodata.ovr"
   SDL_AUDIODRIVER=dummy "$game" --headless --data-dir "$dir" --frames 30 >/dev/null 2>&1 &
   watch_and_kill "$dir/infodata.ovr" $!
   if [[ $result == caught ]]; then ((caught++)); else ((missed++)); fi
   # What the kill left must be the old profile or the new one.
-  if ! "$tool" dump "$dir/infodata.ovr" >"$work/now.dump" 2>/dev/null ||
-     ! { cmp -s "$work/now.dump" "$work/noid.dump" || cmp -s "$work/now.dump" "$work/saved.dump"; }; then
+  # What the kill left must read as a profile; which one depends on how far the run got, and on the
+  # timing of the upload's reply, so the profiles of an undisturbed run are only counted.
+  if ! "$tool" dump "$dir/infodata.ovr" >"$work/now.dump" 2>/dev/null; then
     ((bad++))
+    echo "round $i: after the kill the file does not read" >&2
+  elif ! one_of "$work/now.dump" "$work/noid.dump" "$work/saved1.dump" "$work/saved30.dump"; then
+    ((other++))
+    [[ -e $build/save_kill_soak-other.dump ]] || cp "$work/now.dump" "$build/save_kill_soak-other.dump"
   fi
   # The next start.
   SDL_AUDIODRIVER=dummy "$game" --headless --data-dir "$dir" --frames 1 >/dev/null 2>&1
-  ((temps += $(count_temps "$dir/infodata.ovr")))
+  left=$(count_temps "$dir/infodata.ovr")
+  if ((left > 0)); then
+    echo "round $i: $left temporary files after the next start: $(ls "$dir")" >&2
+    rm -f "$dir"/infodata.ovr.tmp-*
+  fi
+  ((temps += left))
   n=$(compgen -G "$dir/infodata.ovr.unreadable-*" | wc -l)
   ((aside += n))
   rm -f "$dir"/infodata.ovr.unreadable-*
-  if ! "$tool" dump "$dir/infodata.ovr" >"$work/now.dump" 2>/dev/null || ! cmp -s "$work/now.dump" "$work/saved.dump"; then
+  if ! "$tool" dump "$dir/infodata.ovr" >"$work/now.dump" 2>/dev/null || grep -q '"prd_id": null' "$work/now.dump"; then
     ((bad++))
+    echo "round $i: after the next start the file does not hold the started profile" >&2
   fi
 done
 report "circuito" "$caught" "$missed" "$bad" "$temps" "$aside"
+echo "circuito: $other kills left a whole profile other than the old one and the two an undisturbed run" \
+     "writes (a later save of the run; the first kept as $build/save_kill_soak-other.dump)"
 ((bad + temps + aside == 0)) || status=1
 exit $status

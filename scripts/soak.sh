@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/soak.sh N [JOBS]: N headless races over the 63 career events with random keys, pauses,
 # resets, camera changes and frame rates (build/bin/circuito-soak), JOBS processes at once (default
-# 6), then one table: per circuit, and per process with its memory from its first race to its last.
+# 6), then one table: per circuit, and per process with its memory (MB resident) after its first and
+# third race and at its end.
 # Hangs (a frame over its wall-time budget), crashes, non-finite values and failed races make the
 # exit status 1.
 #   CIRCUITO_BUILD_DIR  the build folder (default build; built here if the driver is missing)
@@ -71,7 +72,7 @@ cat "$out"/*.out | awk -F'\t' '
     }'
 
 echo
-printf "%-8s %6s %-14s %9s %9s %9s %12s\n" process races exit rss_first rss_last rss_peak growth_MB
+printf "%-8s %6s %-14s %9s %11s %9s %9s %14s\n" process races exit rss_first rss_settled rss_last rss_peak growth_after_3
 hangs=0; crashes=0; bad=0; total=0
 for rc_file in "$out"/*.rc; do
     j=$(basename "$rc_file" .rc)
@@ -87,12 +88,13 @@ for rc_file in "$out"/*.rc; do
     esac
     summary=$(grep '^summary' "$out/$j.out" || true)
     if [[ -n "$summary" ]]; then
-        read -r _ _ _ first last peak <<<"$summary"
-        growth=$(awk -v a="$first" -v b="$last" 'BEGIN { printf "%+.1f", b - a }')
+        read -r _ _ _ first settled last peak <<<"$summary"
+        growth=$(awk -v a="$settled" -v b="$last" 'BEGIN { printf "%+.1f", b - a }')
     else
-        first=-; last=-; peak=-; growth=-
+        first=-; settled=-; last=-; peak=-; growth=-
     fi
-    printf "%-8s %6s %-14s %9s %9s %9s %12s\n" "$j" "$done_races" "$what" "$first" "$last" "$peak" "$growth"
+    printf "%-8s %6s %-14s %9s %11s %9s %9s %14s\n" "$j" "$done_races" "$what" "$first" "$settled" "$last" "$peak" \
+        "$growth"
     if [[ "$rc" != 0 && -s "$out/$j.err" ]]; then
         sed 's/^/    /' "$out/$j.err" | tail -5
     fi

@@ -18,6 +18,7 @@
 #include "content/ui_kit/ui_kit.h"
 #define CIRCUITO_HAS_UI_KIT 1
 #endif
+#include "platform/core/frame_watchdog.h"
 #include "platform/settings/key_map_settings.h"
 #include "platform/settings/settings_error.h"
 #include "rules/cls_ControlGeneral.h"
@@ -240,30 +241,40 @@ int Game::race_loop(const RaceRun& race, std::ostream& out, std::ostream& err) {
         const bool stops_at_end = headless || race.max_frames.has_value();
         bool handed = false;
         int frames_after_end = -1;
+        const auto stop_after = [&](int frame) {
+            if (race.autoplay && !handed && content::race_started()) {
+                content::hand_to_driver(engine);
+                handed = true;
+            }
+            if (race.after_frame) {
+                race.after_frame(engine, frame);
+            }
+            if (!stops_at_end) {
+                return false;
+            }
+            // Two more frames let the result windows show.
+            if (frames_after_end < 0 && content::race_over()) {
+                frames_after_end = 0;
+            } else if (frames_after_end >= 0 && ++frames_after_end >= 2) {
+                ended = true;
+                return true;
+            }
+            if (headless && engine.clock().time() - sim_start > race.max_simulated_seconds) {
+                timed_out = true;
+                return true;
+            }
+            return false;
+        };
+        // A frame that never ends (a hook that loops for ever) is beyond any game-time limit: the
+        // budget stops the run with exit status 3 and a message naming the race.
+        platform::FrameWatchdog budget(race.frame_budget_seconds, "the race of \"" + race.event_code + "\"");
+        budget.frame_begins();
         run_frames(
             [&](int frame) {
-                if (race.autoplay && !handed && content::race_started()) {
-                    content::hand_to_driver(engine);
-                    handed = true;
-                }
-                if (race.after_frame) {
-                    race.after_frame(engine, frame);
-                }
-                if (!stops_at_end) {
-                    return false;
-                }
-                // Two more frames let the result windows show.
-                if (frames_after_end < 0 && content::race_over()) {
-                    frames_after_end = 0;
-                } else if (frames_after_end >= 0 && ++frames_after_end >= 2) {
-                    ended = true;
-                    return true;
-                }
-                if (headless && engine.clock().time() - sim_start > race.max_simulated_seconds) {
-                    timed_out = true;
-                    return true;
-                }
-                return false;
+                budget.frame_ends();
+                const bool stop = stop_after(frame);
+                budget.frame_begins();
+                return stop;
             },
             race.max_frames);
     }

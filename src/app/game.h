@@ -26,6 +26,8 @@ struct RaceRun {
     bool autoplay = false;
     // A headless race that has not ended after this much game time is abandoned (exit status 3).
     double max_simulated_seconds = 3600.0;
+    // Wall time one frame may take; beyond it the run stops with exit status 3 (a hang).
+    double frame_budget_seconds = 20.0;
     // Stops the race after this many frames from the circuit's load, or at its end if sooner
     // (also in a window, which otherwise runs until the player quits).
     std::optional<int> max_frames;

@@ -42,7 +42,8 @@ bool es_temporal_de(const std::string& nombre, const std::string& base) {
 std::pair<Descriptor, std::string> crear_temporal(const std::filesystem::path& destino) {
     for (int intento = 0; intento < 8; ++intento) {
         std::string plantilla = destino.string() + kSufijoTemporal + "XXXXXX";
-        Descriptor fd(::mkstemp(plantilla.data()));
+        // Close-on-exec: a child process must not inherit the descriptor and with it the writer's lock.
+        Descriptor fd(::mkostemp(plantilla.data(), O_CLOEXEC));
         if (fd.get() < 0)
             falla(errno, "cannot create a temporary file beside " + destino.string());
         int r;
@@ -142,9 +143,11 @@ std::vector<std::filesystem::path> limpiar_temporales(const std::filesystem::pat
         // A writer holds its temporary file locked until the rename; a lock we get is a crashed writer's.
         if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
             continue;
-        struct stat abierto {}, nombrado {};
+        struct stat abierto {
+        }, nombrado{};
         if (::fstat(fd.get(), &abierto) != 0 || ::lstat(candidato.c_str(), &nombrado) != 0 ||
-            !S_ISREG(abierto.st_mode) || abierto.st_ino != nombrado.st_ino || abierto.st_dev != nombrado.st_dev)
+            !S_ISREG(abierto.st_mode) || abierto.st_ino != nombrado.st_ino ||
+            abierto.st_dev != nombrado.st_dev)
             continue;
         if (::unlink(candidato.c_str()) == 0)
             quitados.push_back(candidato);

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <system_error>
 
-#include "persistence/descriptor_archivo.h"
 #include "persistence/archivo_atomico.h"
+#include "persistence/descriptor_archivo.h"
 #include "persistence/nrbf_perfil.h"
 #include "platform/crypto/crypto.h"
 
@@ -57,7 +57,9 @@ std::vector<std::uint8_t> cls_Persistencia::cls_ServicioEncriptacion::mtd_Desenc
 
 cls_Persistencia::cls_Persistencia(std::filesystem::path data_folder, std::string pass_phrase,
                                    std::uint64_t max_file_bytes)
-    : data_folder_(std::move(data_folder)), pass_phrase_(std::move(pass_phrase)), max_file_bytes_(max_file_bytes) {}
+    : data_folder_(std::move(data_folder)),
+      pass_phrase_(std::move(pass_phrase)),
+      max_file_bytes_(max_file_bytes) {}
 
 void cls_Persistencia::anotar_error(const std::string& mensaje) noexcept {
     try {

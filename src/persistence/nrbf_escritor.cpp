@@ -4,8 +4,8 @@
 #include <cstring>
 #include <deque>
 #include <map>
-#include <string_view>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include "persistence/nrbf_nombres.h"
@@ -212,7 +212,8 @@ struct HashTexto {
 struct HashClave {
     std::size_t operator()(const std::pair<int, const void*>& c) const noexcept {
         const auto p = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(c.second));
-        const std::uint64_t h = (p ^ (p >> 17) ^ static_cast<std::uint64_t>(c.first) << 7) * 0x9E3779B97F4A7C15ull;
+        const std::uint64_t h =
+            (p ^ (p >> 17) ^ static_cast<std::uint64_t>(c.first) << 7) * 0x9E3779B97F4A7C15ull;
         return static_cast<std::size_t>(h >> 20);
     }
 };

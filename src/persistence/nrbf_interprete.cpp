@@ -64,7 +64,8 @@ class Interprete {
   public:
     Interprete(const nrbf::Message& m, std::size_t tamano_mensaje)
         : m_(m),
-          limite_(tamano_mensaje * persistencia::kMaxExpansionFactor + persistencia::kExpansionAllowanceBytes) {}
+          limite_(tamano_mensaje * persistencia::kMaxExpansionFactor +
+                  persistencia::kExpansionAllowanceBytes) {}
 
     cls_Persistencia::tdic_EstructuraArchivo mapa() {
         const Object* raiz = m_.find(m_.root_id);
@@ -99,7 +100,8 @@ class Interprete {
             const auto par_miembros = m_.members(*par);
             const std::int32_t clave = enumeracion(par_miembros[0], [&] { return que() + " key"; });
             // Only the profile's key is known; an entry under another key is no business of this build.
-            if (clave != static_cast<std::int32_t>(cls_Persistencia::enum_Cmd_DataModel::cls_Jugador_InfoUsuario))
+            if (clave !=
+                static_cast<std::int32_t>(cls_Persistencia::enum_Cmd_DataModel::cls_Jugador_InfoUsuario))
                 continue;
             const auto k = static_cast<cls_Persistencia::enum_Cmd_DataModel>(clave);
             if (dic.contains(k))
@@ -153,7 +155,8 @@ class Interprete {
         return static_cast<std::int16_t>(primitivo(v, PrimitiveType::Int16, que, "a 16-bit integer").payload);
     }
     static float flotante(const Value& v, const Camino& que) {
-        return static_cast<float>(primitivo(v, PrimitiveType::Single, que, "a single-precision number").real());
+        return static_cast<float>(
+            primitivo(v, PrimitiveType::Single, que, "a single-precision number").real());
     }
     static bool logico(const Value& v, const Camino& que) {
         return primitivo(v, PrimitiveType::Boolean, que, "a boolean").payload != 0;
@@ -254,11 +257,12 @@ class Interprete {
         p.prd_SetResolution = static_cast<circuito_settings::enum_ResolucionPantalla>(
             enumeracion(m[12], raiz.campo("prd_SetResolution")));
         p.prd_Volumen = flotante(m[13], raiz.campo("prd_Volumen"));
-        p.prd_TipoControl =
-            static_cast<circuito_settings::enum_TipoControl>(enumeracion(m[14], raiz.campo("prd_TipoControl")));
-        p.prd_Idioma = static_cast<circuito_settings::enum_Idioma>(enumeracion(m[15], raiz.campo("prd_Idioma")));
-        p.prd_Velocimetro =
-            static_cast<circuito_settings::enum_TipoVelocidad>(enumeracion(m[16], raiz.campo("prd_Velocimetro")));
+        p.prd_TipoControl = static_cast<circuito_settings::enum_TipoControl>(
+            enumeracion(m[14], raiz.campo("prd_TipoControl")));
+        p.prd_Idioma =
+            static_cast<circuito_settings::enum_Idioma>(enumeracion(m[15], raiz.campo("prd_Idioma")));
+        p.prd_Velocimetro = static_cast<circuito_settings::enum_TipoVelocidad>(
+            enumeracion(m[16], raiz.campo("prd_Velocimetro")));
         p.prd_Sombras_CarRbt_Activadas = corto(m[17], raiz.campo("prd_Sombras_CarRbt_Activadas"));
         p.prd_CarrerasJugadas = entero(m[18], raiz.campo("prd_CarrerasJugadas"));
         p.prd_CalificoApp = texto(m[19], raiz.campo("prd_CalificoApp"));

@@ -286,7 +286,8 @@ class Parser {
         need(static_cast<std::size_t>(n), "member type");
         pos_ += static_cast<std::size_t>(n);
         for (std::int32_t i = 0; i < n; ++i) {
-            MemberType t = type_info(bytes_[kinds_at + static_cast<std::size_t>(i)], "member type information");
+            MemberType t =
+                type_info(bytes_[kinds_at + static_cast<std::size_t>(i)], "member type information");
             if (t.binary_type == 4)
                 check_library(t.library, at);
             msg_.member_types.push_back(t);
@@ -356,7 +357,8 @@ class Parser {
                 const std::int64_t run = pending_nulls_ > 0 ? pending_nulls_ : 1;
                 pending_nulls_ = 0;
                 if (run > array.length - index)
-                    throw error_at(slot_at, "a run of " + std::to_string(run) + " nulls overflows an array of " +
+                    throw error_at(slot_at, "a run of " + std::to_string(run) +
+                                                " nulls overflows an array of " +
                                                 std::to_string(array.length));
                 index += run;
                 continue;
@@ -387,7 +389,8 @@ class Parser {
                 const std::int32_t meta_id = i32("metadata id");
                 const auto it = metas_.find(meta_id);
                 if (it == metas_.end())
-                    throw error_at(at, "ClassWithId refers to unknown metadata id " + std::to_string(meta_id));
+                    throw error_at(at,
+                                   "ClassWithId refers to unknown metadata id " + std::to_string(meta_id));
                 return object_value(class_object(id, it->second, at, depth));
             }
             case 0x04:
@@ -480,7 +483,8 @@ const Object* Message::find(std::int32_t id) const {
         const std::uint32_t i = dense_[static_cast<std::size_t>(id)];
         return i == 0 ? nullptr : &objects[i - 1];
     }
-    const auto it = std::lower_bound(sparse_.begin(), sparse_.end(), std::pair<std::int32_t, std::uint32_t>{id, 0});
+    const auto it =
+        std::lower_bound(sparse_.begin(), sparse_.end(), std::pair<std::int32_t, std::uint32_t>{id, 0});
     return it != sparse_.end() && it->first == id ? &objects[it->second] : nullptr;
 }
 

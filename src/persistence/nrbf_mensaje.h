@@ -82,8 +82,8 @@ struct Object {
     enum class Kind : std::uint8_t { String, Class, Array };
     Kind kind = Kind::String;
     std::int32_t id = 0;
-    Text text;               // String
-    std::uint32_t meta = 0;  // Class: into Message::metas
+    Text text;                // String
+    std::uint32_t meta = 0;   // Class: into Message::metas
     std::uint32_t first = 0;  // Class: into Message::values; Array: into Message::slots
     std::uint32_t count = 0;  // members or non-null slots
     std::int64_t length = 0;  // Array: number of slots
@@ -100,7 +100,9 @@ class Message {
     std::vector<Value> values;  // class members, each object's in one run
     std::vector<Slot> slots;    // non-null array slots, each array's in one ascending run
 
-    std::string_view text(Text t) const { return {reinterpret_cast<const char*>(bytes_.data()) + t.offset, t.size}; }
+    std::string_view text(Text t) const {
+        return {reinterpret_cast<const char*>(bytes_.data()) + t.offset, t.size};
+    }
     std::span<const Value> members(const Object& o) const { return {values.data() + o.first, o.count}; }
     std::span<const Slot> array_slots(const Object& o) const { return {slots.data() + o.first, o.count}; }
     std::span<const MemberType> member_types_of(const ClassMeta& m) const {

@@ -400,8 +400,8 @@ float leer_flotante(const Registro& r, const char* k, float minimo = -std::numer
     if (f == 0 && std::strtod(n.texto.c_str(), nullptr) != 0)
         falla(r.nombre(k), "number too small for a single-precision float: " + n.texto);
     if (f < minimo || f > maximo)
-        falla(r.nombre(k), "number from " + flotante_round_trip(minimo) + " to " + flotante_round_trip(maximo) +
-                               " expected, got " + n.texto);
+        falla(r.nombre(k), "number from " + flotante_round_trip(minimo) + " to " +
+                               flotante_round_trip(maximo) + " expected, got " + n.texto);
     return f;
 }
 
@@ -418,7 +418,8 @@ E leer_enum(const Registro& r, const char* k, const std::map<std::string, E>& no
     const Nodo& n = r.presente(k, "an enumeration value");
     std::string validos;
     for (const auto& [nombre, valor] : nombres)
-        validos += (validos.empty() ? "" : ", ") + nombre + " (" + std::to_string(static_cast<std::int64_t>(valor)) + ")";
+        validos += (validos.empty() ? "" : ", ") + nombre + " (" +
+                   std::to_string(static_cast<std::int64_t>(valor)) + ")";
     if (n.tipo == Nodo::Tipo::Texto) {
         auto it = nombres.find(n.texto);
         if (it == nombres.end())
@@ -448,7 +449,8 @@ OptTextList leer_lista_textos(const Registro& r, const char* k) {
     for (std::size_t i = 0; i < n->elementos.size(); ++i) {
         const Nodo& e = n->elementos[i];
         if (e.tipo != Nodo::Tipo::Texto)
-            falla(r.nombre(k) + "[" + std::to_string(i) + "]", "text expected (a null text cannot be stored)");
+            falla(r.nombre(k) + "[" + std::to_string(i) + "]",
+                  "text expected (a null text cannot be stored)");
         t.push_back(e.texto);
     }
     return t;
@@ -497,8 +499,8 @@ const std::map<std::string, cs::enum_TipoVelocidad> kVelocidades = {{"KPH", cs::
 cls_Jugador_VehiculosObtenidos leer_vehiculo(const Nodo& c, const std::string& prefijo) {
     const Registro r(c, prefijo,
                      {"prd_id", "prd_cod_carro", "prd_TipoClaseVehiculo", "prd_estado_mantenimiento",
-                      "prd_conf_potencia", "prd_conf_aceleracion", "prd_cod_color_actual", "prd_cod_rin_actual",
-                      "prd_rines_comprados", "prd_ParticipacionCarreras"});
+                      "prd_conf_potencia", "prd_conf_aceleracion", "prd_cod_color_actual",
+                      "prd_cod_rin_actual", "prd_rines_comprados", "prd_ParticipacionCarreras"});
     cls_Jugador_VehiculosObtenidos v;
     v.prd_id = leer_texto(r, "prd_id");
     v.prd_cod_carro = leer_texto(r, "prd_cod_carro");
@@ -577,7 +579,8 @@ cls_Jugador_InfoUsuario leer_perfil(const Nodo& d) {
     p.prd_BodyKit_Comprados = leer_lista_textos(r, "prd_BodyKit_Comprados");
     p.prd_VehiculosObtenidos =
         leer_lista_registros<cls_Jugador_VehiculosObtenidos>(r, "prd_VehiculosObtenidos", leer_vehiculo);
-    p.prd_EventosJugados = leer_lista_registros<cls_Jugador_EventosJugados>(r, "prd_EventosJugados", leer_evento);
+    p.prd_EventosJugados =
+        leer_lista_registros<cls_Jugador_EventosJugados>(r, "prd_EventosJugados", leer_evento);
     p.prd_UpgCusComprados =
         leer_lista_registros<cls_Jugador_UpgradesCustomizes_Comprados>(r, "prd_UpgCusComprados", leer_mejora);
     p.prd_SetResolution = leer_enum(r, "prd_SetResolution", kResoluciones);

@@ -63,6 +63,13 @@ class tpl_ActivadorTimer : public platform::Behaviour {
         g_str_Tiempo_Ultimo = str_pVueltaActual;
     }
 
+    // The lap text: the count goes one above the total at the finishing crossing (the race logic
+    // reads that), the text stops at the total, so a two-lap race ends on "2/2".
+    static std::string mtd_TextoVuelta(int int_pVuelta, int int_pVueltasEvento) {
+        const int mostrada = int_pVuelta > int_pVueltasEvento ? int_pVueltasEvento : int_pVuelta;
+        return std::to_string(mostrada) + "/" + std::to_string(int_pVueltasEvento);
+    }
+
     // Lap being driven by the player (one more than the laps completed).
     static int mtd_VueltaUsr() {
         const auto it = g_dic_VueltasDeCarros.find(std::string(nombres_carrera::g_str_ColliderUsr));
@@ -129,7 +136,7 @@ class tpl_ActivadorTimer : public platform::Behaviour {
                                      : glm::vec4(1.0f, 0.0f, 0.0f, 1.0f);
             }
             ++vuelta;
-            poner_texto(g_txt_VueltaActualUsr, std::to_string(vuelta) + "/" + std::to_string(vueltas_evento));
+            poner_texto(g_txt_VueltaActualUsr, mtd_TextoVuelta(vuelta, vueltas_evento));
         }
         R::mtd_TrasCruceUsr();
     }

@@ -79,6 +79,8 @@ class tpl_BarraTiempoContador : public platform::Behaviour {
                 texto->set_text(g_strValorTiempo);
             }
             if (auto* imagen = g_imgBarraTiempoContador.get()) {
+                // The image is the bar's handle: its drawn length is the bar's size.
+                imagen->fill_amount = g_fltSizeValor < 0.0f ? 0.0f : g_fltSizeValor;
                 imagen->colour = mtd_ColorBarra(g_fltTime, g_fltTiempoBarraContador,
                                                 g_intValorTiempoCritico_01, g_intValorTiempoCritico_02);
             }

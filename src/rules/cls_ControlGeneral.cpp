@@ -1,5 +1,7 @@
 #include "rules/cls_ControlGeneral.h"
 
+#include "rules/save_failure.h"
+
 std::string cls_ControlGeneral::g_str_CodEventoActual;
 cls_GeneralDataModel::cls_Evento cls_ControlGeneral::g_objEventoActual;
 cls_ControlGeneral::enum_TipoJuegoSeleccionado cls_ControlGeneral::prd_TipoJuegoSeleccionado{};
@@ -24,6 +26,7 @@ bool cls_ControlGeneral::g_bol_PerfilIlegibleRecuperado = false;
 std::string cls_ControlGeneral::g_str_ArchivoIlegibleGuardadoComo;
 
 void cls_ControlGeneral::mtd_RestablecerValoresIniciales() {
+    save_report::reset_save_report();
     g_str_CodEventoActual.clear();
     g_objEventoActual = {};
     prd_TipoJuegoSeleccionado = enum_TipoJuegoSeleccionado::EVENTOS;

@@ -13,7 +13,8 @@ bool g_aviso_pendiente = false;
 int g_fallas = 0;
 }  // namespace
 
-void save_and_report(cls_Persistencia& persistencia, const cls_GeneralDataModel::cls_Jugador_InfoUsuario& perfil) {
+void save_and_report(cls_Persistencia& persistencia,
+                     const cls_GeneralDataModel::cls_Jugador_InfoUsuario& perfil) {
     persistencia.mtd_Actualizar_InfoUsuario(perfil);
     record_save_outcome(persistencia.save_error());
 }
@@ -58,7 +59,8 @@ void report_unreadable_profile(const std::filesystem::path& archivo, const std::
 }
 
 void report_stale_temporaries_removed(std::size_t cuantos, const std::filesystem::path& archivo) {
-    std::fprintf(stderr, "circuito: removed %zu temporary file%s left beside %s by a save that did not finish\n",
+    std::fprintf(stderr,
+                 "circuito: removed %zu temporary file%s left beside %s by a save that did not finish\n",
                  cuantos, cuantos == 1 ? "" : "s", archivo.c_str());
 }
 

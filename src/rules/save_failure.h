@@ -14,7 +14,8 @@ class cls_Persistencia;
 namespace save_report {
 
 // Saves the profile through `persistencia` (which never throws) and records the outcome.
-void save_and_report(cls_Persistencia& persistencia, const cls_GeneralDataModel::cls_Jugador_InfoUsuario& perfil);
+void save_and_report(cls_Persistencia& persistencia,
+                     const cls_GeneralDataModel::cls_Jugador_InfoUsuario& perfil);
 
 // Records the outcome of one save: nullopt for a good save, which clears the failure; else the reason,
 // which is also printed on stderr.

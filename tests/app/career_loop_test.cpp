@@ -24,9 +24,8 @@ class CareerLoop : public ::testing::Test {
     fs::path dir;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("circuito_career_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("circuito_career_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir / "data");
     }
@@ -37,8 +36,9 @@ class CareerLoop : public ::testing::Test {
         const fs::path file = dir / "script.txt";
         std::ofstream(file) << script;
         const fs::path binary = fs::path(CIRCUITO_BIN_DIR) / "circuito";
-        const std::string command = "SDL_AUDIODRIVER=dummy '" + binary.string() + "' --headless --autoplay --data-dir '" +
-                                    (dir / "data").string() + "' --script '" + file.string() + "' 2>&1";
+        const std::string command = "SDL_AUDIODRIVER=dummy '" + binary.string() +
+                                    "' --headless --autoplay --data-dir '" + (dir / "data").string() +
+                                    "' --script '" + file.string() + "' 2>&1";
         FILE* pipe = ::popen(command.c_str(), "r");
         if (pipe == nullptr) {
             return -1;
@@ -55,7 +55,9 @@ class CareerLoop : public ::testing::Test {
     static std::string tail(const std::string& output) {
         return output.size() > 1500 ? output.substr(output.size() - 1500) : output;
     }
-    cls_Jugador_InfoUsuario saved() const { return cls_Persistencia(dir / "data").mtd_Obtener_InfoUsuario().value(); }
+    cls_Jugador_InfoUsuario saved() const {
+        return cls_Persistencia(dir / "data").mtd_Obtener_InfoUsuario().value();
+    }
 };
 
 TEST_F(CareerLoop, NewPlayerRacesIsPaidChangesSettingsAndFindsThemAfterARestart) {
@@ -263,6 +265,60 @@ wait-until scene screen_Eventos timeout 2
     EXPECT_EQ(after.prd_UltimasExperienciasPagadas, std::make_optional(std::vector<std::string>{"2"}));
     // The service costs a hundredth of the car's price (65500).
     EXPECT_LT(after.prd_bolivares, 300000 + 20000);
+}
+
+TEST_F(CareerLoop, AdvertAskedForFromEventsPaysTheOfferAndReturnsThere) {
+    std::string out;
+    ASSERT_EQ(run(R"(
+load screen_Principal
+frames 2
+press-op mtd_Boton_Aceptar_AvisarNuevasCaracteristicas
+press-op mtd_Boton_PremioDiario_NoAhora
+press-op mtd_Boton_Play
+wait-until scene screen_Eventos timeout 2
+frames 2
+press-op mtd_VerVideoPublicidad
+wait-until scene screen_VerAds timeout 2
+frames 30
+press-op mtd_MostrarVideoPublicitario
+wait-until scene screen_EstadoFinalVideoPublicidad timeout 90
+frames 2
+expect-field g_txtTotalGanancias "$ 3,500.00"
+expect-global money 83500
+expect-global coins_at_stake 0
+press-op mtd_SiguientePantalla
+wait-until scene screen_Eventos timeout 2
+)",
+                  out),
+              0)
+        << tail(out);
+    EXPECT_EQ(saved().prd_bolivares, 80000 + 3500);
+}
+
+TEST_F(CareerLoop, TheReadmesCareerScriptRunsAsItStands) {
+    // The README's second script block: a new player from the first screen into a race and back.
+    std::ifstream readme(fs::path(CIRCUITO_SOURCE_DIR) / "README.md");
+    std::string line, block;
+    int blocks = 0;
+    bool inside = false;
+    while (std::getline(readme, line)) {
+        if (!inside && line == "```circuito-script") {
+            inside = true;
+            ++blocks;
+            block.clear();
+        } else if (inside && line == "```") {
+            inside = false;
+            if (blocks == 2) {
+                break;
+            }
+        } else if (inside) {
+            block += line + "\n";
+        }
+    }
+    ASSERT_EQ(blocks, 2) << "README.md has no second circuito-script block";
+    std::string out;
+    EXPECT_EQ(run(block, out), 0) << tail(out);
+    EXPECT_EQ(saved().prd_CarrerasJugadas, 1);
 }
 
 }  // namespace

@@ -1,14 +1,14 @@
 // A race driven through each control type's own input path, as a player's hands would drive it:
 // fingers on the joystick and the pedal buttons, a tilt vector, fingers on the arrows, a virtual
-// SDL game controller, and the keyboard. A scripted player (the artificial driver's judgement,
-// without its hands) decides what it wants each frame; only the input path differs. Every type
-// finishes the race's two laps within a few per cent of the keyboard's time.
+// SDL game controller, the keyboard, and on a desktop the keys leaning the tilt stand-in. A
+// scripted player (the artificial driver's judgement, without its hands) decides what it wants
+// each frame; only the input path differs. Every type finishes the race's two laps within a few
+// per cent of the keyboard's time.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -18,7 +18,6 @@
 
 #include "app/game.h"
 #include "platform/backend/headless/headless_backend.h"
-#include "race/fixture_carrera.h"
 #include "platform/backend/sdl/sdl_input.h"
 #include "platform/touch_fingers.h"
 #include "platform/ui/joystick_widget.h"
@@ -27,6 +26,7 @@
 #include "platform/vehicle/ai_driver.h"
 #include "platform/vehicle/driving_input.h"
 #include "platform/vehicle/vehicle_components.h"
+#include "race/fixture_carrera.h"
 
 using namespace prueba_carrera;
 using Control = cls_LogicaNegocio::enum_TipoControl;
@@ -151,7 +151,9 @@ class Mando final : public Manos {
             bombear(motor);
             return;
         }
-        const auto palo = [](float v) { return static_cast<Sint16>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); };
+        const auto palo = [](float v) {
+            return static_cast<Sint16>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+        };
         // A trigger's raw axis runs its whole range from released to pulled.
         const auto gatillo = [](float v) {
             return static_cast<Sint16>(std::lround(-32768.0f + std::clamp(v, 0.0f, 1.0f) * 65535.0f));
@@ -229,7 +231,8 @@ class Volante final : public Dedos {
         const float recorrido = w->owner().get<platform::RectTransform>()->canvas_rect().width * 0.5f;
         // The thumb's offset that gives this axis past the dead zone.
         const float a = std::clamp(direccion, -1.0f, 1.0f);
-        const float x = a == 0.0f ? 0.0f : std::copysign(w->dead_zone + std::fabs(a) * (1.0f - w->dead_zone), a);
+        const float x =
+            a == 0.0f ? 0.0f : std::copysign(w->dead_zone + std::fabs(a) * (1.0f - w->dead_zone), a);
         const glm::vec2 en = *aro + glm::vec2(x * recorrido, 0.0f);
         if (!dedos_->is_down(7)) {
             dedos_->down(7, *aro);  // on the knob first, as a thumb lands
@@ -245,7 +248,9 @@ class Flechas final : public Dedos {
         // The wheel turns towards a held arrow's full lock, and back when none is held, at the
         // car's steering rate: hold the arrow that brings it nearest to where it should be.
         const float paso = raiz_carro(motor)->params.steer_rate * static_cast<float>(motor.clock().delta());
-        const auto despues = [&](float objetivo) { return rueda_ + std::clamp(objetivo - rueda_, -paso, paso); };
+        const auto despues = [&](float objetivo) {
+            return rueda_ + std::clamp(objetivo - rueda_, -paso, paso);
+        };
         const float quiere = std::clamp(direccion, -1.0f, 1.0f);
         float mejor = 0.0f;
         for (float objetivo : {-1.0f, 1.0f}) {
@@ -276,6 +281,28 @@ class Inclinacion final : public Dedos {
     float x_ = 0.0f;
 };
 
+// A desktop with no accelerometer: the keys press the pedals and lean the SDL backend's tilt
+// stand-in, which the tilt steering reads as it would a phone's.
+class TeclasInclinacion final : public Manos {
+  public:
+    void mover(platform::Engine& motor, const platform::VehicleInputs& q) override {
+        platform::Input& in = motor.input();
+        // The hand feels the lean it holds: lean towards the steering the turn asks for.
+        const float ahora = in.tilt().x;
+        in.set_key(platform::Key::right, q.steering > ahora + 0.05f);
+        in.set_key(platform::Key::left, q.steering < ahora - 0.05f);
+        in.set_key(platform::Key::up, gas_.paso(q.throttle));
+        in.set_key(platform::Key::down, freno_.paso(q.brake));
+        in.set_key(platform::Key::space, q.handbrake > 0.5f);
+        // What the backend does after each poll: the stand-in leans for the next frame.
+        sdl_.end_frame(in, static_cast<float>(motor.clock().unscaled_delta()));
+    }
+
+  private:
+    platform::sdl::SdlInput sdl_;
+    Pulsos gas_, freno_;
+};
+
 class ControlesVueltaTest : public CarreraTest {
   protected:
     void TearDown() override {
@@ -293,7 +320,8 @@ class ControlesVueltaTest : public CarreraTest {
         platform::Options opciones_juego;
         opciones_juego.headless = true;
         opciones_juego.data_dir = carpeta_;
-        juego_ = std::make_unique<circuito_app::Game>(opciones_juego, std::make_unique<platform::HeadlessBackend>());
+        juego_ = std::make_unique<circuito_app::Game>(opciones_juego,
+                                                      std::make_unique<platform::HeadlessBackend>());
         juego_->engine().services().device().set_unique_identifier("device-race");
         circuito_app::RaceRun opciones;
         opciones.event_code = kEvento;
@@ -305,16 +333,12 @@ class ControlesVueltaTest : public CarreraTest {
                 ademas(motor);
             }
             // Hands on the controls from "GO!", when they show and the car is free.
-            if (!cls_LogicaPrincipalEscena::g_bol_CarreraIniciada || cls_LogicaPrincipalEscena::g_bol_FinCarrera) {
+            if (!cls_LogicaPrincipalEscena::g_bol_CarreraIniciada ||
+                cls_LogicaPrincipalEscena::g_bol_FinCarrera) {
                 return;
             }
             if (const auto q = intencion->quiere(motor)) {
                 manos.mover(motor, *q);
-                if (std::getenv("H7DEBUG") && motor.clock().frame_count() % 30 == 0) {
-                    auto* r = raiz_carro(motor);
-                    std::cout << "t=" << motor.clock().time() << " want s=" << q->steering << " th=" << q->throttle << " br=" << q->brake
-                              << " | in s=" << r->inputs().steering << " th=" << r->inputs().throttle << " br=" << r->inputs().brake << " v=" << r->speed() << "\n";
-                }
             }
         };
         std::ostringstream out, err;
@@ -353,6 +377,7 @@ TEST_F(ControlesVueltaTest, EveryControlTypeFinishesTheRaceWithinAFewPerCentOfTh
         {"tilt", Control::ACELEROMETRO, [] { return std::make_unique<Inclinacion>(); }},
         {"arrows", Control::FLECHAS, [] { return std::make_unique<Flechas>(); }},
         {"gamepad", Control::GAMEPAD, [] { return std::make_unique<Mando>(); }},
+        {"tilt from keys", Control::ACELEROMETRO, [] { return std::make_unique<TeclasInclinacion>(); }},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -383,4 +408,77 @@ TEST_F(ControlesVueltaTest, AGamepadPulledOutMidRacePausesTheRace) {
         }
     });
     EXPECT_EQ(escala_al_salir, 0.0f) << "the race pauses when its controller goes away";
+}
+
+// Nobody drives here: the hands only press the race's keys and buttons.
+class Quietas final : public Manos {
+  public:
+    void mover(platform::Engine&, const platform::VehicleInputs&) override {}
+};
+
+TEST_F(ControlesVueltaTest, RaceKeysFollowTheKeyMapAndTheGamepadsButtons) {
+    const auto vista_frontal = [](platform::Engine& motor) {
+        platform::SceneObject* carro =
+            cls_LogicaNegocio::mtd_ObjetoDeRef(motor, cls_ControlGeneral::g_objFisicoCarroSeleccionado);
+        const platform::SceneObject* frontal = carro != nullptr ? carro->find_child("Camara_Front") : nullptr;
+        return frontal != nullptr && frontal->active_self();
+    };
+    struct Paso {
+        const char* que;
+        std::function<void(platform::Input&)> pulsar;
+        bool frontal;
+        float escala;  // the time scale: 0 while paused
+    };
+    const auto tecla = [](platform::Key k) {
+        return [k](platform::Input& in) {
+            in.set_key(k, true);
+            in.set_key(k, false);  // a tap inside one poll
+        };
+    };
+    const auto boton = [](int b) {
+        return [b](platform::Input& in) {
+            in.set_gamepad_button(0, b, true);
+            in.set_gamepad_button(0, b, false);
+        };
+    };
+    const Paso pasos[] = {
+        {"V is the camera key now", tecla(platform::Key::v), true, 1.0f},
+        {"C no longer is", tecla(platform::Key::c), true, 1.0f},
+        {"the gamepad's Y changes the camera", boton(3), false, 1.0f},
+        {"its Start pauses", boton(platform::Gamepad::button_start), false, 0.0f},
+        {"its B, the Back key, continues", boton(platform::Gamepad::button_b), false, 1.0f},
+        {"K is the pause key now", tecla(platform::Key::k), false, 0.0f},
+        {"and continues again", tecla(platform::Key::k), false, 1.0f},
+    };
+    Quietas quietas;
+    int paso = -1;
+    int cuadro = 0;
+    bool listo = false;
+    correr(Control::GAMEPAD, quietas, 15 * 30 + 40, [&](platform::Engine& motor) {
+        platform::Input& in = motor.input();
+        if (!listo) {
+            platform::KeyMap mapa = platform::KeyMap::defaults();
+            mapa.set(platform::Action::camera, 0, platform::Key::v);
+            mapa.set(platform::Action::pause, 0, platform::Key::k);
+            in.set_key_map(mapa);
+            in.gamepads().emplace_back().connected = true;
+            listo = true;
+        }
+        if (!cls_LogicaPrincipalEscena::g_bol_CarreraIniciada) {
+            return;
+        }
+        // Every other frame: check the last step, then take the next one.
+        if (++cuadro % 2 != 0) {
+            return;
+        }
+        if (paso >= 0 && paso < static_cast<int>(std::size(pasos))) {
+            const Paso& p = pasos[paso];
+            EXPECT_EQ(vista_frontal(motor), p.frontal) << p.que;
+            EXPECT_EQ(motor.clock().time_scale(), p.escala) << p.que;
+        }
+        if (++paso < static_cast<int>(std::size(pasos))) {
+            pasos[paso].pulsar(in);
+        }
+    });
+    EXPECT_GE(paso, static_cast<int>(std::size(pasos))) << "the race ended before every step ran";
 }

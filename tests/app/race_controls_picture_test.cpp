@@ -4,16 +4,21 @@
 // controls_<type>.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "app/game.h"
-#include "race/fixture_carrera.h"
 #include "platform/backend/sdl/png_file.h"
 #include "platform/backend/sdl/sdl_backend.h"
+#include "platform/ui/joystick_widget.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/touch_button.h"
+#include "race/fixture_carrera.h"
 
 using namespace prueba_carrera;
 using Control = cls_LogicaNegocio::enum_TipoControl;
@@ -44,8 +49,15 @@ class ControlesPantallaTest : public CarreraTest {
         CarreraTest::TearDown();
     }
 
-    // A frame of the race on the grid, as a picture.
-    platform::Picture foto(Control control, bool tocado, const std::string& nombre) {
+    struct Foto {
+        platform::Picture picture;
+        // The active on-screen controls in the pictured frame, by name, on the canvas (the
+        // window is as large as the reference canvas, so canvas units are pixels).
+        std::map<std::string, platform::UiRect> controles;
+    };
+
+    // A frame of the race on the grid, as a picture, with where its controls were.
+    Foto foto(Control control, bool tocado, const std::string& nombre) {
         cls_LogicaNegocio::mtd_Inicio_CargaInfoUsuario();
         cls_LogicaNegocio::g_obj_InfoUsuarioActual.prd_TipoControl = control;
         cls_LogicaNegocio::mtd_Actualizar_InfoUsuario();
@@ -58,21 +70,39 @@ class ControlesPantallaTest : public CarreraTest {
         o.window.vsync = false;
         o.frame_cap = false;
         o.fixed_frame_seconds = 1.0 / 30.0;
+        // The gallery's pictures in the full look; the test's own on the quick low setting.
+        const char* galeria = std::getenv("CIRCUITO_GALLERY_DIR");
+        o.graphics = galeria != nullptr ? platform::GraphicsQuality::high : platform::GraphicsQuality::low;
         o.audio = false;
         platform::Options opciones_juego;
         opciones_juego.data_dir = carpeta_;
-        juego_ = std::make_unique<circuito_app::Game>(opciones_juego, std::make_unique<platform::sdl::SdlBackend>(o));
+        juego_ = std::make_unique<circuito_app::Game>(opciones_juego,
+                                                      std::make_unique<platform::sdl::SdlBackend>(o));
         juego_->engine().services().device().set_unique_identifier("device-race");
         juego_->engine().input().set_touch_seen(tocado);
-        const char* galeria = std::getenv("CIRCUITO_GALLERY_DIR");
-        const fs::path archivo = (galeria != nullptr ? fs::path(galeria) : carpeta_) / ("controls_" + nombre + ".png");
+        const fs::path archivo =
+            (galeria != nullptr ? fs::path(galeria) : carpeta_) / ("controls_" + nombre + ".png");
+        Foto f;
+        constexpr int cuadros =
+            330;  // the controls show from the ninth second, the start is at the fifteenth
         circuito_app::RaceRun opciones;
         opciones.event_code = "E-B1_001a1";
-        opciones.max_frames = 330;  // the controls show from the ninth second, the start is at the fifteenth
+        opciones.max_frames = cuadros;
         opciones.screenshot = archivo;
+        opciones.after_frame = [&f](platform::Engine& motor, int cuadro) {
+            if (cuadro != cuadros) {
+                return;
+            }
+            const auto anotar = [&](platform::Component* c) {
+                f.controles[c->owner().name()] = c->owner().get<platform::RectTransform>()->canvas_rect();
+            };
+            for (auto* b : motor.scene().find_components<platform::TouchButton>()) anotar(b);
+            for (auto* j : motor.scene().find_components<platform::JoystickWidget>()) anotar(j);
+        };
         std::ostringstream out, err;
         EXPECT_EQ(juego_->run_race(opciones, out, err), 0) << err.str();
-        return platform::sdl::read_png(archivo);
+        f.picture = platform::sdl::read_png(archivo);
+        return f;
     }
 
     std::unique_ptr<circuito_app::Game> juego_;
@@ -81,7 +111,7 @@ class ControlesPantallaTest : public CarreraTest {
 }  // namespace
 
 TEST_F(ControlesPantallaTest, EachControlTypeShowsItsOwnControlsAndTheGamepadNone) {
-    std::map<std::string, platform::Picture> fotos;
+    std::map<std::string, Foto> fotos;
     const std::pair<const char*, Control> tipos[] = {{"gamepad", Control::GAMEPAD},
                                                      {"joystick", Control::JOYSTICK},
                                                      {"arrows", Control::FLECHAS},
@@ -94,29 +124,48 @@ TEST_F(ControlesPantallaTest, EachControlTypeShowsItsOwnControlsAndTheGamepadNon
     SetUp();
     fotos["desktop"] = foto(Control::JOYSTICK, false, "desktop");
     for (const auto& [nombre, f] : fotos) {
-        ASSERT_EQ(f.width, 1280) << nombre;
-        ASSERT_EQ(f.height, 720) << nombre;
+        ASSERT_EQ(f.picture.width, 1280) << nombre;
+        ASSERT_EQ(f.picture.height, 720) << nombre;
     }
-    const auto& gamepad = fotos.at("gamepad");
-    // Where the layout puts them: pedals bottom right, the joystick's ring or the arrows bottom left.
-    struct Zona {
-        const char* nombre;
-        int x, y, w, h;
+    using Nombres = std::vector<std::string>;
+    const auto nombres = [](const Foto& f) {
+        Nombres n;
+        for (const auto& [nombre, rect] : f.controles) n.push_back(nombre);
+        return n;
     };
-    const Zona pedales{"pedals", 1110, 560, 150, 140};
-    const Zona aro{"joystick ring", 60, 470, 220, 220};
-    const Zona flechas{"arrows", 20, 560, 320, 140};
+    // Which controls each type shows (the arrows, the joystick, or neither; pedals for all touch types).
+    const Nombres pedales = {"btn_Acelerador", "btn_Frenado", "btn_FrenoMano", "btn_Turbo"};
+    const auto con = [&](Nombres extra) {
+        Nombres n = pedales;
+        n.insert(n.end(), extra.begin(), extra.end());
+        std::sort(n.begin(), n.end());
+        return n;
+    };
+    EXPECT_EQ(nombres(fotos.at("gamepad")), Nombres{});
+    EXPECT_EQ(nombres(fotos.at("joystick")), con({"Joystick_Volante"}));
+    EXPECT_EQ(nombres(fotos.at("arrows")), con({"btn_Derecha", "btn_Izquierda"}));
+    EXPECT_EQ(nombres(fotos.at("tilt")), con({}));
+
+    // And they are drawn: where each one is, the picture differs from the gamepad's, which shows
+    // the same grid with no controls.
+    const platform::Picture& sin = fotos.at("gamepad").picture;
     const double visto = 8.0;  // mean difference that says something is drawn there
-    for (const char* nombre : {"joystick", "arrows", "tilt"}) {
-        EXPECT_GT(diferencia(fotos.at(nombre), gamepad, pedales.x, pedales.y, pedales.w, pedales.h), visto)
-            << nombre << ": " << pedales.nombre;
+    const auto en = [](const platform::Picture& a, const platform::Picture& b, const platform::UiRect& r) {
+        return diferencia(a, b, static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
+                          static_cast<int>(r.height));
+    };
+    for (const char* tipo : {"joystick", "arrows", "tilt"}) {
+        for (const auto& [nombre, rect] : fotos.at(tipo).controles) {
+            EXPECT_GT(en(fotos.at(tipo).picture, sin, rect), visto) << tipo << ": " << nombre;
+        }
     }
-    EXPECT_GT(diferencia(fotos.at("joystick"), gamepad, aro.x, aro.y, aro.w, aro.h), visto) << aro.nombre;
-    EXPECT_GT(diferencia(fotos.at("arrows"), gamepad, flechas.x, flechas.y, flechas.w, flechas.h), visto);
-    EXPECT_LT(diferencia(fotos.at("tilt"), gamepad, flechas.x, flechas.y, flechas.w, flechas.h), 2.0)
-        << "tilt steering has no steering controls on screen";
-    // On a desktop before a touch: drawn, but fainter than on a phone.
-    const double escritorio = diferencia(fotos.at("desktop"), gamepad, aro.x, aro.y, aro.w, aro.h);
+    // On a desktop before a touch: drawn small (inside the phone's place) and fainter.
+    const platform::UiRect aro = fotos.at("joystick").controles.at("Joystick_Volante");
+    const platform::UiRect pequeno = fotos.at("desktop").controles.at("Joystick_Volante");
+    EXPECT_LT(pequeno.width, aro.width);
+    EXPECT_GE(pequeno.x, aro.x);
+    EXPECT_LE(pequeno.x + pequeno.width, aro.x + aro.width);
+    const double escritorio = en(fotos.at("desktop").picture, sin, pequeno);
     EXPECT_GT(escritorio, 1.0);
-    EXPECT_LT(escritorio, diferencia(fotos.at("joystick"), gamepad, aro.x, aro.y, aro.w, aro.h));
+    EXPECT_LT(escritorio, en(fotos.at("joystick").picture, sin, pequeno));
 }

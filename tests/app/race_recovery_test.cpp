@@ -4,13 +4,16 @@
 // its driver's look-ahead stopped advancing inside a frame.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "app/game.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/core/behaviour.h"
 #include "platform/core/frame_watchdog.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -86,6 +89,39 @@ TEST_F(RaceRecovery, TheRaceWithTheRunawayRobotEndsWithEveryCarOnTheRoad) {
     EXPECT_FALSE(line.at("won").get<bool>()) << "nobody drove the player's car";
     EXPECT_EQ(broken, 0);
     EXPECT_LT(fastest, 130.0f) << "no car of the game goes beyond 470 km/h";
+}
+
+// A hook that stops advancing inside a frame: the race ends with exit status 3 and says which race.
+class Stuck : public platform::Behaviour {
+  public:
+    void on_update() override {
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+};
+
+TEST_F(RaceRecovery, AFrameThatNeverEndsStopsTheRaceWithItsName) {
+    platform::Options options;
+    options.headless = true;
+    options.data_dir = carpeta_;
+    EXPECT_EXIT(
+        {
+            circuito_app::Game game(options, std::make_unique<platform::HeadlessBackend>());
+            circuito_app::RaceRun race;
+            race.event_code = "E-B1_001a1";
+            race.frame_budget_seconds = 0.5;
+            race.after_frame = [](platform::Engine& engine, int frame) {
+                if (frame == 10) {
+                    engine.create_object("stuck").add<Stuck>();
+                }
+            };
+            std::ostringstream out;
+            std::ostringstream err;
+            game.run_race(race, out, err);
+        },
+        ::testing::ExitedWithCode(platform::FrameWatchdog::exit_status),
+        "the race of \"E-B1_001a1\": a frame has run for .* over its budget of 0.5 s");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/toggle.h"
 
 namespace {
 
@@ -75,6 +76,14 @@ TEST(UiKit, EveryStyleTheScreensUseExistsAndUnknownOnesAreRefused) {
         o.add<platform::TextLabel>("x");
         EXPECT_TRUE(kit::apply_style(o, name));
     }
+    // A toggle styled as a tab is no check box; as a toggle it keeps its box.
+    auto& tab = e.create_object("tab");
+    auto& tab_toggle = tab.add<platform::Toggle>();
+    ASSERT_TRUE(kit::apply_style(tab, "button.tab"));
+    EXPECT_FALSE(tab_toggle.check_box);
+    ASSERT_TRUE(kit::apply_style(tab, "toggle"));
+    EXPECT_TRUE(tab_toggle.check_box);
+
     auto& o = e.create_object("other");
     EXPECT_FALSE(kit::apply_style(o, "buton"));
     EXPECT_FALSE(kit::apply_style(o, ""));

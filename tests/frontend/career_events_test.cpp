@@ -36,8 +36,18 @@ TEST_F(CareerScreens, OpeningRulesOfTheCareerAndOfFreeRace) {
         {"prerequisite passed in time", event_with("E-T1_099", 3, 2), 2, {{3, true}}, true, true},
         {"prerequisite finished too far back", event_with("E-T1_099", 2, 2), 5, {{3, true}}, false, true},
         {"prerequisite not passed", event_with("E-T1_099", 3, 2), 5, {{1, false}}, false, true},
-        {"prerequisite passed, too little experience", event_with("E-T1_099", 3, 6), 5, {{1, true}}, false, false},
-        {"first fitting record decides", event_with("E-T1_099", 3, 0), 0, {{5, true}, {2, false}, {1, true}}, false, true},
+        {"prerequisite passed, too little experience",
+         event_with("E-T1_099", 3, 6),
+         5,
+         {{1, true}},
+         false,
+         false},
+        {"first fitting record decides",
+         event_with("E-T1_099", 3, 0),
+         0,
+         {{5, true}, {2, false}, {1, true}},
+         false,
+         true},
         {"prerequisite never played", event_with("E-T1_099", 3, 0), 9, {}, false, true},
         {"negative position does not count", event_with("E-T1_099", 3, 0), 9, {{-1, true}}, false, true},
     };
@@ -60,7 +70,9 @@ TEST_F(CareerScreens, CardsOfTheSeasonOpenClosedAndStarred) {
         int position;  // of the stored record of E-B1_001a1; 0 none
         bool stars[3];
     };
-    const Caso casos[] = {{0, {false, false, false}}, {1, {true, true, true}}, {2, {true, true, false}},
+    const Caso casos[] = {{0, {false, false, false}},
+                          {1, {true, true, true}},
+                          {2, {true, true, false}},
                           {3, {true, false, false}}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.position);
@@ -161,9 +173,9 @@ TEST_F(CareerScreens, ProgressPrizesPayOncePerValue) {
         int prize;
         bool list_absent;
     };
-    const Caso casos[] = {{1, 0, false},        {2, 250000, false},  {25, 300000, false}, {26, 0, false},
-                          {31, 390000, false},  {38, 700000, false}, {45, 1000000, false}, {52, 1500000, false},
-                          {25, 300000, true}};
+    const Caso casos[] = {{1, 0, false},        {2, 250000, false},   {25, 300000, false},
+                          {26, 0, false},       {31, 390000, false},  {38, 700000, false},
+                          {45, 1000000, false}, {52, 1500000, false}, {25, 300000, true}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::to_string(c.experience) + (c.list_absent ? " absent list" : ""));
         auto p = new_profile();
@@ -178,10 +190,12 @@ TEST_F(CareerScreens, ProgressPrizesPayOncePerValue) {
         EXPECT_EQ(field_active("g_pnl_PremioPerseverancia"), c.prize != 0);
         EXPECT_EQ(saved().prd_bolivares, 80000 + c.prize);
         if (c.prize != 0) {
-            EXPECT_EQ(field_text("g_txt_ValorPremioPerseverancia"), engine_.services().culture().format_money(c.prize));
+            EXPECT_EQ(field_text("g_txt_ValorPremioPerseverancia"),
+                      engine_.services().culture().format_money(c.prize));
             EXPECT_EQ(saved().prd_UltimasExperienciasPagadas,
                       std::make_optional(std::vector<std::string>{std::to_string(c.experience)}));
-            EXPECT_EQ(field_text("g_txtBolivares"), engine_.services().culture().format_money(80000 + c.prize));
+            EXPECT_EQ(field_text("g_txtBolivares"),
+                      engine_.services().culture().format_money(80000 + c.prize));
             driver_->press_operation("mtd_Boton_Cerrar_PremioPerseverancia", nullptr);
             EXPECT_FALSE(field_active("g_pnl_PremioPerseverancia"));
         }
@@ -196,7 +210,7 @@ TEST_F(CareerScreens, AdvertOfferGrowsWithExperience) {
         int experience;
         int coins;
     };
-    const Caso casos[] = {{-1, 0},     {0, 3500},   {19, 3500},  {20, 5000},  {31, 5000},
+    const Caso casos[] = {{-1, 0},     {0, 3500},   {19, 3500},  {20, 5000}, {31, 5000},
                           {32, 10000}, {45, 10000}, {46, 15000}, {99, 15000}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.experience);

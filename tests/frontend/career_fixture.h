@@ -17,9 +17,9 @@
 #include "frontend/main_screen/cls_Menu_PantallaPrincipal.h"
 #include "persistence/cls_Persistencia.h"
 #include "platform/automation/automation_driver.h"
+#include "platform/engine.h"
 #include "platform/format/culture.h"
 #include "platform/ui/image.h"
-#include "platform/engine.h"
 #include "rules/cls_ControlGeneral.h"
 #include "rules/cls_LogicaNegocio.h"
 
@@ -47,15 +47,20 @@ class CareerScreens : public ::testing::Test {
         content::register_career_content(engine_);
         content::register_behaviour_types(types_);
         layout_services_ = content::game_layout_services(types_);
-        layout_services_.text_for_key = [this](std::string_view key) { return engine_.services().strings().text(key); };
-        for (const char* scene : {"screen_Principal", "screen_Eventos", "screen_FreeRace", "screen_FinalCarrera",
-                                  "screen_EstadoMantenimiento", "screen_EstadoFinalVideoPublicidad", "screen_Settings",
-                                  "screen_About", "screen_Shop"}) {
-            auto layout = std::make_unique<content::ScreenLayout>(content::ScreenLayout::load(
-                std::filesystem::path(CIRCUITO_SOURCE_DIR) / "assets/screens" / (std::string(scene) + ".json")));
+        layout_services_.text_for_key = [this](std::string_view key) {
+            return engine_.services().strings().text(key);
+        };
+        for (const char* scene :
+             {"screen_Principal", "screen_Eventos", "screen_FreeRace", "screen_FinalCarrera",
+              "screen_EstadoMantenimiento", "screen_EstadoFinalVideoPublicidad", "screen_Settings",
+              "screen_About", "screen_Shop"}) {
+            auto layout = std::make_unique<content::ScreenLayout>(
+                content::ScreenLayout::load(std::filesystem::path(CIRCUITO_SOURCE_DIR) / "assets/screens" /
+                                            (std::string(scene) + ".json")));
             const content::ScreenLayout* kept = layout.get();
             layouts_[scene] = std::move(layout);
-            engine_.scenes().register_scene(scene, [this, kept](platform::Scene& s) { kept->build(s, layout_services_); });
+            engine_.scenes().register_scene(
+                scene, [this, kept](platform::Scene& s) { kept->build(s, layout_services_); });
         }
         // The screens of other areas, as empty scenes: only the move to them is looked at here.
         for (const char* scene : {"screen_VistaCarro", "screen_VerAds", "screen_MercadoCarro"}) {
@@ -118,7 +123,9 @@ class CareerScreens : public ::testing::Test {
     cls_GeneralDataModel::cls_Jugador_InfoUsuario saved() const {
         return cls_Persistencia(dir_).mtd_Obtener_InfoUsuario().value();
     }
-    static cls_GeneralDataModel::cls_Jugador_InfoUsuario& profile() { return cls_LogicaNegocio::g_obj_InfoUsuarioActual; }
+    static cls_GeneralDataModel::cls_Jugador_InfoUsuario& profile() {
+        return cls_LogicaNegocio::g_obj_InfoUsuarioActual;
+    }
     static cls_GeneralDataModel::cls_Jugador_EventosJugados record(const std::string& event, int position) {
         cls_GeneralDataModel::cls_Jugador_EventosJugados r;
         r.prd_cod_temporada = "T001";

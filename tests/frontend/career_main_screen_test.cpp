@@ -30,8 +30,8 @@ TEST_F(CareerScreens, DailyPrizeOfferByLastDate) {
         const char* last;
         bool offered;
     };
-    const Caso casos[] = {{"", true}, {"23-12-2026", false}, {"22-12-2026", true}, {"24-12-2026", true},
-                          {"23-12-2025", true}};
+    const Caso casos[] = {
+        {"", true}, {"23-12-2026", false}, {"22-12-2026", true}, {"24-12-2026", true}, {"23-12-2025", true}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.last);
         CG::g_bol_MostrarPremioHoy = true;
@@ -71,9 +71,9 @@ TEST_F(CareerScreens, DailyPrizeDrawsFromTheBandOfTheExperience) {
         int experience;
         int low, high;
     };
-    const Caso casos[] = {{0, 2500, 5000},    {19, 2500, 5000},   {20, 5000, 8000},    {31, 5000, 8000},
-                          {32, 8000, 14000},  {45, 8000, 14000},  {46, 14000, 18000},  {900, 14000, 18000},
-                          {-1, 0, 0}};
+    const Caso casos[] = {{0, 2500, 5000},    {19, 2500, 5000},    {20, 5000, 8000},
+                          {31, 5000, 8000},   {32, 8000, 14000},   {45, 8000, 14000},
+                          {46, 14000, 18000}, {900, 14000, 18000}, {-1, 0, 0}};
     for (const Caso& c : casos) {
         for (const char* option : {"mtd_Boton_Premio_01", "mtd_Boton_Premio_02", "mtd_Boton_Premio_03"}) {
             SCOPED_TRACE(std::to_string(c.experience) + " " + option);
@@ -89,7 +89,8 @@ TEST_F(CareerScreens, DailyPrizeDrawsFromTheBandOfTheExperience) {
             EXPECT_LE(prize, c.high);
             EXPECT_FALSE(field_active("g_panel_PremioDiarioApp"));
             EXPECT_TRUE(field_active("g_panel_PremioDiarioGanancia"));
-            EXPECT_EQ(field_text("g_text_PremioDiarioGanancia_OpcionElegida"), std::string("Option: ") + option[18]);
+            EXPECT_EQ(field_text("g_text_PremioDiarioGanancia_OpcionElegida"),
+                      std::string("Option: ") + option[18]);
             EXPECT_EQ(field_text("g_text_PremioDiarioGanancia_MontoGanado"),
                       "You earned: " + engine_.services().culture().format_money(prize));
         }
@@ -106,8 +107,10 @@ TEST_F(CareerScreens, RatingPromptByTheLastPlayedEvent) {
         bool shown;
     };
     // E-D1_007 is the catalogue's event "007", E-D1_008 its "008".
-    const Caso casos[] = {{"id 007", "E-D1_007", "", false},  {"id 008", "E-D1_008", "", true},
-                          {"unknown code", "E-X9_999", "", false}, {"already rated", "E-D1_008", "SI", false},
+    const Caso casos[] = {{"id 007", "E-D1_007", "", false},
+                          {"id 008", "E-D1_008", "", true},
+                          {"unknown code", "E-X9_999", "", false},
+                          {"already rated", "E-D1_008", "SI", false},
                           {"nothing played", nullptr, "", false}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.name);
@@ -244,6 +247,32 @@ TEST_F(CareerScreens, SpanishProfileReadsSpanishTexts) {
     open("screen_Eventos");
     EXPECT_EQ(driver_->text("Canvas/TopBar/btn_Back/Text"), "Volver");
     EXPECT_EQ(field_text("g_CaptionBtnVerPublicidad"), "Mira un video: $ 3,500.00 monedas");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CareerScreens, FailedSaveIsADismissableNoticeOnTheMainScreen) {
+    store(new_profile());
+    open("screen_Principal");
+    EXPECT_FALSE(field_active("save_failure_notice"));
+    // The data folder becomes a plain file: no save can go through.
+    engine_.services().device().set_persistent_data_path(dir_ / "infodata.ovr");
+    driver_->press_operation("mtd_Boton_Premio_01", nullptr);
+    engine_.run_frame();
+    ASSERT_TRUE(field_active("save_failure_notice"));
+    EXPECT_NE(field_text("save_failure_text").find("saves again"), std::string::npos)
+        << field_text("save_failure_text");
+    driver_->press_operation("dismiss_save_failure_notice", nullptr);
+    engine_.run_frame();
+    EXPECT_FALSE(field_active("save_failure_notice"));
+    // A later good save clears the failure; the notice stays away.
+    engine_.services().device().set_persistent_data_path(dir_);
+    driver_->press_operation("mtd_Boton_PremioDiarioGanancia_Aceptar", nullptr);
+    cls_LogicaNegocio::mtd_Actualizar_InfoUsuario();
+    engine_.run_frame();
+    EXPECT_FALSE(field_active("save_failure_notice"));
 }
 
 }  // namespace

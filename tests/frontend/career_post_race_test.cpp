@@ -31,7 +31,9 @@ class PostRace : public CareerScreens {
         CG::g_str_TiempoRestante = time_left;
         CG::g_str_MejorVuelta = "00:31:20";
     }
-    std::string money(std::int64_t v) { return engine_.services().culture().format_money(static_cast<double>(v)); }
+    std::string money(std::int64_t v) {
+        return engine_.services().culture().format_money(static_cast<double>(v));
+    }
 };
 
 TEST_F(PostRace, ResultsPayCountUpAndShowThePlace) {
@@ -129,7 +131,8 @@ TEST_F(PostRace, MaintenanceStateColourAdviceAndOffer) {
         open("screen_EstadoMantenimiento");
         EXPECT_EQ(field_text("g_txtAvisoEstado"), c.advice);
         EXPECT_EQ(field_active("g_pnlAplicarMantenimiento"), c.offer);
-        EXPECT_EQ(field_text("g_lblCostoMantenimiento"), money(LN::mtd_Obtener_CostoMantenimiento("ChevroletCobaltSS-V")));
+        EXPECT_EQ(field_text("g_lblCostoMantenimiento"),
+                  money(LN::mtd_Obtener_CostoMantenimiento("ChevroletCobaltSS-V")));
         const auto look = cls_Pantalla_EstadoMantenimiento::look_for(c.state);
         EXPECT_TRUE(look.changes);
         for (int i = 0; i < 4; ++i) {
@@ -178,7 +181,7 @@ TEST_F(PostRace, AdvertRewardDoublesRaceEarningsOrPaysTheOffer) {
         bool from_events;
         bool due;
         const char* event;
-        int paid;          // added to the money
+        int paid;           // added to the money
         const char* shows;  // money text, nullptr: the screen moves on at once
         const char* next;   // after Continue (or at once)
     };

@@ -31,14 +31,18 @@ TEST_F(SettingsScreen, ControlsShowTheProfileAndSavingStoresThem) {
         const char* language_toggle;
     };
     const Caso casos[] = {
-        {enum_ResolucionPantalla::_800x480, enum_TipoControl::JOYSTICK, enum_TipoVelocidad::KPH, enum_Idioma::ESPAÑOL, 0,
-         "g_tgl_Resolution_800x480", "g_tgl_Control_Joystick", "g_tgl_Velocimetro_KPH", "g_tgl_Idioma_Español"},
-        {enum_ResolucionPantalla::_1024x600, enum_TipoControl::FLECHAS, enum_TipoVelocidad::MPH, enum_Idioma::INGLES, 1,
-         "g_tgl_Resolution_1024x600", "g_tgl_Control_Flechas", "g_tgl_Velocimetro_MPH", "g_tgl_Idioma_Ingles"},
-        {enum_ResolucionPantalla::_1280x720, enum_TipoControl::GAMEPAD, enum_TipoVelocidad::MPH, enum_Idioma::INGLES, 1,
-         "g_tgl_Resolution_1280x720", "g_tgl_Control_Gamepad", "g_tgl_Velocimetro_MPH", "g_tgl_Idioma_Ingles"},
-        {enum_ResolucionPantalla::_1280x720, enum_TipoControl::ACELEROMETRO, enum_TipoVelocidad::KPH, enum_Idioma::INGLES, 0,
-         "g_tgl_Resolution_1280x720", "g_tgl_Control_Acelerometro", "g_tgl_Velocimetro_KPH", "g_tgl_Idioma_Ingles"},
+        {enum_ResolucionPantalla::_800x480, enum_TipoControl::JOYSTICK, enum_TipoVelocidad::KPH,
+         enum_Idioma::ESPAÑOL, 0, "g_tgl_Resolution_800x480", "g_tgl_Control_Joystick",
+         "g_tgl_Velocimetro_KPH", "g_tgl_Idioma_Español"},
+        {enum_ResolucionPantalla::_1024x600, enum_TipoControl::FLECHAS, enum_TipoVelocidad::MPH,
+         enum_Idioma::INGLES, 1, "g_tgl_Resolution_1024x600", "g_tgl_Control_Flechas",
+         "g_tgl_Velocimetro_MPH", "g_tgl_Idioma_Ingles"},
+        {enum_ResolucionPantalla::_1280x720, enum_TipoControl::GAMEPAD, enum_TipoVelocidad::MPH,
+         enum_Idioma::INGLES, 1, "g_tgl_Resolution_1280x720", "g_tgl_Control_Gamepad",
+         "g_tgl_Velocimetro_MPH", "g_tgl_Idioma_Ingles"},
+        {enum_ResolucionPantalla::_1280x720, enum_TipoControl::ACELEROMETRO, enum_TipoVelocidad::KPH,
+         enum_Idioma::INGLES, 0, "g_tgl_Resolution_1280x720", "g_tgl_Control_Acelerometro",
+         "g_tgl_Velocimetro_KPH", "g_tgl_Idioma_Ingles"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.control_toggle);
@@ -56,7 +60,9 @@ TEST_F(SettingsScreen, ControlsShowTheProfileAndSavingStoresThem) {
             EXPECT_TRUE(on(f)) << f;
         }
         EXPECT_EQ(on("g_tgl_OnOffShadowCarRbt"), c.shadows == 1);
-        EXPECT_FLOAT_EQ(engine_.scene().find(driver_->field_path("g_Slr_Volumen"))->get<platform::Slider>()->value(), 0.4f);
+        EXPECT_FLOAT_EQ(
+            engine_.scene().find(driver_->field_path("g_Slr_Volumen"))->get<platform::Slider>()->value(),
+            0.4f);
 
         // Stored: the other way round, through clicks on the toggles and the slider.
         store(new_profile());
@@ -67,7 +73,8 @@ TEST_F(SettingsScreen, ControlsShowTheProfileAndSavingStoresThem) {
         driver_->toggle_field(c.language_toggle, true);
         driver_->toggle_field("g_tgl_OnOffShadowCarRbt", c.shadows == 1);
         driver_->slider_field("g_Slr_Volumen", 0.25f);
-        EXPECT_FLOAT_EQ(engine_.services().audio().master_volume(), 0.25f) << "the slider sets the volume at once";
+        EXPECT_FLOAT_EQ(engine_.services().audio().master_volume(), 0.25f)
+            << "the slider sets the volume at once";
         driver_->press_operation("mtd_GuardarConfiguracion", nullptr);
         const auto s = saved();
         EXPECT_EQ(s.prd_SetResolution, c.resolution);
@@ -94,8 +101,8 @@ TEST_F(SettingsScreen, ToggleNamesGiveTheStoredValues) {
     store(new_profile());
     open("screen_Settings");
     for (const char* name : {"Toggle_800x480", "Toggle_1024x600", "Toggle_1280x720", "Toggle_Acelerometro",
-                             "Toggle_Joystick", "Toggle_Flechas", "Toggle_Gamepad", "Toggle_Kph", "Toggle_Mph",
-                             "Toggle_English", "Toggle_Spanish"}) {
+                             "Toggle_Joystick", "Toggle_Flechas", "Toggle_Gamepad", "Toggle_Kph",
+                             "Toggle_Mph", "Toggle_English", "Toggle_Spanish"}) {
         bool found = false;
         for (auto* t : engine_.scene().find_components<platform::Toggle>(true)) {
             found = found || t->owner().name() == name;
@@ -109,8 +116,10 @@ TEST_F(SettingsScreen, BackReturnsToTheParentAndKeepsTheSliderVolumeUnsaved) {
         const char* parent;
         const char* back_to;
     };
-    const Caso casos[] = {{"screen_Eventos", "screen_Eventos"}, {"screen_Principal", "screen_Principal"},
-                          {"", "screen_Principal"}, {"screen_Shop", "screen_Principal"}};
+    const Caso casos[] = {{"screen_Eventos", "screen_Eventos"},
+                          {"screen_Principal", "screen_Principal"},
+                          {"", "screen_Principal"},
+                          {"screen_Shop", "screen_Principal"}};
     auto p = new_profile();
     p.prd_Volumen = 0.8f;
     store(p);
@@ -140,7 +149,8 @@ TEST_F(SettingsScreen, BackReturnsToTheParentAndKeepsTheSliderVolumeUnsaved) {
     EXPECT_EQ(engine_.services().audio().master_volume(), 0.0f) << "the game stays silent";
     upload_answer_ = Conexion::SI_HAY;
     open("screen_Principal", 4);
-    EXPECT_FLOAT_EQ(engine_.services().audio().master_volume(), 0.8f) << "the main screen restores the saved volume";
+    EXPECT_FLOAT_EQ(engine_.services().audio().master_volume(), 0.8f)
+        << "the main screen restores the saved volume";
 }
 
 TEST_F(CareerScreens, ShopPacksAfterAConfirmation) {

@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {cls_Persistencia::enum_Cmd_DataModel::cls_Jugador_InfoUsuario, perfil}};
     const cls_Persistencia::tdic_EstructuraArchivo dos{
         {cls_Persistencia::enum_Cmd_DataModel::cls_Jugador_InfoUsuario, otra}};
-    fuzz_check::igual(cls_Persistencia::mtd_BinarizarObejeto(dos), cls_Persistencia::mtd_BinarizarObejeto(uno),
+    fuzz_check::igual(cls_Persistencia::mtd_BinarizarObejeto(dos),
+                      cls_Persistencia::mtd_BinarizarObejeto(uno),
                       "the two profiles write different messages");
     fuzz_check::reescribe_igual(uno);
     return 0;

@@ -64,13 +64,15 @@ TEST(Limites, ASaveFileAboveTheLimitIsRefusedBeforeItIsRead) {
 
 // Devices and pipes have no size to check: the read stops one byte past the limit.
 TEST(Limites, AStreamWithoutEndIsCutAtTheLimit) {
-    const std::string e = mensaje_de_falla([] { persistencia::leer_archivo_limitado("/dev/zero", 1u << 20, "the test limit"); });
+    const std::string e = mensaje_de_falla(
+        [] { persistencia::leer_archivo_limitado("/dev/zero", 1u << 20, "the test limit"); });
     EXPECT_NE(e.find("more than 1048576"), std::string::npos) << e;
     EXPECT_NE(e.find("the test limit"), std::string::npos) << e;
     // A save file that is a device is not read at all.
     CarpetaTemporal dir;
     fs::create_symlink("/dev/zero", dir / cls_Persistencia::kNombreArchivo);
-    const std::string f = mensaje_de_falla([&] { (void)cls_Persistencia(dir.ruta()).mtd_Obtener_InfoUsuario(); });
+    const std::string f =
+        mensaje_de_falla([&] { (void)cls_Persistencia(dir.ruta()).mtd_Obtener_InfoUsuario(); });
     EXPECT_NE(f.find("not a regular file"), std::string::npos) << f;
 }
 
@@ -83,7 +85,8 @@ TEST(Limites, SharedTextsCannotExpandPastTheBudget) {
     const Bytes marca{0x02, 'Z', 'Q'};
     const auto it = std::search(m.begin(), m.end(), marca.begin(), marca.end());
     ASSERT_NE(it, m.end());
-    ASSERT_EQ(std::search(it + 1, m.end(), marca.begin(), marca.end()), m.end()) << "the text is written once";
+    ASSERT_EQ(std::search(it + 1, m.end(), marca.begin(), marca.end()), m.end())
+        << "the text is written once";
     Bytes largo{0x80, 0x50};  // 10240 as a 7-bit length prefix
     largo.insert(largo.end(), 10240, 'x');
     const auto en = m.erase(it, it + 3);
@@ -95,7 +98,9 @@ TEST(Limites, SharedTextsCannotExpandPastTheBudget) {
     EXPECT_NE(e.find("16 times its size"), std::string::npos) << e;
     // Without the sharing the same profile is nothing unusual.
     p.prd_BodyKit_Comprados.emplace(1000, "ZQ");
-    EXPECT_EQ(cls_Persistencia::mtd_DesBinarizarObejeto(cls_Persistencia::mtd_BinarizarObejeto({{kClave, p}})).at(kClave), p);
+    EXPECT_EQ(cls_Persistencia::mtd_DesBinarizarObejeto(cls_Persistencia::mtd_BinarizarObejeto({{kClave, p}}))
+                  .at(kClave),
+              p);
 }
 
 struct CasoEnlace {
@@ -172,8 +177,9 @@ TEST(Limites, ALoopOfLinksFailsTheSaveWithItsReason) {
 TEST(Limites, CleaningRemovesOnlyUnlockedTemporariesOfThatFile) {
     CarpetaTemporal dir;
     const fs::path archivo = dir / "infodata.ovr";
-    for (const char* n : {"infodata.ovr.tmp-aB3dE9", "infodata.ovr.tmp-XXXXXX", "infodata.ovr.tmp-held00",
-                          "infodata.ovr.tmp-toolong", "infodata.ovr.tmp-a.b.c.", "otro.ovr.tmp-aB3dE9", "infodata.ovr"})
+    for (const char* n :
+         {"infodata.ovr.tmp-aB3dE9", "infodata.ovr.tmp-XXXXXX", "infodata.ovr.tmp-held00",
+          "infodata.ovr.tmp-toolong", "infodata.ovr.tmp-a.b.c.", "otro.ovr.tmp-aB3dE9", "infodata.ovr"})
         escribir_texto(dir / n, "x");
     fs::create_directory(dir / "infodata.ovr.tmp-folder");
     const int fd = ::open((dir / "infodata.ovr.tmp-held00").c_str(), O_RDONLY);
@@ -181,14 +187,16 @@ TEST(Limites, CleaningRemovesOnlyUnlockedTemporariesOfThatFile) {
     auto quitados = persistencia::limpiar_temporales(archivo);
     ::close(fd);
     std::sort(quitados.begin(), quitados.end());
-    EXPECT_EQ(quitados, (std::vector<fs::path>{dir / "infodata.ovr.tmp-XXXXXX", dir / "infodata.ovr.tmp-aB3dE9"}));
+    EXPECT_EQ(quitados,
+              (std::vector<fs::path>{dir / "infodata.ovr.tmp-XXXXXX", dir / "infodata.ovr.tmp-aB3dE9"}));
     EXPECT_TRUE(fs::exists(dir / "infodata.ovr.tmp-held00"));
     EXPECT_TRUE(fs::exists(dir / "infodata.ovr.tmp-toolong"));
     EXPECT_TRUE(fs::exists(dir / "infodata.ovr.tmp-a.b.c."));
     EXPECT_TRUE(fs::exists(dir / "infodata.ovr.tmp-folder"));
     EXPECT_TRUE(fs::exists(dir / "otro.ovr.tmp-aB3dE9"));
     // Once the writer let go, it is a leftover like any other.
-    EXPECT_EQ(persistencia::limpiar_temporales(archivo), std::vector<fs::path>{dir / "infodata.ovr.tmp-held00"});
+    EXPECT_EQ(persistencia::limpiar_temporales(archivo),
+              std::vector<fs::path>{dir / "infodata.ovr.tmp-held00"});
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ TEST(PerfilJson, ReadsKeysInAnyOrderAndEnumerationNames) {
 
 struct CasoRechazo {
     std::string json;
-    const char* dice;        // the field (and its place) the message must name
+    const char* dice;          // the field (and its place) the message must name
     const char* dice_tambien;  // and what is wrong
 };
 

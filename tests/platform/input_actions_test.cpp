@@ -101,11 +101,11 @@ TEST(KeyMapActions, ActionsFollowTheKeysTheMapBinds) {
         Key key;
     };
     // The defaults: arrows and WASD, space, shift, C, R, P.
-    const Case defaults[] = {{Action::throttle, Key::up},      {Action::throttle, Key::w},
-                             {Action::brake, Key::s},          {Action::steer_left, Key::a},
+    const Case defaults[] = {{Action::throttle, Key::up},       {Action::throttle, Key::w},
+                             {Action::brake, Key::s},           {Action::steer_left, Key::a},
                              {Action::steer_right, Key::right}, {Action::handbrake, Key::space},
                              {Action::boost, Key::right_shift}, {Action::camera, Key::c},
-                             {Action::reset, Key::r},          {Action::pause, Key::p}};
+                             {Action::reset, Key::r},           {Action::pause, Key::p}};
     for (const Case& c : defaults) {
         in.set_key(c.key, true);
         e.run_frame();

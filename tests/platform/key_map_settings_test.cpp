@@ -51,7 +51,8 @@ class KeyMapSettingsTest : public ::testing::Test {
 };
 
 TEST_F(KeyMapSettingsTest, TheSettingsFileBindsKeysAndLeftOutActionsKeepTheirDefaults) {
-    const Settings s = load_settings(write(R"({"culture": "es-ES", "keys": {"throttle": ["I"], "camera": ["V", "F2"]}})"));
+    const Settings s =
+        load_settings(write(R"({"culture": "es-ES", "keys": {"throttle": ["I"], "camera": ["V", "F2"]}})"));
     EXPECT_EQ(s.keys.key(Action::throttle, 0), Key::i);
     EXPECT_EQ(s.keys.key(Action::throttle, 1), std::nullopt);
     EXPECT_EQ(s.keys.key(Action::camera, 0), Key::v);

@@ -206,9 +206,10 @@ TEST_F(UiGather, ImageFillGuiLabelsAndTheLoadingOverlay) {
 
     engine.load_scene("screen_Eventos");
     list = gather_ui(engine, o);
-    ASSERT_EQ(list.commands.size(), 4u);
+    ASSERT_EQ(list.commands.size(), 5u);
     EXPECT_FLOAT_EQ(image(list, 2).rect.width, 1280) << "the overlay covers the canvas";
-    EXPECT_FALSE(text(list, 3).text.empty());
+    EXPECT_GT(image(list, 3).corner_radius, 0) << "its words sit on a panel";
+    EXPECT_FALSE(text(list, 4).text.empty());
     o.loading_overlay = false;
     EXPECT_EQ(gather_ui(engine, o).commands.size(), 2u);
 }

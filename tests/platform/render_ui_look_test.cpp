@@ -14,6 +14,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/toggle.h"
 #include "platform/ui/ui_navigator.h"
 
 namespace platform {
@@ -135,6 +136,34 @@ TEST_F(Look, TheFocusedWidgetGetsItsColourAndARingOnlyWhileTheKeysDrive) {
     EXPECT_FLOAT_EQ(ring.colour.a, 0) << "a ring is a border only";
     EXPECT_EQ(ring.border_colour, button.look.focus_ring);
     EXPECT_FLOAT_EQ(ring.corner_radius, 10 + out) << "it follows the widget's corners";
+}
+
+TEST_F(Look, ATabLikeToggleShowsOnByItsSelectedColourAndNoCheckBox) {
+    SceneObject& tab = widget(*canvas, "tab", {100, 100, 160, 50});
+    tab.add<Image>();
+    auto& toggle = tab.add<Toggle>();
+    toggle.look.fill = StateColours::all({0.2f, 0.2f, 0.2f, 1});
+    (*toggle.look.fill)[WidgetState::pressed] = {1, 0.7f, 0, 1};
+    struct Case {
+        bool check_box;
+        bool on;
+        std::size_t images;
+        glm::vec4 fill;
+    };
+    const Case cases[] = {
+        {true, false, 2, {0.2f, 0.2f, 0.2f, 1}},  // plate and an empty box
+        {true, true, 3, {0.2f, 0.2f, 0.2f, 1}},   // and the mark in it
+        {false, false, 1, {0.2f, 0.2f, 0.2f, 1}},
+        {false, true, 1, {1, 0.7f, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "check box " << c.check_box << " on " << c.on);
+        toggle.check_box = c.check_box;
+        toggle.set_is_on_silently(c.on);
+        const auto images = all<UiImage>(gather());
+        EXPECT_EQ(images.size(), c.images);
+        EXPECT_EQ(images.at(0).colour, c.fill);
+    }
 }
 
 TEST_F(Look, TextsKeepTheirOutlineAndNumbersAndScrolledWidgetsTheirViewport) {

@@ -286,12 +286,12 @@ TEST(SdlBackend, KeysBackQuitAndTiltFromTheSteeringKeys) {
     EXPECT_FALSE(input.back_pressed());
     EXPECT_TRUE(input.key(Key::a));
     EXPECT_LT(input.tilt().x, 0.0f);
-    // Full lean takes a quarter of a second of held key.
-    engine->run_for(0.5);
+    // Full lean comes smoothly, settled within a second of held key.
+    engine->run_for(1.5);
     EXPECT_FLOAT_EQ(input.tilt().x, -0.6f) << "held keys lean to the full emulated tilt and no further";
     EXPECT_NEAR(glm::length(input.tilt()), 1.0f, 1e-5f);
     push_key(SDL_SCANCODE_A, false);
-    engine->run_for(0.5);
+    engine->run_for(1.5);
     EXPECT_EQ(input.tilt().x, 0.0f);
     // With the keys at rest a tilt from elsewhere (the automation driver) stays.
     input.set_tilt({0.3f, 0.0f, -0.95f});

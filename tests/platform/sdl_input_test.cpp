@@ -79,7 +79,8 @@ TEST(SdlInputPolls, AKeyOrAFingerDownAndUpInOnePollIsOnePress) {
 
     // The mouse is touch 0 and no finger: it does not count as a touch screen.
     Input desk;
-    poll(sdl, desk, {mouse_button(true, SDL_BUTTON_LEFT, 10, 20), mouse_button(false, SDL_BUTTON_LEFT, 10, 20)});
+    poll(sdl, desk,
+         {mouse_button(true, SDL_BUTTON_LEFT, 10, 20), mouse_button(false, SDL_BUTTON_LEFT, 10, 20)});
     EXPECT_TRUE(desk.pointer_went_down(0));
     EXPECT_TRUE(desk.pointer_went_up(0));
     ASSERT_EQ(desk.touch_count(), 1);
@@ -155,7 +156,8 @@ TEST(SdlInputTilt, TheSpringNeverJumpsAndSettlesOnItsTarget) {
         s.step(1.0f, 0.01f, 25.0f);
         EXPECT_LE(s.position, 1.0f) << "critically damped: no overshoot";
         // Its acceleration is at most the stiffness squared times the distance still to go.
-        EXPECT_LT(std::fabs(s.velocity - last_velocity), 25.0f * 25.0f * 0.01f) << "the pace changes gradually";
+        EXPECT_LT(std::fabs(s.velocity - last_velocity), 25.0f * 25.0f * 0.01f)
+            << "the pace changes gradually";
         last_velocity = s.velocity;
     }
     EXPECT_EQ(s.position, 1.0f);
@@ -186,8 +188,14 @@ TEST(SdlInputTilt, AccelerometerReadingsTurnIntoTheScreensTilt) {
         // right side down lowers the phone's top edge.
         {"landscape, screen's right side down", {0, g, 0}, SDL_ORIENTATION_LANDSCAPE, {1, 0, 0}},
         {"landscape upright", {g, 0, 0}, SDL_ORIENTATION_LANDSCAPE, {0, -1, 0}},
-        {"flipped landscape, screen's right side down", {0, -g, 0}, SDL_ORIENTATION_LANDSCAPE_FLIPPED, {1, 0, 0}},
-        {"portrait upside down, screen's right side down", {g, 0, 0}, SDL_ORIENTATION_PORTRAIT_FLIPPED, {1, 0, 0}},
+        {"flipped landscape, screen's right side down",
+         {0, -g, 0},
+         SDL_ORIENTATION_LANDSCAPE_FLIPPED,
+         {1, 0, 0}},
+        {"portrait upside down, screen's right side down",
+         {g, 0, 0},
+         SDL_ORIENTATION_PORTRAIT_FLIPPED,
+         {1, 0, 0}},
     };
     for (const Case& c : cases) {
         const glm::vec3 t = device_acceleration_to_tilt(c.data, c.orientation);

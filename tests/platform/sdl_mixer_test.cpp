@@ -111,10 +111,10 @@ TEST(Mixer, MasterVolumeScalesAndTheMixIsLimited) {
     Mixer m(1000);
     m.play(clip({-0.9f}), true);
     m.play(clip({-0.9f}), true);
-    EXPECT_FLOAT_EQ(mix(m, 1)[0], -1.0f);
+    EXPECT_FLOAT_EQ(mix(m, 1)[0], -Mixer::limiter_ceiling);
     std::vector<std::int16_t> s16(1);
     m.mix_s16(s16);
-    EXPECT_EQ(s16[0], -32767);
+    EXPECT_EQ(s16[0], std::lround(-Mixer::limiter_ceiling * 32767.0f));
 }
 
 TEST(Mixer, EngineVoicesJoinTheMix) {

@@ -18,7 +18,8 @@ class LimitesAjustes : public ::testing::Test {
   protected:
     void SetUp() override {
         std::random_device rd;
-        dir_ = fs::temp_directory_path() / ("circuito-settings-" + std::to_string(rd()) + std::to_string(rd()));
+        dir_ =
+            fs::temp_directory_path() / ("circuito-settings-" + std::to_string(rd()) + std::to_string(rd()));
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -43,7 +44,8 @@ TEST_F(LimitesAjustes, HostileSettingsFilesAreRefusedNamingTheLimit) {
     const std::pair<fs::path, const char*> casos[] = {
         {"/dev/zero", "larger than the limit of 1048576 bytes"},
         {enorme, "larger than the limit of 1048576 bytes"},
-        {escribir("hondo.json", std::string(300000, '[') + std::string(300000, ']')), "nested deeper than the limit of 32"},
+        {escribir("hondo.json", std::string(300000, '[') + std::string(300000, ']')),
+         "nested deeper than the limit of 32"},
         {escribir("hondo_en_clave.json", "{\"keys\": " + std::string(40, '[') + std::string(40, ']') + "}"),
          "nested deeper than the limit of 32"},
     };
@@ -57,7 +59,9 @@ TEST_F(LimitesAjustes, HostileSettingsFilesAreRefusedNamingTheLimit) {
 
 TEST_F(LimitesAjustes, TheSaveFileLimitIsASetting) {
     EXPECT_EQ(platform::Settings{}.save_file_max_bytes, 16u << 20);
-    EXPECT_EQ(platform::load_settings(escribir("a.json", R"({"save_file_max_bytes": 4096})")).save_file_max_bytes, 4096u);
+    EXPECT_EQ(
+        platform::load_settings(escribir("a.json", R"({"save_file_max_bytes": 4096})")).save_file_max_bytes,
+        4096u);
     const std::pair<const char*, const char*> malos[] = {
         {R"({"save_file_max_bytes": 10})", "at least 1024"},
         {R"({"save_file_max_bytes": -1})", "wrong type"},

@@ -29,9 +29,10 @@ TEST(StringTables, LookUpFallsBackToEnglishThenToTheKey) {
         const char* text;
     };
     const Caso casos[] = {
-        {"en", "main.play", "Play"},     {"es", "main.play", "Jugar"},
-        {"es", "main.quit", "Quit"},     // Spanish lacks it: English
-        {"fr", "main.play", "Play"},     // no table for the language: English
+        {"en", "main.play", "Play"},
+        {"es", "main.play", "Jugar"},
+        {"es", "main.quit", "Quit"},             // Spanish lacks it: English
+        {"fr", "main.play", "Play"},             // no table for the language: English
         {"es", "main.nothing", "main.nothing"},  // no table has it: the key shows
     };
     platform::StringTables t = two_languages();

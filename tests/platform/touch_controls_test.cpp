@@ -108,9 +108,9 @@ TEST(JoystickAxes, OffsetsFromTheCentreToAxes) {
     // Travel 100, dead zone 0.1: 10 units about the centre read as centred, the rest is rescaled;
     // each axis on its own, so far out to one side is full lock whatever the height.
     const Case cases[] = {
-        {{0, 0}, 0.0f, 0.0f},      {{8, 0}, 0.0f, 0.0f},     {{-10, 0}, 0.0f, 0.0f},
-        {{55, 0}, 0.5f, 0.0f},     {{-100, 0}, -1.0f, 0.0f}, {{300, 0}, 1.0f, 0.0f},
-        {{0, -100}, 0.0f, 1.0f},   {{0, 55}, 0.0f, -0.5f},   {{300, 400}, 1.0f, -1.0f},
+        {{0, 0}, 0.0f, 0.0f},          {{8, 0}, 0.0f, 0.0f},     {{-10, 0}, 0.0f, 0.0f},
+        {{55, 0}, 0.5f, 0.0f},         {{-100, 0}, -1.0f, 0.0f}, {{300, 0}, 1.0f, 0.0f},
+        {{0, -100}, 0.0f, 1.0f},       {{0, 55}, 0.0f, -0.5f},   {{300, 400}, 1.0f, -1.0f},
         {{-340, 70}, -1.0f, -0.6667f},
     };
     for (const Case& c : cases) {

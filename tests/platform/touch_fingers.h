@@ -19,7 +19,8 @@ class Fingers {
     // Call before each frame: what ended last frame goes, the rest stands still.
     void next_frame() {
         auto& touches = engine_.input().touches();
-        std::erase_if(touches, [](const platform::Touch& t) { return t.phase == platform::TouchPhase::ended; });
+        std::erase_if(touches,
+                      [](const platform::Touch& t) { return t.phase == platform::TouchPhase::ended; });
         for (platform::Touch& t : touches) {
             t.phase = platform::TouchPhase::stationary;
             t.delta = {0.0f, 0.0f};
@@ -59,7 +60,8 @@ class Fingers {
     }
     platform::Touch* find(int id) {
         auto& touches = engine_.input().touches();
-        auto it = std::find_if(touches.begin(), touches.end(), [id](const platform::Touch& t) { return t.id == id; });
+        auto it = std::find_if(touches.begin(), touches.end(),
+                               [id](const platform::Touch& t) { return t.id == id; });
         return it == touches.end() ? nullptr : &*it;
     }
     platform::Engine& engine_;

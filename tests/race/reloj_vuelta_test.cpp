@@ -129,7 +129,7 @@ TEST_F(MetaTest, CrossingCountsOnlyAfterHalfWayAndTheLastTrigger) {
     }
 }
 
-TEST_F(MetaTest, TwoLapRaceReadsOneTwoThreeAndEndsOnTheLastCrossing) {
+TEST_F(MetaTest, TwoLapRaceReadsOneTwoTwoAndEndsOnTheLastCrossing) {
     EXPECT_EQ(meta->g_txt_VueltaActualUsr->text(), "1/2");
     pasar({1, 2, 3, 4});
     mostrar_tiempo("00:41:00");
@@ -139,7 +139,8 @@ TEST_F(MetaTest, TwoLapRaceReadsOneTwoThreeAndEndsOnTheLastCrossing) {
     pasar({1, 2, 3, 4});
     mostrar_tiempo("00:39:50");
     meta->on_trigger_enter(*usr);
-    EXPECT_EQ(meta->g_txt_VueltaActualUsr->text(), "3/2");
+    EXPECT_EQ(meta->g_txt_VueltaActualUsr->text(), "2/2") << "the text stops at the total";
+    EXPECT_EQ(cls_ActivadorTimer::mtd_VueltaUsr(), 3) << "the count the race reads goes one above";
     EXPECT_TRUE(cls_LogicaPrincipalEscena::g_bol_FinCarrera);
     EXPECT_EQ(meta->g_txt_TiempoMejor->text(), "00:39:50");
     EXPECT_EQ(meta->g_txt_TiempoUltimo->text(), "00:39:50");

@@ -165,7 +165,8 @@ TEST_F(CarreraTest, CheckpointFinishLineNeedsHalfWayAndIgnoresOtherCars) {
     EXPECT_FALSE(cls_ActivadorMitadCircuito_ChekPoint::g_bool_MitadPositionAlcanzada);
     mitad.on_trigger_enter(usr);
     meta.on_trigger_enter(usr);
-    EXPECT_EQ(meta.g_txt_VueltaActualUsr->text(), "3/2");
+    EXPECT_EQ(meta.g_txt_VueltaActualUsr->text(), "2/2") << "the text stops at the total";
+    EXPECT_EQ(cls_ActivadorTimer_ChekPoint::mtd_VueltaUsr(), 3);
     EXPECT_TRUE(cls_LogicaChekPoint::g_bol_FinCarrera);
     EXPECT_FALSE(cls_LogicaPrincipalEscena::g_bol_FinCarrera);
 }

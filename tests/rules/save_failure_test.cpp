@@ -162,9 +162,9 @@ TEST_F(GuardadoFallido, StartUpRemovesOnlyTheStaleTemporaryFilesOfTheSaveFile) {
     std::vector<std::string> hay;
     for (const auto& e : fs::directory_iterator(carpeta_)) hay.push_back(e.path().filename().string());
     std::sort(hay.begin(), hay.end());
-    std::vector<std::string> esperado = {"infodata.ovr",          "infodata.ovr.tmp-ABCDEFG",
-                                         "infodata.ovr.tmp-Wr1ter", "infodata.ovr.tmp-short",
-                                         "infodata.ovr.unreadable-2026-12-23", "otra.ovr.tmp-ABCDEF"};
+    std::vector<std::string> esperado = {
+        "infodata.ovr",           "infodata.ovr.tmp-ABCDEFG",           "infodata.ovr.tmp-Wr1ter",
+        "infodata.ovr.tmp-short", "infodata.ovr.unreadable-2026-12-23", "otra.ovr.tmp-ABCDEF"};
     EXPECT_EQ(hay, esperado);
     EXPECT_NE(err.find("removed 2 temporary files"), std::string::npos) << err;
 }

@@ -161,7 +161,10 @@ TEST(CircuitoSave, RefusesHostileInputsNamingTheLimit) {
         EXPECT_NE(r.error.find(dice), std::string::npos) << r.error;
     }
     EXPECT_FALSE(fs::exists(dir / "y.ovr"));
-    EXPECT_EQ(correr(herramienta() + " --max-file-bytes 4992 dump " + citar((muestras() / "new.ovr").string())).estado, 0);
+    EXPECT_EQ(
+        correr(herramienta() + " --max-file-bytes 4992 dump " + citar((muestras() / "new.ovr").string()))
+            .estado,
+        0);
 }
 
 // The tool names the field a hand-edited JSON gets wrong, and writes nothing.
@@ -194,8 +197,8 @@ TEST(CircuitoSave, WriteThroughASymbolicLinkKeepsTheLink) {
     fs::create_directories(dir / "real");
     escribir_binario(dir / "real" / "perfil.ovr", leer_binario(muestras() / "new.ovr"));
     fs::create_symlink("real/perfil.ovr", dir / "infodata.ovr");
-    const auto r = correr(herramienta() + " write " + citar((muestras() / "empty-lists.json").string()) + " " +
-                          citar((dir / "infodata.ovr").string()));
+    const auto r = correr(herramienta() + " write " + citar((muestras() / "empty-lists.json").string()) +
+                          " " + citar((dir / "infodata.ovr").string()));
     ASSERT_EQ(r.estado, 0) << r.error;
     EXPECT_TRUE(fs::is_symlink(dir / "infodata.ovr"));
     EXPECT_EQ(leer_binario(dir / "real" / "perfil.ovr"), leer_binario(muestras() / "empty-lists.ovr"));
@@ -234,8 +237,8 @@ TEST(CircuitoSave, HelpAndUsage) {
     for (const char* texto : {"players", "infodata.ovr", "~/.local/share/circuito", "$XDG_DATA_HOME/circuito",
                               "dump", "write", "plain", "clean", "--pass-phrase", "--max-file-bytes", "back"})
         EXPECT_NE(ayuda.salida.find(texto), std::string::npos) << texto;
-    for (const char* malo :
-         {"", "dump", "write a", "frobnicate x", "dump a b c", "--pass-phrase", "--max-file-bytes", "--max-file-bytes -1 dump a"}) {
+    for (const char* malo : {"", "dump", "write a", "frobnicate x", "dump a b c", "--pass-phrase",
+                             "--max-file-bytes", "--max-file-bytes -1 dump a"}) {
         SCOPED_TRACE(malo);
         const auto r = correr(herramienta() + " " + malo);
         EXPECT_EQ(r.estado, 1);

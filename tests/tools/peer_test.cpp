@@ -45,9 +45,12 @@ std::string construir_peer() {
         if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
             return std::string("cannot lock the checker folder");
         std::string e;
-        const fs::path fuente = fs::path(CIRCUITO_SOURCE_DIR) / "tests" / "tools" / "net_checker" / "ProfileChecker.cs";
-        if (!fs::exists(ejecutable_peer()) || fs::last_write_time(ejecutable_peer()) < fs::last_write_time(fuente)) {
-            const auto r = correr("mcs -nologo -out:" + citar(ejecutable_peer().string()) + " " + citar(fuente.string()));
+        const fs::path fuente =
+            fs::path(CIRCUITO_SOURCE_DIR) / "tests" / "tools" / "net_checker" / "ProfileChecker.cs";
+        if (!fs::exists(ejecutable_peer()) ||
+            fs::last_write_time(ejecutable_peer()) < fs::last_write_time(fuente)) {
+            const auto r = correr("mcs -nologo -out:" + citar(ejecutable_peer().string()) + " " +
+                                  citar(fuente.string()));
             if (r.estado != 0)
                 e = "checker build failed: " + r.error + r.salida;
         }

@@ -39,7 +39,8 @@ void ayuda(std::ostream& out) {
            "\n"
            "Options:\n"
            "  --pass-phrase TEXT      the phrase the file is enciphered under (default: the game's own)\n"
-           "  --max-file-bytes N      refuse a save file larger than N bytes (default 16777216, as the game)\n"
+           "  --max-file-bytes N      refuse a save file larger than N bytes (default 16777216, as the "
+           "game)\n"
            "\n"
            "JSON for write: the format dump prints. Keys may come in any order and enumerations by value\n"
            "(2) or by name (\"_1280x720\"), but every field must be given (null where it is absent) and\n"
@@ -132,7 +133,8 @@ int dump(const std::string& ruta, const Argumentos& a) {
 
 void limpiar(const std::string& ruta) {
     for (const auto& quitado : persistencia::limpiar_temporales(ruta))
-        std::cerr << "circuito-save: removed " << quitado.string() << ", left by a save that did not finish\n";
+        std::cerr << "circuito-save: removed " << quitado.string()
+                  << ", left by a save that did not finish\n";
 }
 
 // The line where two texts first differ, to say what would not survive.
@@ -158,7 +160,8 @@ int write(const std::string& json, const std::string& ruta, const Argumentos& a)
     const auto cifrado = cifra.mtd_Encriptar(cls_Persistencia::mtd_BinarizarObejeto(dic));
     // Only a file that reads back to the same profile, printed the same, may replace the old one.
     const std::string esperado = persistencia::perfil_a_json(perfil);
-    const std::string leido = persistencia::perfil_a_json(perfil_del_mensaje(cifra.mtd_Desencriptar(cifrado), ruta));
+    const std::string leido =
+        persistencia::perfil_a_json(perfil_del_mensaje(cifra.mtd_Desencriptar(cifrado), ruta));
     if (leido != esperado || persistencia::perfil_desde_json(esperado) != perfil)
         throw std::runtime_error(ruta + " was not written: the profile would not read back the same (" +
                                  primera_diferencia(esperado, leido) + ")");

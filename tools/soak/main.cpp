@@ -10,7 +10,9 @@
 // Race K+i (i from 0) is career event (K+i) mod 63. One line per race, tab-separated:
 //   race  event  circuit  fps  autoplay  status  frames  game_s  wall_s  recoveries  nonfinite  rss_mb
 // status: ended | stopped (frame cap before the end) | refused | failed:<why>. Then one line
-//   summary  races  failures  rss_first_mb  rss_last_mb  rss_peak_mb
+//   summary  races  failures  rss_first_mb  rss_settled_mb  rss_last_mb  rss_peak_mb
+// rss_settled is after the third race (the first ones fill the caches of content and libraries);
+// memory that keeps growing shows as rss_last above it.
 // Exit status 0 when no race failed and no value went non-finite, 1 otherwise, 2 for a bad command
 // line, 3 for a hang.
 #include <unistd.h>
@@ -259,6 +261,7 @@ int main(int argc, char** argv) {
 
     int failures = 0;
     double rss_first = 0.0;
+    double rss_settled = 0.0;
     double rss_peak = 0.0;
     double rss = 0.0;
     for (int i = 0; i < options.races; ++i) {
@@ -338,13 +341,15 @@ int main(int argc, char** argv) {
         failures += failed ? 1 : 0;
         rss = rss_megabytes();
         rss_first = i == 0 ? rss : rss_first;
+        rss_settled = i <= 2 ? rss : rss_settled;
         rss_peak = std::max(rss_peak, rss);
         std::printf("race\t%d\t%s\t%s\t%d%s\t%d\t%s\t%d\t%.1f\t%.3f\t%u\t%d\t%.1f\n", index, event.prd_cod.c_str(),
                     event.prd_cod_circuito.c_str(), fps, jitter ? "~" : "", autoplay ? 1 : 0, r.status.c_str(),
                     r.frames, r.game_seconds, r.wall_seconds, r.recoveries, r.nonfinite ? 1 : 0, rss);
         std::fflush(stdout);
     }
-    std::printf("summary\t%d\t%d\t%.1f\t%.1f\t%.1f\n", options.races, failures, rss_first, rss, rss_peak);
+    std::printf("summary\t%d\t%d\t%.1f\t%.1f\t%.1f\t%.1f\n", options.races, failures, rss_first, rss_settled, rss,
+                rss_peak);
     if (own_folder) {
         std::error_code ignored;
         std::filesystem::remove_all(options.data_dir, ignored);

@@ -26,7 +26,8 @@ class Canvas {
             return;
         }
         std::uint8_t* p = &pic_.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(pic_.width) +
-                                      static_cast<std::size_t>(x)) * 4];
+                                      static_cast<std::size_t>(x)) *
+                                     4];
         const float da = p[3] / 255.0f;
         const float oa = c.a + da * (1.0f - c.a);
         for (int i = 0; i < 3; ++i) {
@@ -38,7 +39,8 @@ class Canvas {
     }
     void vertical_gradient(glm::vec4 top, glm::vec4 bottom) {
         for (int y = 0; y < pic_.height; ++y) {
-            const float t = pic_.height > 1 ? static_cast<float>(y) / static_cast<float>(pic_.height - 1) : 0.0f;
+            const float t =
+                pic_.height > 1 ? static_cast<float>(y) / static_cast<float>(pic_.height - 1) : 0.0f;
             const glm::vec4 c = top + (bottom - top) * t;
             for (int x = 0; x < pic_.width; ++x) {
                 blend(x, y, c);
@@ -53,7 +55,8 @@ class Canvas {
         const int y1 = static_cast<int>(std::ceil(centre.y + radius + 1));
         for (int y = y0; y <= y1; ++y) {
             for (int x = x0; x <= x1; ++x) {
-                const float d = std::hypot(static_cast<float>(x) + 0.5f - centre.x, static_cast<float>(y) + 0.5f - centre.y);
+                const float d = std::hypot(static_cast<float>(x) + 0.5f - centre.x,
+                                           static_cast<float>(y) + 0.5f - centre.y);
                 const float cover = std::clamp(radius + 0.5f - d, 0.0f, 1.0f);
                 if (cover > 0.0f) {
                     // Stamps overlap along a line: keep the strongest cover instead of adding up.
@@ -62,11 +65,15 @@ class Canvas {
             }
         }
     }
-    void begin_layer() { layer_.assign(static_cast<std::size_t>(pic_.width) * static_cast<std::size_t>(pic_.height), 0.0f); }
+    void begin_layer() {
+        layer_.assign(static_cast<std::size_t>(pic_.width) * static_cast<std::size_t>(pic_.height), 0.0f);
+    }
     void end_layer(glm::vec4 c) {
         for (int y = 0; y < pic_.height; ++y) {
             for (int x = 0; x < pic_.width; ++x) {
-                const float cover = layer_[static_cast<std::size_t>(y) * static_cast<std::size_t>(pic_.width) + static_cast<std::size_t>(x)];
+                const float cover =
+                    layer_[static_cast<std::size_t>(y) * static_cast<std::size_t>(pic_.width) +
+                           static_cast<std::size_t>(x)];
                 if (cover > 0.0f) {
                     blend(x, y, {c.r, c.g, c.b, c.a * cover});
                 }
@@ -97,7 +104,8 @@ class Canvas {
         if (x < 0 || y < 0 || x >= pic_.width || y >= pic_.height) {
             return;
         }
-        float& l = layer_[static_cast<std::size_t>(y) * static_cast<std::size_t>(pic_.width) + static_cast<std::size_t>(x)];
+        float& l = layer_[static_cast<std::size_t>(y) * static_cast<std::size_t>(pic_.width) +
+                          static_cast<std::size_t>(x)];
         l = std::max(l, cover);
     }
 
@@ -159,11 +167,16 @@ std::vector<glm::vec2> centreline_of(const std::string& circuit) {
 
 glm::vec4 class_colour(char class_letter) {
     switch (class_letter) {
-        case 'D': return {0.13f, 0.45f, 0.62f, 1.0f};
-        case 'C': return {0.16f, 0.55f, 0.38f, 1.0f};
-        case 'B': return {0.62f, 0.38f, 0.12f, 1.0f};
-        case 'A': return {0.62f, 0.14f, 0.20f, 1.0f};
-        default: return {0.30f, 0.34f, 0.40f, 1.0f};
+        case 'D':
+            return {0.13f, 0.45f, 0.62f, 1.0f};
+        case 'C':
+            return {0.16f, 0.55f, 0.38f, 1.0f};
+        case 'B':
+            return {0.62f, 0.38f, 0.12f, 1.0f};
+        case 'A':
+            return {0.62f, 0.14f, 0.20f, 1.0f};
+        default:
+            return {0.30f, 0.34f, 0.40f, 1.0f};
     }
 }
 
@@ -230,8 +243,9 @@ void register_career_pictures(platform::Engine& engine) {
     for (const std::string& code : track_codes()) {
         const std::string path = "Images/Pistas/img_MapaPista_" + code;
         if (!resources.has_picture(path)) {
-            resources.add_picture(path, track_map_picture(line_of(code), 256, 256, {0.93f, 0.95f, 0.97f, 1.0f},
-                                                          {0.02f, 0.03f, 0.05f, 0.8f}));
+            resources.add_picture(path,
+                                  track_map_picture(line_of(code), 256, 256, {0.93f, 0.95f, 0.97f, 1.0f},
+                                                    {0.02f, 0.03f, 0.05f, 0.8f}));
         }
     }
     if (!resources.has_picture("Images/Eventos/img_Evento_NoDisponible")) {

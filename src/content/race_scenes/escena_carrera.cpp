@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "content/cars/car_resources.h"
+#include "content/pictures/hud_pictures.h"
 #include "content/race_scenes/componentes_carro.h"
 #include "content/assets_dir.h"
 #include "content/screens/behaviour_types.h"
@@ -423,6 +424,7 @@ void register_race_content(platform::Engine& engine) {
     register_once_clip(r, kBoostClip, [] { return mono_clip(platform::make_boost()); });
     register_once_clip(r, kEngineClip, engine_idle_clip);
     platform::register_touch_pictures(r);
+    register_hud_pictures(engine);
     if (!r.has_picture(kHudOn)) {
         r.add_picture(kHudOn, plain_picture(255, 200, 0));
     }

@@ -18,10 +18,14 @@ using LN = cls_LogicaNegocio;
 
 const char* upload_state_name(CG::enum_HayConexInternet state) {
     switch (state) {
-        case CG::enum_HayConexInternet::SI_HAY: return "SI_HAY";
-        case CG::enum_HayConexInternet::NO_HAY: return "NO_HAY";
-        case CG::enum_HayConexInternet::SE_DESCONECE: return "SE_DESCONECE";
-        case CG::enum_HayConexInternet::LISTO: return "LISTO";
+        case CG::enum_HayConexInternet::SI_HAY:
+            return "SI_HAY";
+        case CG::enum_HayConexInternet::NO_HAY:
+            return "NO_HAY";
+        case CG::enum_HayConexInternet::SE_DESCONECE:
+            return "SE_DESCONECE";
+        case CG::enum_HayConexInternet::LISTO:
+            return "LISTO";
     }
     return "?";
 }
@@ -60,11 +64,11 @@ void register_career_globals(platform::AutomationDriver& driver) {
     driver.register_global("last_race_won", [] { return CG::g_bol_GanoCarreraAnterior; });
     driver.register_global("last_position", [] { return CG::g_int_PosicionAnterior; });
     driver.register_global("time_left", [] { return CG::g_str_TiempoRestante.value_or(""); });
-    driver.register_global("master_volume", [] {
-        return static_cast<double>(LN::mtd_Plataforma().audio().master_volume());
-    });
+    driver.register_global("master_volume",
+                           [] { return static_cast<double>(LN::mtd_Plataforma().audio().master_volume()); });
     driver.register_global("language", [] { return LN::mtd_Plataforma().strings().language(); });
-    driver.register_global("upload_state", [] { return std::string(upload_state_name(CG::g_HayConexInternet)); });
+    driver.register_global("upload_state",
+                           [] { return std::string(upload_state_name(CG::g_HayConexInternet)); });
     driver.register_global("selected_car", [&p] { return p.prd_CodCarroSeleccionado.value_or(""); });
     driver.register_global("car_condition", [&p] {
         const std::string code = p.prd_CodCarroSeleccionado.value_or("");
@@ -78,7 +82,8 @@ void register_career_globals(platform::AutomationDriver& driver) {
         return -1;
     });
     driver.register_global("race_over", [] { return race_over(); });
-    driver.register_global("daily_prize_date", [&p] { return p.prd_UltimaFechaPremioEntregado.value_or(""); });
+    driver.register_global("daily_prize_date",
+                           [&p] { return p.prd_UltimaFechaPremioEntregado.value_or(""); });
 }
 
 void autoplay_every_race(platform::Engine& engine) {

@@ -3,6 +3,7 @@
 #include "race/cls_BarraTiempoContador.h"
 #include "race/cls_LogicaPrincipalEscena.h"
 #include "race/cls_Pocicionometro.h"
+#include "race/hud_signs.h"
 #include "race/obj_IndicadorValores.h"
 
 namespace content {
@@ -14,6 +15,8 @@ void register_race_types(platform::BehaviourTypes& types) {
     types.add<cls_Pocicionometro>("cls_Pocicionometro");
     types.add<cls_BarraTiempoContador>("cls_BarraTiempoContador");
     types.add<cls_BarraTiempoContador_CheckPoint>("cls_BarraTiempoContador_CheckPoint");
+    types.add<WrongWaySign>("WrongWaySign");
+    types.add<SegmentLabel>("SegmentLabel");
 }
 
 }  // namespace content

@@ -7,6 +7,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/toggle.h"
 
 namespace content::ui_kit {
 
@@ -180,11 +181,16 @@ std::vector<Style> make_styles() {
     {
         BoxPart b = box(pal::rgb(0x1A232E, 0.7f), metrics::radius_small);
         StateColours fill = states_from(pal::rgb(0x1A232E, 0.7f), pal::rgb(0x1A232E, 0.35f));
+        // Pressed is also how a tab that is on (a toggle) shows: the accent, with dark words.
         fill[WidgetState::pressed] = pal::accent;
+        StateColours words = text_states(pal::text_dim, pal::text_disabled);
+        words[WidgetState::hovered] = pal::text;
+        words[WidgetState::focused] = pal::text;
+        words[WidgetState::pressed] = pal::on_accent;
         s.push_back({"button.tab",
                      b,
                      {},
-                     StatePart{fill, text_states(pal::text_dim, pal::text_disabled)},
+                     StatePart{fill, words},
                      label_part(type::body, pal::text_dim),
                      pal::text_dim});
     }
@@ -292,6 +298,10 @@ bool apply_style(platform::SceneObject& object, std::string_view name) {
     }
     if (auto* label = object.get<platform::TextLabel>(); label != nullptr && style.text) {
         apply_text(*label, *style.text);
+    }
+    if (auto* toggle = object.get<platform::Toggle>(); toggle != nullptr) {
+        // Tabs and chips show their state by colour; a toggle styled as one is no check box.
+        toggle->check_box = name != "button.tab";
     }
     if (auto* selectable = object.get<platform::Selectable>(); selectable != nullptr) {
         if (style.states) {

@@ -17,7 +17,8 @@ namespace screens {
 
 namespace {
 
-const std::vector<cls_GeneralDataModel::cls_Jugador_EventosJugados>& played(const cls_Jugador_InfoUsuario& p) {
+const std::vector<cls_GeneralDataModel::cls_Jugador_EventosJugados>& played(
+    const cls_Jugador_InfoUsuario& p) {
     static const std::vector<cls_GeneralDataModel::cls_Jugador_EventosJugados> none;
     return p.prd_EventosJugados ? *p.prd_EventosJugados : none;
 }
@@ -82,14 +83,22 @@ bool star_pattern(int stars, bool (&shown)[3]) {
 
 std::string class_label(enum_TipoClaseVehiculo value) {
     switch (value) {
-        case enum_TipoClaseVehiculo::D1: return "CLASS D1";
-        case enum_TipoClaseVehiculo::D2: return "CLASS D2";
-        case enum_TipoClaseVehiculo::C1: return "CLASS C1";
-        case enum_TipoClaseVehiculo::C2: return "CLASS C2";
-        case enum_TipoClaseVehiculo::B1: return "CLASS B1";
-        case enum_TipoClaseVehiculo::B2: return "CLASS B2";
-        case enum_TipoClaseVehiculo::A1: return "CLASS A1";
-        case enum_TipoClaseVehiculo::A2: return "CLASS A2";
+        case enum_TipoClaseVehiculo::D1:
+            return "CLASS D1";
+        case enum_TipoClaseVehiculo::D2:
+            return "CLASS D2";
+        case enum_TipoClaseVehiculo::C1:
+            return "CLASS C1";
+        case enum_TipoClaseVehiculo::C2:
+            return "CLASS C2";
+        case enum_TipoClaseVehiculo::B1:
+            return "CLASS B1";
+        case enum_TipoClaseVehiculo::B2:
+            return "CLASS B2";
+        case enum_TipoClaseVehiculo::A1:
+            return "CLASS A1";
+        case enum_TipoClaseVehiculo::A2:
+            return "CLASS A2";
     }
     return {};
 }
@@ -100,7 +109,8 @@ std::string closed_reason(const cls_Evento& e, const cls_Jugador_InfoUsuario& p,
         const cls_Evento before = event_of(e.prd_CodEventoAnteriorRequerido);
         const std::string place = std::to_string(e.prd_PosicionMinimaReqAnterior);
         if (needs_experience) {
-            return tr_format("events.locked.both", {before.prd_cod, place, std::to_string(e.prd_experiencia_req)});
+            return tr_format("events.locked.both",
+                             {before.prd_cod, place, std::to_string(e.prd_experiencia_req)});
         }
         return tr_format("events.locked.previous", {before.prd_cod, place});
     }
@@ -174,7 +184,8 @@ void CardPages::turn(const platform::Behaviour& self, platform::ObjectHandle row
     apply(self, row);
 }
 
-bool CardPages::show_card(const platform::Behaviour& self, platform::ObjectHandle row, const std::string& code) {
+bool CardPages::show_card(const platform::Behaviour& self, platform::ObjectHandle row,
+                          const std::string& code) {
     const platform::SceneObject* r = object_of(self, row);
     if (r == nullptr) {
         return false;

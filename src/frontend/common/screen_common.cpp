@@ -77,7 +77,8 @@ std::string apply_profile_language() {
 }
 
 void translate_scene(const platform::Behaviour& self, const std::string& shown_in) {
-    platform::translate_labels(self.engine().scene(), cls_LogicaNegocio::mtd_Plataforma().strings(), shown_in);
+    platform::translate_labels(self.engine().scene(), cls_LogicaNegocio::mtd_Plataforma().strings(),
+                               shown_in);
 }
 
 void translate_tree(platform::SceneObject& root, const std::string& shown_in) {

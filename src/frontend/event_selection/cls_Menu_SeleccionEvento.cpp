@@ -37,7 +37,8 @@ void cls_Menu_SeleccionEvento::bindings(platform::Bindings<cls_Menu_SeleccionEve
 }
 
 void cls_Menu_SeleccionEvento::on_create() {
-    cls_LogicaNegocio::mtd_EstablecerResolucionPantalla(cls_LogicaNegocio::enum_ResolucionPantalla::_1280x720);
+    cls_LogicaNegocio::mtd_EstablecerResolucionPantalla(
+        cls_LogicaNegocio::enum_ResolucionPantalla::_1280x720);
     screens::translate_scene(*this);
 }
 
@@ -101,7 +102,8 @@ void cls_Menu_SeleccionEvento::mtd_Cargar_Eventos() {
         if (!screens::career_event_open(e, perfil)) {
             platform::SceneObject& card =
                 screens::make_card(*this, g_objHorizontalLayautGroup, screens::closed_card_template(escena),
-                                   "mtd_SeleccionEvento_NoDisponible", e.prd_cod, [this] { mtd_SeleccionEvento_NoDisponible(); });
+                                   "mtd_SeleccionEvento_NoDisponible", e.prd_cod,
+                                   [this] { mtd_SeleccionEvento_NoDisponible(); });
             screens::set_card_picture(card, "Images/Eventos/img_Evento_NoDisponible");
             if (platform::SceneObject* name = card.find("txt_NombreEvento")) {
                 if (auto* label = name->get<platform::TextLabel>()) {
@@ -116,9 +118,9 @@ void cls_Menu_SeleccionEvento::mtd_Cargar_Eventos() {
             continue;
         }
         const std::string code = e.prd_cod;
-        platform::SceneObject& card = screens::make_card(*this, g_objHorizontalLayautGroup,
-                                                         screens::open_card_template(escena), "mtd_SeleccionEvento",
-                                                         code, [this, code] { mtd_SeleccionEvento(code); });
+        platform::SceneObject& card =
+            screens::make_card(*this, g_objHorizontalLayautGroup, screens::open_card_template(escena),
+                               "mtd_SeleccionEvento", code, [this, code] { mtd_SeleccionEvento(code); });
         screens::set_card_picture(card, e.prd_img_imagen_evento);
         screens::fill_open_card(card, e, screens::class_label(e.prd_TipoClaseVehiculo_req));
         bool stars[3];
@@ -158,13 +160,20 @@ void cls_Menu_SeleccionEvento::mtd_CalculoVerVideoPublicidad() {
 
 std::int32_t cls_Menu_SeleccionEvento::progress_prize(std::int32_t experience) {
     switch (experience) {
-        case 2: return 250000;
-        case 25: return 300000;
-        case 31: return 390000;
-        case 38: return 700000;
-        case 45: return 1000000;
-        case 52: return 1500000;
-        default: return 0;
+        case 2:
+            return 250000;
+        case 25:
+            return 300000;
+        case 31:
+            return 390000;
+        case 38:
+            return 700000;
+        case 45:
+            return 1000000;
+        case 52:
+            return 1500000;
+        default:
+            return 0;
     }
 }
 

@@ -28,7 +28,8 @@ void cls_Menu_SeleccionFreeRace::bindings(platform::Bindings<cls_Menu_SeleccionF
 }
 
 void cls_Menu_SeleccionFreeRace::on_create() {
-    cls_LogicaNegocio::mtd_EstablecerResolucionPantalla(cls_LogicaNegocio::enum_ResolucionPantalla::_1280x720);
+    cls_LogicaNegocio::mtd_EstablecerResolucionPantalla(
+        cls_LogicaNegocio::enum_ResolucionPantalla::_1280x720);
     screens::translate_scene(*this);
 }
 

@@ -10,6 +10,7 @@
 #include "rules/cls_ControlGeneral.h"
 #include "rules/cls_LogicaNegocio.h"
 #include "rules/music_fondo_continua.h"
+#include "rules/save_failure.h"
 
 using CG = cls_ControlGeneral;
 using Conexion = cls_ControlGeneral::enum_HayConexInternet;
@@ -47,6 +48,8 @@ void cls_Menu_PantallaPrincipal::bindings(platform::Bindings<cls_Menu_PantallaPr
         .field("g_lblVersion", &C::g_lblVersion)
         .field("recovery_notice", &C::recovery_notice)
         .field("recovery_text", &C::recovery_text)
+        .field("save_failure_notice", &C::save_failure_notice)
+        .field("save_failure_text", &C::save_failure_text)
         .field("g_txtBolivares", &C::g_txtBolivares)
         .field("g_txtExperiencia", &C::g_txtExperiencia)
         .field("backdrop_map", &C::backdrop_map)
@@ -56,7 +59,8 @@ void cls_Menu_PantallaPrincipal::bindings(platform::Bindings<cls_Menu_PantallaPr
         .operation("mtd_Boton_About", &C::mtd_Boton_About)
         .operation("open_shop", &C::open_shop)
         .operation("mtd_Boton_SalirJuego", &C::mtd_Boton_SalirJuego)
-        .operation("mtd_Boton_Aceptar_AvisarNuevasCaracteristicas", &C::mtd_Boton_Aceptar_AvisarNuevasCaracteristicas)
+        .operation("mtd_Boton_Aceptar_AvisarNuevasCaracteristicas",
+                   &C::mtd_Boton_Aceptar_AvisarNuevasCaracteristicas)
         .operation("mtd_Boton_PremioDiario_NoAhora", &C::mtd_Boton_PremioDiario_NoAhora)
         .operation("mtd_Boton_Premio_01", &C::mtd_Boton_Premio_01)
         .operation("mtd_Boton_Premio_02", &C::mtd_Boton_Premio_02)
@@ -65,15 +69,19 @@ void cls_Menu_PantallaPrincipal::bindings(platform::Bindings<cls_Menu_PantallaPr
         .operation("mtd_Boton_CalificarApp_NoAhora", &C::mtd_Boton_CalificarApp_NoAhora)
         .operation("mtd_Boton_CalificarApp_Aceptar", &C::mtd_Boton_CalificarApp_Aceptar)
         .operation("mtd_ConectarseServidor", &C::mtd_ConectarseServidor)
-        .operation("dismiss_recovery_notice", &C::dismiss_recovery_notice);
+        .operation("dismiss_recovery_notice", &C::dismiss_recovery_notice)
+        .operation("dismiss_save_failure_notice", &C::dismiss_save_failure_notice);
 }
 
 void cls_Menu_PantallaPrincipal::on_create() {
     cls_LogicaNegocio::mtd_Inicio_CargaInfoUsuario();
-    cls_LogicaNegocio::mtd_EstablecerResolucionPantalla(cls_LogicaNegocio::enum_ResolucionPantalla::_1280x720);
+    cls_LogicaNegocio::mtd_EstablecerResolucionPantalla(
+        cls_LogicaNegocio::enum_ResolucionPantalla::_1280x720);
     adopt_run_music();
-    if (platform::Image* map = backdrop_map.get()) {
-        screens::set_picture(map->owner(), "Images/Pistas/img_MapaPista_X004");
+    // The map stays as faint as the layout tints it.
+    if (platform::Image* map = backdrop_map.get();
+        map != nullptr && engine().resources().has_picture("Images/Pistas/img_MapaPista_X004")) {
+        map->picture = "Images/Pistas/img_MapaPista_X004";
     }
     // Start-up has just said which language the player reads.
     screens::apply_profile_language();
@@ -118,6 +126,7 @@ void cls_Menu_PantallaPrincipal::on_start() {
 }
 
 void cls_Menu_PantallaPrincipal::on_update() {
+    show_save_failure();
     if (!g_bol_NoVerificarConexServidor) {
         mtd_VerificarConexServerRemoto();
     }
@@ -236,7 +245,8 @@ void cls_Menu_PantallaPrincipal::mtd_VerificarConexServerRemoto() {
             g_bol_NoVerificarConexServidor = true;
             CG::g_HayConexInternet = Conexion::LISTO;
             if (platform::SceneObject* musica = screens::object_of(*this, g_obj_MusicaFondoPrincipal)) {
-                if (auto* fuente = musica->get<platform::AudioSource>(); fuente != nullptr && !fuente->is_playing()) {
+                if (auto* fuente = musica->get<platform::AudioSource>();
+                    fuente != nullptr && !fuente->is_playing()) {
                     fuente->play();
                 }
             }
@@ -272,7 +282,8 @@ void cls_Menu_PantallaPrincipal::mtd_ActivarPremiosDiarios() {
     }
 }
 
-cls_Menu_PantallaPrincipal::PrizeRange cls_Menu_PantallaPrincipal::daily_prize_range(std::int32_t experience) {
+cls_Menu_PantallaPrincipal::PrizeRange cls_Menu_PantallaPrincipal::daily_prize_range(
+    std::int32_t experience) {
     if (experience < 0) {
         return {0, 0};
     }
@@ -294,7 +305,8 @@ void cls_Menu_PantallaPrincipal::mtd_CalculoPremioDiario(const std::string& str_
     if (rango.high > 0) {
         auto& azar = engine().services().random();
         for (int& monto : montos) {
-            monto = static_cast<int>(azar.range(static_cast<float>(rango.low), static_cast<float>(rango.high)));
+            monto =
+                static_cast<int>(azar.range(static_cast<float>(rango.low), static_cast<float>(rango.high)));
         }
     }
     int premio = 0;
@@ -305,7 +317,8 @@ void cls_Menu_PantallaPrincipal::mtd_CalculoPremioDiario(const std::string& str_
     } else if (str_pOpcion == "3") {
         premio = montos[2];
     }
-    screens::set_text(g_text_PremioDiarioGanancia_OpcionElegida, screens::tr("main.daily.option") + str_pOpcion);
+    screens::set_text(g_text_PremioDiarioGanancia_OpcionElegida,
+                      screens::tr("main.daily.option") + str_pOpcion);
     screens::set_text(g_text_PremioDiarioGanancia_MontoGanado,
                       screens::tr("main.daily.earned") + screens::money_text(premio));
     show(*this, g_panel_PremioDiarioGanancia, true);
@@ -338,7 +351,8 @@ void cls_Menu_PantallaPrincipal::mtd_ActivarCalificarApp() {
         return;
     }
     const std::string codigo = p.prd_EventosJugados->back().prd_cod_evento.value_or("");
-    const auto eventos = cls_LogicaNegocio::mtd_Obtener_Eventos(codigo, cls_LogicaNegocio::enum_CmdBusqueda::ID);
+    const auto eventos =
+        cls_LogicaNegocio::mtd_Obtener_Eventos(codigo, cls_LogicaNegocio::enum_CmdBusqueda::ID);
     if (!eventos.empty() && id_asks_for_rating(eventos.front().prd_id)) {
         show(*this, g_panel_CalificarApp, true);
     }
@@ -347,4 +361,21 @@ void cls_Menu_PantallaPrincipal::mtd_ActivarCalificarApp() {
 void cls_Menu_PantallaPrincipal::dismiss_recovery_notice() {
     CG::g_bol_PerfilIlegibleRecuperado = false;
     show(*this, recovery_notice, false);
+}
+
+void cls_Menu_PantallaPrincipal::show_save_failure() {
+    const bool pending = save_report::save_failure_notice_pending();
+    if (pending == screens::shown(*this, save_failure_notice)) {
+        return;
+    }
+    if (pending) {
+        screens::set_text(save_failure_text,
+                          screens::tr_format("main.save_failed", {save_report::save_failure().value_or("")}));
+    }
+    show(*this, save_failure_notice, pending);
+}
+
+void cls_Menu_PantallaPrincipal::dismiss_save_failure_notice() {
+    save_report::dismiss_save_failure_notice();
+    show(*this, save_failure_notice, false);
 }

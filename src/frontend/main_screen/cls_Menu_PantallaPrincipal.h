@@ -38,6 +38,9 @@ class cls_Menu_PantallaPrincipal : public platform::Behaviour {
     // The notice that start-up kept an unreadable save file aside, and its text.
     Handle recovery_notice;
     Label recovery_text;
+    // The notice that a save of the profile failed, and its text.
+    Handle save_failure_notice;
+    Label save_failure_text;
     Label g_txtBolivares;
     Label g_txtExperiencia;
     // The faint circuit map behind the menu.
@@ -50,7 +53,8 @@ class cls_Menu_PantallaPrincipal : public platform::Behaviour {
     // How the summary of the profile reaches the web service: the online module's routine, set by
     // the game when it starts (tests put a double here). Unset, the upload fails at once.
     using UploadStarter = std::function<platform::Routine(
-        platform::Services&, const cls_GeneralDataModel::cls_Jugador_InfoUsuario&, std::vector<std::uint8_t>&)>;
+        platform::Services&, const cls_GeneralDataModel::cls_Jugador_InfoUsuario&,
+        std::vector<std::uint8_t>&)>;
     static inline UploadStarter upload_starter;
 
     // Back to the start-of-run values of the class-wide fields (tests).
@@ -85,6 +89,7 @@ class cls_Menu_PantallaPrincipal : public platform::Behaviour {
     void mtd_CalculoPremioDiario(const std::string& str_pOpcion);
     void mtd_ActivarCalificarApp();
     void dismiss_recovery_notice();
+    void dismiss_save_failure_notice();
 
     // The daily prize's range for an experience value; {0, 0} for negative experience.
     struct PrizeRange {
@@ -98,6 +103,8 @@ class cls_Menu_PantallaPrincipal : public platform::Behaviour {
   private:
     // The screen's music object becomes the run's music, or gives way to the one already playing.
     void adopt_run_music();
+    // Shows the save-failure notice while one is pending.
+    void show_save_failure();
 
     std::vector<std::uint8_t> g_byte_WebRespuesta;
     platform::RoutineId upload_ = 0;

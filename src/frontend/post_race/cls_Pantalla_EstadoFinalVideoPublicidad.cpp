@@ -34,7 +34,8 @@ void cls_Pantalla_EstadoFinalVideoPublicidad::mtd_RecompensarUsuario() {
     const std::int64_t coins = LN::g_intUltima_TotalMonedasGanadas;
     LN::mtd_CambiarBolivares(coins);
     LN::mtd_Actualizar_InfoUsuario();
-    screens::set_text(g_txtTotalGanancias, screens::money_text(CG::g_bol_VerVideoAdsGet1500 ? coins : 2 * coins));
+    screens::set_text(g_txtTotalGanancias,
+                      screens::money_text(CG::g_bol_VerVideoAdsGet1500 ? coins : 2 * coins));
     LN::g_intUltima_TotalMonedasGanadas = 0;
     LN::g_intUltima_EntregarRecompensa = false;
 }

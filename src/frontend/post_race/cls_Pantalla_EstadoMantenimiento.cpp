@@ -31,7 +31,8 @@ void cls_Pantalla_EstadoMantenimiento::bindings(platform::Bindings<cls_Pantalla_
         .field("g_pnlAplicarMantenimiento", &C::g_pnlAplicarMantenimiento)
         .field("g_lblCostoMantenimiento", &C::g_lblCostoMantenimiento)
         .operation("mtd_Boton_AplicarMantenimiento", &C::mtd_Boton_AplicarMantenimiento)
-        .operation("mtd_Boton_CerrarVentana_MantenimientoSucces", &C::mtd_Boton_CerrarVentana_MantenimientoSucces)
+        .operation("mtd_Boton_CerrarVentana_MantenimientoSucces",
+                   &C::mtd_Boton_CerrarVentana_MantenimientoSucces)
         .operation("mtd_Boton_Next", &C::mtd_Boton_Next);
 }
 
@@ -80,9 +81,10 @@ void cls_Pantalla_EstadoMantenimiento::on_start() {
     screens::translate_scene(*this);
     if (!screens::current_event_lends_car()) {
         g_varCarroActual = nullptr;
-        const std::string code = cls_LogicaNegocio::g_obj_InfoUsuarioActual.prd_CodCarroSeleccionado.value_or("");
-        const auto owned =
-            cls_LogicaNegocio::mtd_Obtener_VehiculosJugadorActual(code, cls_LogicaNegocio::enum_CmdBusqueda::ID);
+        const std::string code =
+            cls_LogicaNegocio::g_obj_InfoUsuarioActual.prd_CodCarroSeleccionado.value_or("");
+        const auto owned = cls_LogicaNegocio::mtd_Obtener_VehiculosJugadorActual(
+            code, cls_LogicaNegocio::enum_CmdBusqueda::ID);
         if (!owned.empty()) {
             g_varCarroActual = &owned.front().get();
             mtd_MostrarEstado();

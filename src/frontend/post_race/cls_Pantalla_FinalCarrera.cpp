@@ -42,7 +42,8 @@ std::string cls_Pantalla_FinalCarrera::place_key(bool won, int position) {
 
 void cls_Pantalla_FinalCarrera::on_start() {
     screens::translate_scene(*this);
-    cls_LogicaNegocio::mtd_EstablecerResolucionPantalla(cls_LogicaNegocio::enum_ResolucionPantalla::_1280x720);
+    cls_LogicaNegocio::mtd_EstablecerResolucionPantalla(
+        cls_LogicaNegocio::enum_ResolucionPantalla::_1280x720);
     screens::show_player_info(g_txtBolivares, g_txtExperiencia);
 
     // The rules fill and pay; labels that are missing from the scene get scratch ones.
@@ -54,7 +55,8 @@ void cls_Pantalla_FinalCarrera::on_start() {
     cls_LogicaNegocio::mtd_Calcular_GananciasCarreras(
         pick(g_txtPagoSegunLugar, 0), pick(g_txtValor_PagoSegunLugar, 1), pick(g_txtValor_RecompensaBase, 2),
         pick(g_txtValor_Desempenio, 3), pick(g_txtValor_BonoSorpresa, 4), pick(g_txtTotalGanancias, 5));
-    cls_LogicaNegocio::mtd_Calcular_ExperienciaCarreras(pick(g_txtXPGanado, 6), pick(g_txtMejorTiempoRemanente, 7));
+    cls_LogicaNegocio::mtd_Calcular_ExperienciaCarreras(pick(g_txtXPGanado, 6),
+                                                        pick(g_txtMejorTiempoRemanente, 7));
     screens::show_player_info(g_txtBolivares, g_txtExperiencia);
 
     const bool won = CG::g_bol_GanoCarreraAnterior;
@@ -63,13 +65,15 @@ void cls_Pantalla_FinalCarrera::on_start() {
     screens::show(*this, trophy_gold, won && position == 1);
     screens::show(*this, trophy_silver, won && position == 2);
     screens::show(*this, trophy_bronze, won && position == 3);
-    screens::set_text(position_figure, won && position >= 1 && position <= 3 ? std::to_string(position) + "/4" : "-");
+    screens::set_text(position_figure,
+                      won && position >= 1 && position <= 3 ? std::to_string(position) + "/4" : "-");
     screens::set_text(best_lap_figure, won ? CG::g_str_MejorVuelta.value_or("-") : "-");
     screens::show(*this, g_pnlVerVideoComercialSiNo, false);
 
     const std::int64_t total = cls_LogicaNegocio::g_intUltima_TotalMonedasGanadas;
     const std::int64_t money = cls_LogicaNegocio::g_obj_InfoUsuarioActual.prd_bolivares;
-    start_routine(count_up(screens::text_of(g_txtTotalGanancias), screens::text_of(g_txtBolivares), total, money));
+    start_routine(
+        count_up(screens::text_of(g_txtTotalGanancias), screens::text_of(g_txtBolivares), total, money));
 }
 
 platform::Routine cls_Pantalla_FinalCarrera::count_up(std::string total_text, std::string money_text,
@@ -77,7 +81,8 @@ platform::Routine cls_Pantalla_FinalCarrera::count_up(std::string total_text, st
     const std::int64_t before = money - total;
     for (float t = 0.0f; t < kCountSeconds;) {
         const double share = t / kCountSeconds;
-        screens::set_text(g_txtTotalGanancias, screens::money_text(std::llround(static_cast<double>(total) * share)));
+        screens::set_text(g_txtTotalGanancias,
+                          screens::money_text(std::llround(static_cast<double>(total) * share)));
         screens::set_text(g_txtBolivares,
                           screens::money_text(before + std::llround(static_cast<double>(total) * share)));
         co_await platform::next_frame();
@@ -93,8 +98,9 @@ void cls_Pantalla_FinalCarrera::mtd_Boton_Next() {
 
 void cls_Pantalla_FinalCarrera::mtd_Boton_Cancelar() {
     screens::show(*this, g_pnlVerVideoComercialSiNo, false);
-    screens::load_with_overlay(*this, g_objLoading,
-                               screens::current_event_lends_car() ? "screen_Eventos" : "screen_EstadoMantenimiento");
+    screens::load_with_overlay(
+        *this, g_objLoading,
+        screens::current_event_lends_car() ? "screen_Eventos" : "screen_EstadoMantenimiento");
 }
 
 void cls_Pantalla_FinalCarrera::mtd_Boton_VerVideoPublicidad() {

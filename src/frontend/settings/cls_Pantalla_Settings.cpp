@@ -70,29 +70,40 @@ void cls_Pantalla_Settings::bindings(platform::Bindings<cls_Pantalla_Settings>& 
 }
 
 std::optional<enum_ResolucionPantalla> cls_Pantalla_Settings::resolution_of(const std::string& name) {
-    if (name == "Toggle_800x480") return enum_ResolucionPantalla::_800x480;
-    if (name == "Toggle_1024x600") return enum_ResolucionPantalla::_1024x600;
-    if (name == "Toggle_1280x720") return enum_ResolucionPantalla::_1280x720;
+    if (name == "Toggle_800x480")
+        return enum_ResolucionPantalla::_800x480;
+    if (name == "Toggle_1024x600")
+        return enum_ResolucionPantalla::_1024x600;
+    if (name == "Toggle_1280x720")
+        return enum_ResolucionPantalla::_1280x720;
     return std::nullopt;
 }
 
 std::optional<enum_TipoControl> cls_Pantalla_Settings::control_of(const std::string& name) {
-    if (name == "Toggle_Acelerometro") return enum_TipoControl::ACELEROMETRO;
-    if (name == "Toggle_Joystick") return enum_TipoControl::JOYSTICK;
-    if (name == "Toggle_Flechas") return enum_TipoControl::FLECHAS;
-    if (name == "Toggle_Gamepad") return enum_TipoControl::GAMEPAD;
+    if (name == "Toggle_Acelerometro")
+        return enum_TipoControl::ACELEROMETRO;
+    if (name == "Toggle_Joystick")
+        return enum_TipoControl::JOYSTICK;
+    if (name == "Toggle_Flechas")
+        return enum_TipoControl::FLECHAS;
+    if (name == "Toggle_Gamepad")
+        return enum_TipoControl::GAMEPAD;
     return std::nullopt;
 }
 
 std::optional<enum_TipoVelocidad> cls_Pantalla_Settings::speed_unit_of(const std::string& name) {
-    if (name == "Toggle_Kph") return enum_TipoVelocidad::KPH;
-    if (name == "Toggle_Mph") return enum_TipoVelocidad::MPH;
+    if (name == "Toggle_Kph")
+        return enum_TipoVelocidad::KPH;
+    if (name == "Toggle_Mph")
+        return enum_TipoVelocidad::MPH;
     return std::nullopt;
 }
 
 std::optional<enum_Idioma> cls_Pantalla_Settings::language_of(const std::string& name) {
-    if (name == "Toggle_English") return enum_Idioma::INGLES;
-    if (name == "Toggle_Spanish") return enum_Idioma::ESPAÑOL;
+    if (name == "Toggle_English")
+        return enum_Idioma::INGLES;
+    if (name == "Toggle_Spanish")
+        return enum_Idioma::ESPAÑOL;
     return std::nullopt;
 }
 
@@ -112,19 +123,34 @@ void cls_Pantalla_Settings::mtd_CargarConfiguracion() {
     const auto& p = cls_LogicaNegocio::g_obj_InfoUsuarioActual;
     turn_off({&g_tgl_Resolution_800x480, &g_tgl_Resolution_1024x600, &g_tgl_Resolution_1280x720});
     switch (p.prd_SetResolution) {
-        case enum_ResolucionPantalla::_800x480: turn_on(g_tgl_Resolution_800x480); break;
-        case enum_ResolucionPantalla::_1024x600: turn_on(g_tgl_Resolution_1024x600); break;
-        case enum_ResolucionPantalla::_1280x720: turn_on(g_tgl_Resolution_1280x720); break;
+        case enum_ResolucionPantalla::_800x480:
+            turn_on(g_tgl_Resolution_800x480);
+            break;
+        case enum_ResolucionPantalla::_1024x600:
+            turn_on(g_tgl_Resolution_1024x600);
+            break;
+        case enum_ResolucionPantalla::_1280x720:
+            turn_on(g_tgl_Resolution_1280x720);
+            break;
     }
     if (platform::Slider* slider = g_Slr_Volumen.get()) {
         slider->set_value(p.prd_Volumen);
     }
-    turn_off({&g_tgl_Control_Acelerometro, &g_tgl_Control_Joystick, &g_tgl_Control_Flechas, &g_tgl_Control_Gamepad});
+    turn_off({&g_tgl_Control_Acelerometro, &g_tgl_Control_Joystick, &g_tgl_Control_Flechas,
+              &g_tgl_Control_Gamepad});
     switch (p.prd_TipoControl) {
-        case enum_TipoControl::ACELEROMETRO: turn_on(g_tgl_Control_Acelerometro); break;
-        case enum_TipoControl::JOYSTICK: turn_on(g_tgl_Control_Joystick); break;
-        case enum_TipoControl::FLECHAS: turn_on(g_tgl_Control_Flechas); break;
-        case enum_TipoControl::GAMEPAD: turn_on(g_tgl_Control_Gamepad); break;
+        case enum_TipoControl::ACELEROMETRO:
+            turn_on(g_tgl_Control_Acelerometro);
+            break;
+        case enum_TipoControl::JOYSTICK:
+            turn_on(g_tgl_Control_Joystick);
+            break;
+        case enum_TipoControl::FLECHAS:
+            turn_on(g_tgl_Control_Flechas);
+            break;
+        case enum_TipoControl::GAMEPAD:
+            turn_on(g_tgl_Control_Gamepad);
+            break;
     }
     turn_off({&g_tgl_Velocimetro_KPH, &g_tgl_Velocimetro_MPH});
     turn_on(p.prd_Velocimetro == enum_TipoVelocidad::KPH ? g_tgl_Velocimetro_KPH : g_tgl_Velocimetro_MPH);
@@ -167,6 +193,6 @@ void cls_Pantalla_Settings::mtd_GuardarConfiguracion() {
 }
 
 void cls_Pantalla_Settings::mtd_BotonBack() {
-    screens::load_with_overlay(*this, g_objLoading,
-                               screens::parent_or_main(cls_ControlGeneral::g_str_ScreenSettings_PantallaPadre));
+    screens::load_with_overlay(
+        *this, g_objLoading, screens::parent_or_main(cls_ControlGeneral::g_str_ScreenSettings_PantallaPadre));
 }

@@ -25,9 +25,12 @@ void cls_Pantalla_Shop::bindings(platform::Bindings<cls_Pantalla_Shop>& b) {
 }
 
 std::int32_t cls_Pantalla_Shop::pack_coins(const std::string& pack) {
-    if (pack == "uno") return 5000000;
-    if (pack == "dos") return 10000000;
-    if (pack == "tres") return 20000000;
+    if (pack == "uno")
+        return 5000000;
+    if (pack == "dos")
+        return 10000000;
+    if (pack == "tres")
+        return 20000000;
     return 0;
 }
 
@@ -39,7 +42,8 @@ void cls_Pantalla_Shop::on_start() {
 void cls_Pantalla_Shop::mtd_Comprar(const std::string& str_pCmd) {
     screens::show(*this, g_obj_Ventana_AccionCompra, true);
     g_str_OpcionCompraSelect = str_pCmd;
-    screens::set_text(confirm_text, screens::tr_format("shop.confirm", {screens::money_text(pack_coins(str_pCmd))}));
+    screens::set_text(confirm_text,
+                      screens::tr_format("shop.confirm", {screens::money_text(pack_coins(str_pCmd))}));
 }
 
 void cls_Pantalla_Shop::mtd_CerrarVentana_Comprar() {

@@ -113,7 +113,8 @@ void Input::end_poll() {
         if (!g.connected) {
             continue;
         }
-        for (auto [button, key] : {std::pair{Gamepad::button_a, Key::enter}, std::pair{Gamepad::button_b, Key::escape}}) {
+        for (auto [button, key] :
+             {std::pair{Gamepad::button_a, Key::enter}, std::pair{Gamepad::button_b, Key::escape}}) {
             const auto b = static_cast<std::size_t>(button);
             as_key(key, g.buttons[b], g.went_down[b], g.went_up[b]);
         }

@@ -24,9 +24,9 @@ constexpr std::array<ActionInfo, action_count> infos = {{
     {Action::pause, "pause", "Pause"},
 }};
 
-constexpr std::array<Action, action_count> order = {Action::throttle,  Action::brake, Action::steer_left,
-                                                    Action::steer_right, Action::handbrake, Action::boost,
-                                                    Action::camera,    Action::reset, Action::pause};
+constexpr std::array<Action, action_count> order = {
+    Action::throttle, Action::brake,  Action::steer_left, Action::steer_right, Action::handbrake,
+    Action::boost,    Action::camera, Action::reset,      Action::pause};
 
 // SDL game-controller buttons: A 0, B 1, X 2, Y 3, Back 4, Guide 5, Start 6, left stick 7, right
 // stick 8, left shoulder 9, right shoulder 10.
@@ -83,9 +83,7 @@ std::span<const int> gamepad_buttons(Action action) {
 
 KeyMap KeyMap::defaults() {
     KeyMap m;
-    const auto bind = [&m](Action a, Key k0, std::optional<Key> k1) {
-        m.keys_[at(a)] = {k0, k1};
-    };
+    const auto bind = [&m](Action a, Key k0, std::optional<Key> k1) { m.keys_[at(a)] = {k0, k1}; };
     bind(Action::throttle, Key::up, Key::w);
     bind(Action::brake, Key::down, Key::s);
     bind(Action::steer_left, Key::left, Key::a);

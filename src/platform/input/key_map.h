@@ -10,18 +10,7 @@
 
 namespace platform {
 
-enum class Action {
-    throttle,
-    brake,
-    steer_left,
-    steer_right,
-    handbrake,
-    boost,
-    camera,
-    reset,
-    pause,
-    count
-};
+enum class Action { throttle, brake, steer_left, steer_right, handbrake, boost, camera, reset, pause, count };
 
 inline constexpr std::size_t action_count = static_cast<std::size_t>(Action::count);
 

@@ -115,6 +115,9 @@ class Gatherer {
     WidgetState state_of(Selectable& s) const {
         if (!s.interactable_in_effect())
             return WidgetState::disabled;
+        // A tab that is on stays selected, whatever the pointer does.
+        if (const auto* t = dynamic_cast<const Toggle*>(&s); t != nullptr && !t->check_box && t->is_on())
+            return WidgetState::pressed;
         if (pointer_.over == &s)
             return pointer_.down ? WidgetState::pressed : WidgetState::hovered;
         if (focused_ == &s)
@@ -176,7 +179,7 @@ class Gatherer {
             emit(std::move(plate), clip);
         }
 
-        if (auto* toggle = dynamic_cast<Toggle*>(selectable); toggle != nullptr) {
+        if (auto* toggle = dynamic_cast<Toggle*>(selectable); toggle != nullptr && toggle->check_box) {
             // A check box at the left edge; its inner square shows the state.
             const float side = std::min(rect.height, rect.width) * 0.8f;
             const CanvasRect box{rect.x + rect.height * 0.1f, rect.y + (rect.height - side) * 0.5f, side,
@@ -309,6 +312,16 @@ UiDrawList gather_ui(Engine& engine, const UiGatherOptions& options) {
 
     if (options.loading_overlay && !engine.pending_scene().empty()) {
         list.image({{0.0f, 0.0f, canvas_width, canvas_height}, {0.0f, 0.0f, 0.0f, 0.75f}});
+        UiImage plate;
+        plate.rect = {canvas_width * 0.5f - 170.0f, canvas_height * 0.5f - 50.0f, 340.0f, 100.0f};
+        plate.colour = {0.063f, 0.086f, 0.118f, 0.95f};
+        plate.corner_radius = 14.0f;
+        plate.border_width = 1.0f;
+        plate.border_colour = options.look.accent * glm::vec4(1.0f, 1.0f, 1.0f, 0.5f);
+        plate.shadow_colour = {0.0f, 0.0f, 0.0f, 0.5f};
+        plate.shadow_offset = {0.0f, 8.0f};
+        plate.shadow_softness = 20.0f;
+        list.image(plate);
         list.text({{0.0f, 0.0f, canvas_width, canvas_height},
                    "Cargando...",
                    40.0f,

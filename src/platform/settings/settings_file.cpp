@@ -123,9 +123,10 @@ void validate_settings(const Settings& settings) {
         throw SettingsError("service_connect_timeout_ms and service_timeout_ms must be between 1 and 600000");
     }
     if (!ads_simulation_from_name(settings.ads_simulation)) {
-        throw SettingsError("ads_simulation must be \"normal\", \"fail_to_load\", \"fail_to_show\" or "
-                            "\"close_without_reward\", not \"" +
-                            settings.ads_simulation + "\"");
+        throw SettingsError(
+            "ads_simulation must be \"normal\", \"fail_to_load\", \"fail_to_show\" or "
+            "\"close_without_reward\", not \"" +
+            settings.ads_simulation + "\"");
     }
     if (!Culture::is_supported(settings.culture)) {
         throw SettingsError("culture must be \"en-US\" or \"es-ES\", not \"" + settings.culture + "\"");
@@ -135,11 +136,13 @@ void validate_settings(const Settings& settings) {
 std::string describe(const Settings& settings) {
     std::ostringstream out;
     out << "ads_application_id=" << settings.ads_application_id
-        << " ads_rewarded_unit_id=" << settings.ads_rewarded_unit_id << " ads_simulation=" << settings.ads_simulation
-        << " service_host=" << settings.service_host << " service_ca_file="
+        << " ads_rewarded_unit_id=" << settings.ads_rewarded_unit_id
+        << " ads_simulation=" << settings.ads_simulation << " service_host=" << settings.service_host
+        << " service_ca_file="
         << (settings.service_ca_file.empty() ? "(system)" : settings.service_ca_file.string())
         << " service_connect_timeout_ms=" << settings.service_connect_timeout_ms
-        << " service_timeout_ms=" << settings.service_timeout_ms << " save_pass_phrase=" << (settings.save_pass_phrase.empty() ? "(game default)" : "(set)")
+        << " service_timeout_ms=" << settings.service_timeout_ms
+        << " save_pass_phrase=" << (settings.save_pass_phrase.empty() ? "(game default)" : "(set)")
         << " data_folder="
         << (settings.data_folder.empty() ? "(per-user default)" : settings.data_folder.string())
         << " culture=" << settings.culture << " backend=" << settings.backend

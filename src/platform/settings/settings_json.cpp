@@ -23,13 +23,15 @@ nlohmann::json read_settings_json(const std::filesystem::path& path) {
         }
     }
     try {
-        return nlohmann::json::parse(text, [&path](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-            if (depth > kMaxSettingsDepth) {
-                throw SettingsError("settings file " + path.string() + " is nested deeper than the limit of " +
-                                    std::to_string(kMaxSettingsDepth) + " levels");
-            }
-            return true;
-        });
+        return nlohmann::json::parse(
+            text, [&path](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+                if (depth > kMaxSettingsDepth) {
+                    throw SettingsError("settings file " + path.string() +
+                                        " is nested deeper than the limit of " +
+                                        std::to_string(kMaxSettingsDepth) + " levels");
+                }
+                return true;
+            });
     } catch (const nlohmann::json::parse_error& e) {
         throw SettingsError("settings file " + path.string() + " is not valid JSON: " + e.what());
     }

@@ -18,7 +18,8 @@ void StringTables::load_folder(const std::filesystem::path& folder) {
             continue;
         }
         if (entry.file_size() > kMaxFileBytes) {
-            throw StringTableError(path.string() + ": larger than " + std::to_string(kMaxFileBytes) + " bytes");
+            throw StringTableError(path.string() + ": larger than " + std::to_string(kMaxFileBytes) +
+                                   " bytes");
         }
         std::ifstream in(path, std::ios::binary);
         if (!in) {

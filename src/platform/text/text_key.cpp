@@ -27,7 +27,8 @@ void apply_text_keys(Scene& scene, const StringTables& tables) {
 
 namespace {
 
-void translate_all(const std::vector<TextLabel*>& labels, const StringTables& tables, std::string_view shown_in) {
+void translate_all(const std::vector<TextLabel*>& labels, const StringTables& tables,
+                   std::string_view shown_in) {
     for (TextLabel* label : labels) {
         if (const auto* key = label->owner().get<TextKey>()) {
             label->set_text(tables.text(key->key));

@@ -87,7 +87,8 @@ void JoystickWidget::publish() {
     OnScreenJoystickComponent* j = target_.get();
     if (j == nullptr || j->name != joystick_name) {
         j = nullptr;
-        for (OnScreenJoystickComponent* c : engine().scene().find_components<OnScreenJoystickComponent>(true)) {
+        for (OnScreenJoystickComponent* c :
+             engine().scene().find_components<OnScreenJoystickComponent>(true)) {
             if (c->name == joystick_name) {
                 j = c;
                 break;

@@ -15,6 +15,10 @@ class Toggle : public Selectable {
   public:
     using Listener = std::function<void(bool is_on)>;
 
+    // Drawn as a check box beside its label; off for toggles that look like tabs or chips, which
+    // show "on" by their selected colour (the look's pressed colour) instead.
+    bool check_box = true;
+
     ~Toggle() override;
 
     bool is_on() const { return is_on_; }

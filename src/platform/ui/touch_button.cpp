@@ -22,7 +22,8 @@ void TouchButton::refresh() {
     if (rect != nullptr) {
         const UiRect area = rect->canvas_rect();
         for (const CanvasTouch& t : canvas_touches(engine())) {
-            if (!t.ended && area.contains(t.point) && !taken(t.id) && touch_reaches(engine(), owner(), t.point)) {
+            if (!t.ended && area.contains(t.point) && !taken(t.id) &&
+                touch_reaches(engine(), owner(), t.point)) {
                 ++fingers;
             }
         }

@@ -49,7 +49,8 @@ void TouchControl::apply_look(bool held) {
         full_size_ = rect->size_delta;
         full_position_ = rect->anchored_position;
         const glm::vec2 centre = rect->canvas_rect().centre();
-        keeps_far_edge_ = {centre.x > reference_canvas_width * 0.5f, centre.y > reference_canvas_height * 0.5f};
+        keeps_far_edge_ = {centre.x > reference_canvas_width * 0.5f,
+                           centre.y > reference_canvas_height * 0.5f};
         sized_ = true;
     }
     compact_ = !engine().input().touch_seen();

@@ -139,22 +139,26 @@ void register_touch_pictures(Resources& resources) {
     add(touch_pictures::ring, [] { return plate({}); });
     add(touch_pictures::knob, knob_picture);
     add(touch_pictures::arrow_left, [c] {
-        return plate([c](glm::vec2 p) { return triangle(p, c + glm::vec2{-30, 0}, c + glm::vec2{22, -30}, c + glm::vec2{22, 30}); });
+        return plate([c](glm::vec2 p) {
+            return triangle(p, c + glm::vec2{-30, 0}, c + glm::vec2{22, -30}, c + glm::vec2{22, 30});
+        });
     });
     add(touch_pictures::arrow_right, [c] {
-        return plate([c](glm::vec2 p) { return triangle(p, c + glm::vec2{30, 0}, c + glm::vec2{-22, -30}, c + glm::vec2{-22, 30}); });
+        return plate([c](glm::vec2 p) {
+            return triangle(p, c + glm::vec2{30, 0}, c + glm::vec2{-22, -30}, c + glm::vec2{-22, 30});
+        });
     });
     // Throttle: a pointer up over a bar; brake and reverse: the same pointing down.
     add(touch_pictures::throttle, [c] {
         return plate([c](glm::vec2 p) {
             return std::min(triangle(p, c + glm::vec2{0, -34}, c + glm::vec2{-28, 4}, c + glm::vec2{28, 4}),
-                             segment(p, c + glm::vec2{-24, 22}, c + glm::vec2{24, 22}, 6.0f));
+                            segment(p, c + glm::vec2{-24, 22}, c + glm::vec2{24, 22}, 6.0f));
         });
     });
     add(touch_pictures::brake, [c] {
         return plate([c](glm::vec2 p) {
             return std::min(triangle(p, c + glm::vec2{0, 34}, c + glm::vec2{-28, -4}, c + glm::vec2{28, -4}),
-                             segment(p, c + glm::vec2{-24, -22}, c + glm::vec2{24, -22}, 6.0f));
+                            segment(p, c + glm::vec2{-24, -22}, c + glm::vec2{24, -22}, 6.0f));
         });
     });
     // Handbrake: the lever's warning sign, a ring round a bar.

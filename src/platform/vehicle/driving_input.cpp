@@ -43,7 +43,8 @@ GamepadDriving read_gamepad_driving(const Input& in) {
     };
     pad.connected = true;
     const float x = std::clamp(g->axes[0], -1.0f, 1.0f);
-    const float beyond = std::max(std::fabs(x) - gamepad_steer_dead_zone, 0.0f) / (1.0f - gamepad_steer_dead_zone);
+    const float beyond =
+        std::max(std::fabs(x) - gamepad_steer_dead_zone, 0.0f) / (1.0f - gamepad_steer_dead_zone);
     pad.steer = std::copysign(beyond, x);
     pad.brake = std::clamp(g->axes[4], 0.0f, 1.0f);
     pad.throttle = std::clamp(g->axes[5], 0.0f, 1.0f);

@@ -6,6 +6,10 @@
 
 namespace platform::sdl {
 
+namespace {
+constexpr float voice_level = 0.36f;
+}  // namespace
+
 EngineSynth::EngineSynth(int sample_rate, std::uint32_t noise_seed)
     : sample_rate_(sample_rate), noise_(noise_seed) {}
 
@@ -57,7 +61,9 @@ void EngineSynth::render_add(std::span<float> out) {
         whine_phase_ -= std::floor(whine_phase_);
         const float whine = static_cast<float>(std::sin(whine_phase_ * two_pi)) * whine_level_;
 
-        sample += (static_cast<float>(tone) + noise) * loudness_ * 0.6f + whine * loudness_;
+        // One engine at full load peaks near 0.45, so the four cars of a race and their tyres
+        // mostly fit under the mixer's ceiling before its limiter has to act.
+        sample += (static_cast<float>(tone) + noise) * loudness_ * voice_level + whine * loudness_ * 0.6f;
     }
 }
 

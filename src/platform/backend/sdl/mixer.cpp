@@ -103,7 +103,22 @@ void Mixer::mix(std::span<float> out) {
         }
     }
     for (auto& [id, engine] : engines_) engine->render_add(out);
-    for (float& o : out) o = std::clamp(o * master_volume_, -1.0f, 1.0f);
+    limit(out);
+}
+
+// A peak limiter on the sum: the gain drops at once to keep a sample at the ceiling and recovers
+// over about a tenth of a second, so loud moments (four engines, a crash, a screech) are turned
+// down for a moment instead of clipped. Below the ceiling the mix passes untouched.
+void Mixer::limit(std::span<float> out) {
+    const float release = 1.0f - std::exp(-1.0f / (limiter_release_seconds * static_cast<float>(sample_rate_)));
+    for (float& o : out) {
+        const float x = o * master_volume_;
+        const float level = std::abs(x);
+        const float needed = level > limiter_ceiling ? limiter_ceiling / level : 1.0f;
+        limiter_gain_ += (1.0f - limiter_gain_) * release;
+        limiter_gain_ = std::min(limiter_gain_, needed);
+        o = std::clamp(x * limiter_gain_, -1.0f, 1.0f);
+    }
 }
 
 void Mixer::mix_s16(std::span<std::int16_t> out) {

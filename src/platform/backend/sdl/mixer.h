@@ -42,7 +42,12 @@ class Mixer {
     void set_master_volume(float volume);
     float master_volume() const { return master_volume_; }
 
-    // Overwrites `out` with the next samples of the mix, limited to -1..1.
+    // The limiter's ceiling: no sample of the mix goes above it (about -1 dB of full scale).
+    static constexpr float limiter_ceiling = 0.89f;
+    static constexpr float limiter_release_seconds = 0.12f;
+
+    // Overwrites `out` with the next samples of the mix, under the master volume and held below
+    // the limiter's ceiling.
     void mix(std::span<float> out);
     // The same, as signed 16-bit samples for the device.
     void mix_s16(std::span<std::int16_t> out);
@@ -56,8 +61,11 @@ class Mixer {
         bool muted = false;
         float volume = 1.0f;
     };
+    void limit(std::span<float> out);
+
     int sample_rate_;
     float master_volume_ = 1.0f;
+    float limiter_gain_ = 1.0f;
     VoiceId next_id_ = 1;
     std::map<VoiceId, ClipVoice> clips_;
     std::map<VoiceId, std::unique_ptr<EngineSynth>> engines_;

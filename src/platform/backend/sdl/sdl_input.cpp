@@ -331,14 +331,16 @@ bool SdlInput::handle(const SDL_Event& e, Input& input, int window_width, int wi
 }
 
 float SdlInput::stand_in_target(const Input& input) const {
-    float want = (input.action(Action::steer_right) ? 1.0f : 0.0f) - (input.action(Action::steer_left) ? 1.0f : 0.0f);
+    float want =
+        (input.action(Action::steer_right) ? 1.0f : 0.0f) - (input.action(Action::steer_left) ? 1.0f : 0.0f);
     if (mouse_dragging_) {
         want += (drag_x_ - drag_from_x_) / (tilt_.mouse_span * static_cast<float>(window_width_));
     }
     for (const Gamepad& g : input.gamepads()) {
         if (g.connected && !g.has_accelerometer) {
             const float x = g.axes[SDL_CONTROLLER_AXIS_LEFTX];
-            const float beyond = std::max(std::fabs(x) - tilt_.stick_dead_zone, 0.0f) / (1.0f - tilt_.stick_dead_zone);
+            const float beyond =
+                std::max(std::fabs(x) - tilt_.stick_dead_zone, 0.0f) / (1.0f - tilt_.stick_dead_zone);
             want += std::copysign(beyond, x);
             break;
         }

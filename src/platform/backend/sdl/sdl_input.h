@@ -20,11 +20,12 @@ std::optional<Key> key_from_scancode(SDL_Scancode scancode);
 
 // The tilt stand-in: leaning up to `max_lean` g sideways. The lean follows what the keys, mouse or
 // stick ask for as a hand would, without jumps in position or speed (a critically damped spring of
-// angular frequency `stiffness`: nine tenths of the way in about 0.13 s), so the change from one
-// physics step to the next stays small, as with a phone's sensor.
+// angular frequency `stiffness`: nine tenths of the way in about a third of a second), so the change
+// from one physics step to the next stays as small as a hand tilting a phone makes it, and the tilt
+// steering's weight on that change (deltaFactor) kicks no harder than on a phone.
 struct TiltEmulation {
     float max_lean = 0.6f;
-    float stiffness = 30.0f;  // 1/s
+    float stiffness = 12.0f;  // 1/s
     // Window widths of right-button mouse drag for full lean.
     float mouse_span = 0.25f;
     // Stick travel ignored around its centre.
