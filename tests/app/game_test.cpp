@@ -68,7 +68,7 @@ TEST_F(GameTest, EverySceneOfTheGameLoadsByName) {
 // link when that is the button's job.
 TEST_F(GameTest, NoButtonLeadsToAnUnknownScene) {
     const std::vector<std::string> known = every_scene();
-    std::set<std::string> quitting;
+    std::set<std::string> quitting, opening, pressed_ops;
     int pressed = 0;
     // The screens after event selection take an event as chosen, as the game's flow has it.
     const auto choose_event = [this] {
@@ -107,18 +107,31 @@ TEST_F(GameTest, NoButtonLeadsToAnUnknownScene) {
             ++pressed;
             EXPECT_NE(std::find(known.begin(), known.end(), engine().scene().name()), known.end())
                 << "now in " << engine().scene().name();
+            pressed_ops.insert(operation);
+            if (engine().services().device().opened_urls().size() > urls_before) {
+                opening.insert(operation);
+            }
             if (engine().services().device().quit_requested()) {
                 quitting.insert(operation);
                 // Quitting is the button's job; the next one gets a game of its own.
                 game_ = test_app::headless_game(dir_);
                 choose_event();
             }
-            EXPECT_GE(engine().services().device().opened_urls().size(), urls_before);
         }
     }
     EXPECT_GT(pressed, 20);
-    // The race's exit buttons and the main screen's quit end the game.
+    // The buttons whose job is to quit or to open a link did that, and only those.
+    const std::set<std::string> should_quit = {"mtd_MENU_ExitGame", "mtd_Boton_SalirJuego"};
+    for (const std::string& op : quitting) {
+        EXPECT_TRUE(should_quit.count(op)) << op << " quit the game";
+    }
     EXPECT_TRUE(quitting.count("mtd_MENU_ExitGame")) << "no exit button quit the game";
+    if (pressed_ops.count("mtd_Boton_SalirJuego")) {
+        EXPECT_TRUE(quitting.count("mtd_Boton_SalirJuego"));
+    }
+    if (pressed_ops.count("mtd_Boton_CalificarApp_Aceptar")) {
+        EXPECT_TRUE(opening.count("mtd_Boton_CalificarApp_Aceptar")) << "the rating prompt opened no link";
+    }
 }
 
 TEST_F(GameTest, ARaceEndedByScriptGoesOnToTheResultsAndLeavingGoesToTheEvents) {
