@@ -6,6 +6,17 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 preset=${CIRCUITO_TEST_PRESET:-ci}
+
+# The web service's tests run against both of its stores: a throw-away local PostgreSQL on
+# 127.0.0.1 serves the second one, and stops with this script.
+if [[ -z "${CIRCUITO_TEST_POSTGRES:-}" ]]; then
+  if CIRCUITO_TEST_POSTGRES="$(bash scripts/postgres.sh start)"; then
+    export CIRCUITO_TEST_POSTGRES
+    trap 'bash scripts/postgres.sh stop' EXIT
+  else
+    echo "test: no local PostgreSQL could be started; the PostgreSQL store's tests are skipped"
+  fi
+fi
 jobs=$(nproc)
 
 cmake --preset "$preset"

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/headless_game.h"
+#include "content/assets_dir.h"
 #include "content/race_scenes/race_start.h"
 #include "platform/ui/button.h"
 #include "rules/cls_ControlGeneral.h"
@@ -32,7 +33,7 @@ class GameTest : public ::testing::Test {
     platform::Engine& engine() { return game_->engine(); }
 
     static std::vector<std::string> every_scene() {
-        std::vector<std::string> names = content::screen_names();
+        std::vector<std::string> names = content::layout_scene_names(content::assets_dir() / "screens");
         names.insert(names.end(), content::race_scene_names().begin(), content::race_scene_names().end());
         return names;
     }
@@ -53,8 +54,12 @@ TEST_F(GameTest, EverySceneOfTheGameLoadsByName) {
     for (const std::string& name : every_scene()) {
         SCOPED_TRACE(name);
         driver.load(name);
-        driver.frames(3);
         EXPECT_EQ(engine().scene().name(), name);
+        // A screen may move on by itself when it opens (the advert reward with nothing due, a
+        // market with nothing for sale): to a scene the game knows.
+        driver.frames(3);
+        const std::vector<std::string> known = every_scene();
+        EXPECT_NE(std::find(known.begin(), known.end(), engine().scene().name()), known.end());
     }
 }
 
@@ -63,7 +68,7 @@ TEST_F(GameTest, EverySceneOfTheGameLoadsByName) {
 // link when that is the button's job.
 TEST_F(GameTest, NoButtonLeadsToAnUnknownScene) {
     const std::vector<std::string> known = every_scene();
-    std::set<std::string> quitting;
+    std::set<std::string> quitting, opening, pressed_ops;
     int pressed = 0;
     // The screens after event selection take an event as chosen, as the game's flow has it.
     const auto choose_event = [this] {
@@ -86,6 +91,9 @@ TEST_F(GameTest, NoButtonLeadsToAnUnknownScene) {
             SCOPED_TRACE(scene + ": " + path + " (" + operation + ")");
             engine().load_scene_now(scene);
             engine().run_frames(2);
+            if (engine().scene().name() != scene) {
+                continue;  // the screen moved on by itself when it opened (checked above)
+            }
             platform::SceneObject* o = engine().scene().find(path);
             ASSERT_NE(o, nullptr);
             const auto* bound = o->get<platform::BoundOperation>();
@@ -99,18 +107,31 @@ TEST_F(GameTest, NoButtonLeadsToAnUnknownScene) {
             ++pressed;
             EXPECT_NE(std::find(known.begin(), known.end(), engine().scene().name()), known.end())
                 << "now in " << engine().scene().name();
+            pressed_ops.insert(operation);
+            if (engine().services().device().opened_urls().size() > urls_before) {
+                opening.insert(operation);
+            }
             if (engine().services().device().quit_requested()) {
                 quitting.insert(operation);
                 // Quitting is the button's job; the next one gets a game of its own.
                 game_ = test_app::headless_game(dir_);
                 choose_event();
             }
-            EXPECT_GE(engine().services().device().opened_urls().size(), urls_before);
         }
     }
     EXPECT_GT(pressed, 20);
-    // The race's exit buttons and the main screen's quit end the game.
+    // The buttons whose job is to quit or to open a link did that, and only those.
+    const std::set<std::string> should_quit = {"mtd_MENU_ExitGame", "mtd_Boton_SalirJuego"};
+    for (const std::string& op : quitting) {
+        EXPECT_TRUE(should_quit.count(op)) << op << " quit the game";
+    }
     EXPECT_TRUE(quitting.count("mtd_MENU_ExitGame")) << "no exit button quit the game";
+    if (pressed_ops.count("mtd_Boton_SalirJuego")) {
+        EXPECT_TRUE(quitting.count("mtd_Boton_SalirJuego"));
+    }
+    if (pressed_ops.count("mtd_Boton_CalificarApp_Aceptar")) {
+        EXPECT_TRUE(opening.count("mtd_Boton_CalificarApp_Aceptar")) << "the rating prompt opened no link";
+    }
 }
 
 TEST_F(GameTest, ARaceEndedByScriptGoesOnToTheResultsAndLeavingGoesToTheEvents) {

@@ -13,6 +13,7 @@
 #include "platform/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/grid_layout.h"
 #include "platform/ui/horizontal_layout.h"
 #include "platform/ui/image.h"
 #include "platform/ui/joystick_widget.h"
@@ -20,9 +21,11 @@
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_bar.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/vertical_layout.h"
 
 namespace content {
 
@@ -219,8 +222,11 @@ void Builder::fill_object(const json& node, platform::SceneObject& o, const std:
 // The components an object has, with their defaults; values come after the style.
 void Builder::add_components(const json& node, platform::SceneObject& o, const std::string& at) {
     if (node.contains("canvas")) {
-        layout::check_keys(node["canvas"], {"sort_order"}, "canvas");
-        o.add<platform::Canvas>().sort_order = static_cast<int>(layout::read_number(node["canvas"], "sort_order", 0));
+        layout::check_keys(node["canvas"], {"sort_order", "focus_navigation"}, "canvas");
+        auto& canvas = o.add<platform::Canvas>();
+        canvas.sort_order = static_cast<int>(layout::read_number(node["canvas"], "sort_order", 0));
+        // A HUD over a race keeps the arrows and Enter for driving.
+        canvas.focus_navigation = layout::read_bool(node["canvas"], "focus_navigation", true);
         if (!node.contains("rect")) {
             o.add<platform::RectTransform>().set_stretch();
         }
@@ -275,26 +281,52 @@ void Builder::add_components(const json& node, platform::SceneObject& o, const s
         group.interactable = layout::read_bool(g, "interactable", true);
         group.blocks_raycasts = layout::read_bool(g, "blocks", true);
         group.ignore_parent_groups = layout::read_bool(g, "ignore_parents", false);
-        if (layout::read_bool(g, "modal", false)) {
-            // A modal window: a full-canvas backdrop under it takes the clicks meant for what lies behind.
-            auto& image = o.get<platform::Image>() != nullptr ? *o.get<platform::Image>() : o.add<platform::Image>();
-            image.raycast_target = true;
-        }
+        // A modal window takes the clicks and the focus from everything drawn before it.
+        group.modal = layout::read_bool(g, "modal", false);
     }
     if (node.contains("layout")) {
         const json& l = node["layout"];
-        layout::check_keys(l, {"type", "spacing", "padding", "expand"}, "layout");
+        layout::check_keys(l, {"type", "spacing", "padding", "expand", "cell", "columns", "scroll"}, "layout");
         const std::string type = layout::read_text(l, "type", "row");
-        if (type != "row") {
-            throw std::invalid_argument("layout type \"" + type + "\" is not known (row)");
+        const auto pair = [&](const char* key) {
+            if (!l.contains(key)) {
+                return glm::vec2{0.0f};
+            }
+            const json& v = l[key];
+            if (v.is_number()) {
+                return glm::vec2{v.get<float>()};
+            }
+            return glm::vec2{v.at(0).get<float>(), v.at(1).get<float>()};
+        };
+        if (type == "row") {
+            auto& row = o.add<platform::HorizontalLayout>();
+            row.spacing = layout::read_number(l, "spacing", 0.0f);
+            row.padding_left = pair("padding").x;
+            row.padding_top = pair("padding").y;
+            row.expand_height = layout::read_bool(l, "expand", false);
+        } else if (type == "column") {
+            auto& column = o.add<platform::VerticalLayout>();
+            column.spacing = layout::read_number(l, "spacing", 0.0f);
+            column.padding_left = pair("padding").x;
+            column.padding_top = pair("padding").y;
+            column.expand_width = layout::read_bool(l, "expand", false);
+        } else if (type == "grid") {
+            auto& grid = o.add<platform::GridLayout>();
+            if (l.contains("cell")) {
+                grid.cell_size = pair("cell");
+            }
+            grid.spacing = pair("spacing");
+            grid.padding = pair("padding");
+            grid.columns = static_cast<int>(layout::read_number(l, "columns", 0.0f));
+        } else {
+            throw std::invalid_argument("layout type \"" + type + "\" is not known (row, column, grid)");
         }
-        auto& row = o.add<platform::HorizontalLayout>();
-        row.spacing = layout::read_number(l, "spacing", 0.0f);
-        if (l.contains("padding")) {
-            row.padding_left = l["padding"].at(0).get<float>();
-            row.padding_top = l["padding"].at(1).get<float>();
+        if (layout::read_bool(l, "scroll", false)) {
+            // A scroll list: the object clips its children and scrolls them by drag, wheel and focus.
+            auto& view = o.add<platform::ScrollView>();
+            view.vertical = type != "row";
+            view.horizontal = type == "row";
         }
-        row.expand_height = layout::read_bool(l, "expand", false);
     }
     if (node.contains("audio")) {
         const json& a = node["audio"];

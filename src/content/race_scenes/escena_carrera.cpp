@@ -242,6 +242,9 @@ void build_hud(platform::Scene& scene, bool checkpoint, Built& b, cls_LogicaCarr
     services.bind_hold = [holder](SceneObject& o, std::string_view name) { bind_hold(o, name, holder); };
     hud.layout->build(scene, services, &controller);
     b.canvas = &hud_object(scene, "Canvas");
+    // The arrows and Enter drive the car: no focus moves over the HUD's buttons (its menus, being
+    // modal windows, are navigable all the same).
+    b.canvas->get<platform::Canvas>()->focus_navigation = false;
 
     // The lap clock lives on the finish line and writes the lap panel's texts.
     auto text = [&](const char* path) { return hud_object(scene, path).get<platform::TextLabel>(); };

@@ -1,5 +1,7 @@
 #include "content/screens/screen_table.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "content/screens/placeholder_screen.h"
@@ -58,10 +60,27 @@ void register_placeholder_type(platform::BehaviourTypes& types) {
     types.add<PlaceholderScreen>("PlaceholderScreen");
 }
 
+std::vector<std::string> layout_scene_names(const std::filesystem::path& layouts_dir) {
+    std::vector<std::string> names = screen_names();
+    // Screens of our own beyond the table (the shop) are there when their file is.
+    std::vector<std::string> extra;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(layouts_dir, ignored)) {
+        const std::string stem = entry.path().stem().string();
+        if (entry.path().extension() == ".json" && stem != race_hud_layout &&
+            std::find(names.begin(), names.end(), stem) == names.end()) {
+            extra.push_back(stem);
+        }
+    }
+    std::sort(extra.begin(), extra.end());
+    names.insert(names.end(), extra.begin(), extra.end());
+    return names;
+}
+
 LayoutStore register_screen_scenes(platform::Engine& engine, const LayoutServices& services,
                                    const std::filesystem::path& layouts_dir) {
     LayoutStore store;
-    for (const std::string& name : screen_names()) {
+    for (const std::string& name : layout_scene_names(layouts_dir)) {
         const std::filesystem::path file = layouts_dir / (name + ".json");
         auto layout = std::make_unique<ScreenLayout>(std::filesystem::exists(file) ? ScreenLayout::load(file)
                                                                                    : placeholder_layout(name));

@@ -21,6 +21,10 @@ inline constexpr const char* first_scene = "screen_Principal";
 
 // The screens' scene names, in the order of the game's table of screens.
 const std::vector<std::string>& screen_names();
+// The race HUD's layout file (it is no scene of its own).
+inline constexpr const char* race_hud_layout = "race_hud";
+// The screens the game registers: the table's, then any other layout file's scene, by name.
+std::vector<std::string> layout_scene_names(const std::filesystem::path& layouts_dir);
 // The race scenes' names (the circuit codes).
 const std::vector<std::string>& race_scene_names();
 
