@@ -28,6 +28,7 @@
 #include "platform/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/directional_light.h"
+#include "platform/render/graphics_quality.h"
 #include "platform/render/mesh_builders.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/shadow_projector.h"
@@ -42,7 +43,8 @@ namespace {
 using platform::Engine;
 using platform::SceneObject;
 
-std::unique_ptr<platform::Backend> make_backend() {
+std::unique_ptr<platform::Backend> make_backend(
+    platform::GraphicsQuality graphics = platform::GraphicsQuality::high) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     platform::sdl::SdlBackendOptions options;
@@ -52,6 +54,7 @@ std::unique_ptr<platform::Backend> make_backend() {
     options.window.vsync = false;
     options.frame_cap = false;
     options.audio = false;
+    options.graphics = graphics;
     return std::make_unique<platform::sdl::SdlBackend>(options);
 }
 
@@ -129,6 +132,13 @@ double peak_resident_mb() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+double process_cpu_ms() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 double percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
@@ -178,11 +188,18 @@ class FrameClock final : public platform::Behaviour {
     int wanted = 0;
     int skipped = 0;
     std::chrono::steady_clock::time_point last{};
+    // Processor time of the whole process (every thread of the rasteriser too) over the timed
+    // frames: on a shared machine it tells the cost of a frame when wall time cannot.
+    double cpu_start_ms = 0.0;
+    double cpu_ms = 0.0;
     void on_update() override {
         const auto now = std::chrono::steady_clock::now();
         // The first frames of the scene upload its meshes and texts.
         if (++skipped > 30) {
             ms->push_back(std::chrono::duration<double, std::milli>(now - last).count());
+            cpu_ms = process_cpu_ms() - cpu_start_ms;
+        } else {
+            cpu_start_ms = process_cpu_ms();
         }
         last = now;
         if (static_cast<int>(ms->size()) >= wanted) {
@@ -191,14 +208,17 @@ class FrameClock final : public platform::Behaviour {
     }
 };
 
+// Arg 0: the low graphics setting, 1: the high one (shadow map, multisampling, every tree).
 void BM_RaceFrame(benchmark::State& state) {
     std::vector<double> ms;
+    double cpu_per_frame = 0.0;
+    const auto graphics = state.range(0) == 0 ? platform::GraphicsQuality::low : platform::GraphicsQuality::high;
     for (auto _ : state) {
         const auto data =
             std::filesystem::temp_directory_path() / ("circuito_bench_" + std::to_string(getpid()));
         platform::Options run;
         run.data_dir = data;
-        circuito_app::Game game(run, make_backend());
+        circuito_app::Game game(run, make_backend(graphics));
         Engine* engine = &game.engine();
         SceneObject& clock = engine->create_object("FrameClock");
         auto& timer = clock.add<FrameClock>();
@@ -211,20 +231,64 @@ void BM_RaceFrame(benchmark::State& state) {
         std::ostringstream out;
         std::ostringstream err;
         const int status = game.run_race(race, out, err);
+        cpu_per_frame = timer.cpu_ms / static_cast<double>(std::max<std::size_t>(ms.size(), 1));
         std::filesystem::remove_all(data);
         if (status != 0 || ms.empty()) {
-            state.SkipWithError("the race did not run");
+            state.SkipWithError(("the race did not run: " + err.str()).c_str());
             return;
         }
         double total = 0;
         for (double m : ms) total += m;
         state.SetIterationTime(total / 1000.0 / static_cast<double>(ms.size()));
     }
+    state.SetLabel(state.range(0) == 0 ? "low" : "high");
     state.counters["frames"] = static_cast<double>(ms.size());
+    state.counters["cpu_ms_per_frame"] = cpu_per_frame;
     state.counters["median_ms"] = percentile(ms, 0.5);
     state.counters["p99_ms"] = percentile(ms, 0.99);
     state.counters["peak_rss_mb"] = peak_resident_mb();
 }
-BENCHMARK(BM_RaceFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RaceFrame)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// From nothing to the first drawn frame of a race on the high setting: the window, the game's
+// content, the circuit with its scenery and the four cars. The race scene's first frame has been
+// drawn when its second one starts.
+class FirstFrame final : public platform::Behaviour {
+  public:
+    std::chrono::steady_clock::time_point* seen = nullptr;
+    int frames = 0;
+    void on_update() override {
+        if (++frames == 2) {
+            *seen = std::chrono::steady_clock::now();
+            engine().services().device().quit();
+        }
+    }
+};
+
+void BM_RaceStartToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        std::chrono::steady_clock::time_point seen = start;
+        const auto data =
+            std::filesystem::temp_directory_path() / ("circuito_bench_first_" + std::to_string(getpid()));
+        {
+            platform::Options run;
+            run.data_dir = data;
+            circuito_app::Game game(run, make_backend());
+            SceneObject& watcher = game.engine().create_object("FirstFrame");
+            watcher.add<FirstFrame>().seen = &seen;
+            watcher.set_survives_scene_load(true);
+            circuito_app::RaceRun race;
+            race.event_code = "E-B1_001a1";
+            race.autoplay = true;
+            std::ostringstream out;
+            std::ostringstream err;
+            game.run_race(race, out, err);
+        }
+        std::filesystem::remove_all(data);
+        state.SetIterationTime(std::chrono::duration<double>(seen - start).count());
+    }
+}
+BENCHMARK(BM_RaceStartToFirstFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

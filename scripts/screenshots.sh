@@ -1,31 +1,32 @@
 #!/usr/bin/env bash
-# Makes the README's pictures in docs/ from the race of event "E-B1_001a1" (it lends its car, so a
-# new profile races it), driven by the computer. SDL's offscreen driver needs no display, and a
-# screenshot run counts frames of a fixed 1/30 s, so the same build draws the same pictures.
+# Makes the README's pictures in docs/ and the gallery in docs/gallery/ from races driven by the
+# computer. SDL's offscreen driver needs no display, and a screenshot run counts frames of a fixed
+# 1/30 s on the high graphics setting, so the same build draws the same pictures.
 #
 #   scripts/screenshots.sh            # after a release build (build/bin/circuito)
 #   CIRCUITO_BIN=path/to/circuito scripts/screenshots.sh
+#   JOBS=2 scripts/screenshots.sh     # races drawn side by side (default 3)
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bin="${CIRCUITO_BIN:-$root/build/bin/circuito}"
+save_tool="$(dirname "$bin")/circuito-save"
+parallel="${JOBS:-3}"
 out="$root/docs"
+gallery="$out/gallery"
 if [[ ! -x "$bin" ]]; then
     echo "screenshots.sh: no executable at $bin (build first: cmake --preset release && cmake --build --preset release)" >&2
     exit 2
 fi
-mkdir -p "$out"
-data="$(mktemp -d)"
-trap 'rm -rf "$data"' EXIT
+mkdir -p "$out" "$gallery"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy CIRCUITO_GRAPHICS=high
 
-# FRAMES FILE: the race after FRAMES frames (or at its end, if sooner) saved as FILE.
-shot() {
-    rm -rf "$data/profile"
-    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin" --data-dir "$data/profile" \
-        --race E-B1_001a1 --autoplay --fixed-step --frames "$1" --screenshot "$out/$2"
-    # The game writes uncompressed PNGs; squeeze them when Python is at hand.
-    if command -v python3 > /dev/null; then
-        python3 - "$out/$2" <<'PY'
+# The game writes uncompressed PNGs; squeeze them when Python is at hand.
+squeeze() {
+    command -v python3 > /dev/null || return 0
+    python3 - "$1" <<'PY'
 import struct, sys, zlib
 path = sys.argv[1]
 data = open(path, "rb").read()
@@ -48,10 +49,86 @@ with open(path, "wb") as f:
             f.write(chunk(b"IDAT", packed))
         f.write(chunk(kind, body))
 PY
-    fi
-    echo "docs/$2"
 }
 
-shot 330 race_start.png       # on the grid, the start lights counting down
-shot 480 race_running.png     # racing: lap, time, position, time bar, minimap, instruments
-shot 100000 race_result.png   # the race stops at its end: the result window
+# A profile that owns a Chevrolet Cobalt SS (red paint, rim style A3), for the circuits whose
+# events all want the player's own car.
+own_profile="$work/own"
+make_own_profile() {
+    "$bin" --headless --data-dir "$own_profile" --race E-B1_001a1 --autoplay --frames 2 > /dev/null 2>&1
+    "$save_tool" dump "$own_profile/infodata.ovr" > "$work/own.json"
+    python3 - "$work/own.json" <<'PY'
+import json, sys
+path = sys.argv[1]
+p = json.load(open(path))
+p["prd_CodCarroSeleccionado"] = "ChevroletCobaltSS-V"
+p["prd_VehiculosObtenidos"] = [{
+    "prd_id": "1", "prd_cod_carro": "ChevroletCobaltSS-V", "prd_TipoClaseVehiculo": 100,
+    "prd_estado_mantenimiento": 1.0, "prd_conf_potencia": "cero", "prd_conf_aceleracion": "cero",
+    "prd_cod_color_actual": "A.E4", "prd_cod_rin_actual": "A3", "prd_rines_comprados": ["A3"],
+    "prd_ParticipacionCarreras": 0}]
+json.dump(p, open(path, "w"))
+PY
+    "$save_tool" write "$work/own.json" "$own_profile/infodata.ovr" > /dev/null
+}
+
+# NAME EVENT FRAMES [own] [SCRIPT]: the race after FRAMES frames saved as NAME.png in the gallery
+# (or at its end, if sooner); with a script, the script drives and takes the picture itself.
+shot() {
+    local name="$1" event="$2" frames="$3" own="${4:-}" script="${5:-}"
+    local data="$work/p_$name"
+    rm -rf "$data"
+    if [[ "$own" == own ]]; then
+        cp -r "$own_profile" "$data"
+    fi
+    if [[ -n "$script" ]]; then
+        sed "s|@FILE@|$gallery/$name.png|" "$script" > "$work/$name.script"
+        "$bin" --data-dir "$data" --race "$event" --fixed-step --script "$work/$name.script" > /dev/null
+    else
+        "$bin" --data-dir "$data" --race "$event" --autoplay --fixed-step --frames "$frames" \
+            --screenshot "$gallery/$name.png"
+    fi
+    squeeze "$gallery/$name.png"
+    echo "docs/gallery/$name.png"
+}
+
+# Scripts: the cockpit view on the grid; the car backing the wrong way round the lap.
+cat > "$work/cockpit.txt" <<'EOF'
+frames 300
+press Canvas/btn_CambiarVista
+frames 20
+screenshot @FILE@
+EOF
+cat > "$work/wrong_way.txt" <<'EOF'
+frames 460
+drive brake 1
+frames 420
+screenshot @FILE@
+EOF
+
+make_own_profile
+running() {
+    while (($(jobs -rp | wc -l) >= parallel)); do sleep 0.5; done
+}
+# Each circuit on the grid (the start lights counting) and racing, each with its lent car, or the
+# player's own Cobalt where no event lends one.
+for spec in "X004 E-B1_001a1" "X003 E-D2_016" "X006 E-D1_005" "X001 ES-C1_003" "X005 ES-D2_020" \
+            "X002 E-D1_007 own" "X007 E-D1_004 own"; do
+    set -- $spec
+    running; shot "race_$1_start" "$2" 330 "${3:-}" &
+    running; shot "race_$1_running" "$2" 720 "${3:-}" &
+done
+running; shot race_cockpit E-B1_001a1 0 "" "$work/cockpit.txt" &
+running; shot race_wrong_way E-B1_001a1 0 "" "$work/wrong_way.txt" &
+running; shot race_checkpoint_sign ES-C1_007 560 &
+wait
+
+# The README's three pictures.
+for spec in "race_start 330" "race_running 480" "race_result 100000"; do
+    set -- $spec
+    rm -rf "$work/readme"
+    "$bin" --data-dir "$work/readme" --race E-B1_001a1 --autoplay --fixed-step --frames "$2" \
+        --screenshot "$out/$1.png"
+    squeeze "$out/$1.png"
+    echo "docs/$1.png"
+done

@@ -6,6 +6,7 @@
 
 #include "cars_fixture.h"
 #include "content/cars/car_models.h"
+#include "content/materials/car_materials.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/engine_sound.h"
 #include "platform/render/camera.h"
@@ -183,16 +184,21 @@ TEST_F(CarsTest, PartsArePlacedFromTheModelTable) {
     EXPECT_GT(car.find("frontcollider_CarIdUsr")->world_position().z, fl.z);
     EXPECT_LT(car.find("Camara_Back")->forward().z, -0.99f);
     EXPECT_GT(car.find("Camara_Front")->forward().z, 0.99f);
+    // "tire" is the rim's barrel (it takes the rim's material from assembly); the rubber over it is
+    // its child "Flanco", which keeps the tyre's own material.
     const auto* rim = car.find("suspensionFL/wheel/rim")->get<platform::MeshRenderer>();
-    const auto* tyre = car.find("suspensionFL/wheel/rim/tire")->get<platform::MeshRenderer>();
+    const auto* barrel = car.find("suspensionFL/wheel/rim/tire")->get<platform::MeshRenderer>();
+    const auto* rubber = car.find("suspensionFL/wheel/rim/tire/Flanco")->get<platform::MeshRenderer>();
     const auto rim_bounds = rim->mesh()->bounds();
-    const auto tyre_bounds = tyre->mesh()->bounds();
-    EXPECT_NEAR(tyre_bounds.max.y, dart.wheel_radius, 1e-3);
-    EXPECT_LT(rim_bounds.max.y, tyre_bounds.max.y);
-    EXPECT_GT(rim_bounds.max.x, tyre_bounds.max.x) << "the rim shows beside the tyre";
+    const auto rubber_bounds = rubber->mesh()->bounds();
+    EXPECT_NEAR(rubber_bounds.max.y, dart.wheel_radius, 1e-3);
+    EXPECT_LT(rim_bounds.max.y, rubber_bounds.max.y);
+    EXPECT_GT(rim_bounds.max.x, barrel->mesh()->bounds().max.x) << "the rim's face shows over its barrel";
+    EXPECT_EQ(rubber->material, content::kTyreMaterial);
     const auto body = car.find("body")->get<platform::MeshRenderer>()->mesh()->bounds();
     EXPECT_NEAR(body.max.z - body.min.z, dart.length, 1e-3);
-    EXPECT_NEAR(body.max.y, dart.height, 1e-3);
+    // The roof is swept in sections a few centimetres apart: its top lies within one of the height.
+    EXPECT_NEAR(body.max.y, dart.height, 0.02f);
 }
 
 TEST_F(CarsTest, InstancesShareTheModelsMeshes) {

@@ -23,12 +23,13 @@ struct Rgb {
     int r, g, b;
 };
 
-// Light adds up in linear light: colours are decoded from sRGB, lit, and encoded again.
+// Light adds up in linear light: colours are decoded from sRGB, lit, and encoded again (the
+// renderer takes sRGB's curve as a square).
 double linear(double srgb) {
-    return std::pow(srgb, 2.2);
+    return srgb * srgb;
 }
 int encoded(double linear_value) {
-    return static_cast<int>(std::lround(std::pow(std::min(linear_value, 1.0), 1.0 / 2.2) * 255.0));
+    return static_cast<int>(std::lround(std::sqrt(std::min(linear_value, 1.0)) * 255.0));
 }
 
 Rgb pixel(const Picture& p, int x, int y) {

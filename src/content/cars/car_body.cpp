@@ -121,6 +121,15 @@ struct Shape {
             s[8] = {cw * 0.75f, roof - 0.004f, z};
         }
         s[9] = {0.0f, roof, z};
+        // Over a wheel the wing rises to cover the arch, falling away to the bonnet's crown.
+        if (lift > 0.0f) {
+            const float wing = sill + 0.1f;
+            s[5].y = std::max(s[5].y, wing);
+            s[6].y = std::max(s[6].y, wing - 0.01f);
+            s[7].y = std::max(s[7].y, std::min(wing - 0.08f, s[6].y));
+            s[4].y = std::min(s[4].y, s[5].y - 0.02f);
+            s[4].y = std::max(s[4].y, s[3].y + 0.02f);
+        }
         return s;
     }
 };
@@ -191,7 +200,8 @@ void add_grid(platform::Mesh& m, const Grid& g, bool mirror, int col0, int col1,
 
 // Closes an end of the shell with a fan over its section, facing `normal_z`.
 void add_cap(platform::Mesh& m, const std::array<glm::vec3, kPoints>& s, float normal_z) {
-    const glm::vec3 n{0.0f, 0.0f, normal_z};
+    // Tilted up a little, as a real nose and tail curve over: the flat end then catches the sky.
+    const glm::vec3 n = glm::normalize(glm::vec3(0.0f, 0.45f, normal_z));
     glm::vec3 centre(0.0f);
     for (const auto& p : s) centre += p;
     centre /= static_cast<float>(kPoints);
@@ -206,7 +216,7 @@ void add_cap(platform::Mesh& m, const std::array<glm::vec3, kPoints>& s, float n
         const auto a = ids[i];
         const auto b = ids[(i + 1) % ids.size()];
         const glm::vec3 pa = m.positions[a], pb = m.positions[b];
-        if (glm::dot(glm::cross(pa - centre, pb - centre), n) > 0.0f) {
+        if (glm::dot(glm::cross(pa - centre, pb - centre), glm::vec3(0.0f, 0.0f, normal_z)) > 0.0f) {
             m.add_triangle(c, a, b);
         } else {
             m.add_triangle(c, b, a);
@@ -259,7 +269,7 @@ BodyProfile body_profile(const CarModel& model) {
             p = {0.43f, 0.57f, 0.73f, 0.86f, 0.58f, 0.63f, 0.68f, 0.64f, 0.72f};
             break;
         case CarStyle::supercar:
-            p = {0.29f, 0.45f, 0.57f, 0.90f, 0.36f, 0.56f, 0.74f, 0.62f, 0.66f};
+            p = {0.29f, 0.45f, 0.57f, 0.90f, 0.50f, 0.60f, 0.76f, 0.66f, 0.66f};
             break;
         case CarStyle::estate:
             p = {0.33f, 0.47f, 0.93f, 0.99f, 0.54f, 0.58f, 0.92f, 0.68f, 0.78f};

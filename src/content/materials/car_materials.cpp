@@ -38,6 +38,7 @@ platform::Material paint(glm::vec4 colour) {
 platform::Material glass(glm::vec4 colour) {
     platform::Material m = finish(colour, 0.9f, 96.0f, platform::MaterialKind::glass);
     m.gloss = 0.6f;
+    m.glass_from_behind = false;
     return m;
 }
 platform::Material metal(glm::vec4 colour) {

@@ -18,6 +18,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/materials/track_textures.h"
+#include "content/tracks/minimap_markers.h"
 #include "content/tracks/start_lights.h"
 #include "content/tracks/track_scene.h"
 #include "platform/core/scene.h"
@@ -195,13 +196,13 @@ void add_side_strip(Mesh& m, const BuiltTrack& track, float d0, float d1, float 
     for (int i = 0; i < steps; ++i) {
         const auto a = first + static_cast<std::uint32_t>(2 * i);
         const auto b = a + 1, c = a + 2, dd = a + 3;
-        // Faces up whichever way round the offsets are.
+        // Faces up whichever way round the offsets are: cross(left, forward) points down.
         if (to > from) {
-            m.add_triangle(a, b, c);
-            m.add_triangle(b, dd, c);
-        } else {
             m.add_triangle(a, c, b);
             m.add_triangle(b, c, dd);
+        } else {
+            m.add_triangle(a, b, c);
+            m.add_triangle(b, dd, c);
         }
     }
 }
@@ -572,6 +573,12 @@ void add_materials(TrackScenery& sc, const TrackLook& look) {
     sc.materials["Material/Pista/LuzArranqueApagada"] = lamp_off;
     sc.materials["Material/Pista/LuzArranqueRoja"] = lamp_on;
     sc.materials["Material/Pista/LuzArranqueVerde"] = lamp_go;
+    platform::Material marker;
+    marker.kind = platform::MaterialKind::emissive;
+    marker.colour = {0.1f, 0.45f, 1.0f, 1.0f};
+    sc.materials[kMarkerPlayerMaterial] = marker;
+    marker.colour = {1.0f, 1.0f, 1.0f, 1.0f};
+    sc.materials[kMarkerRingMaterial] = marker;
     sc.lamp_off_material = "Material/Pista/LuzArranqueApagada";
     sc.lamp_on_material = "Material/Pista/LuzArranqueRoja";
     sc.lamp_go_material = "Material/Pista/LuzArranqueVerde";
@@ -586,7 +593,7 @@ void add_materials(TrackScenery& sc, const TrackLook& look) {
     sc.to_sun = glm::normalize(glm::vec3(std::sin(azimuth) * std::cos(elevation), std::sin(elevation),
                                          std::cos(azimuth) * std::cos(elevation)));
     sc.sun_colour = glm::mix(glm::vec3(1.0f), look.sun, 0.6f);
-    sc.ambient = glm::vec3(0.62f, 0.64f, 0.68f);
+    sc.ambient = glm::vec3(0.68f, 0.70f, 0.74f);
     platform::Atmosphere& a = sc.atmosphere;
     a.sky = true;
     a.sky_top = look.sky_top;
@@ -720,6 +727,7 @@ void add_track_scenery(platform::Scene& scene, platform::SceneObject& pista, con
     resources.object_template(path)(paisaje);
     resources.object_template(path + "/Letreros")(pista);
     resources.object_template(path + "/Semaforo")(pista);
+    pista.add<MinimapMarkers>();
 }
 
 }  // namespace content

@@ -34,6 +34,9 @@ struct Material {
     float gloss = 0.0f;
     // Lit from both sides, never culled (leaves, signs seen from behind).
     bool two_sided = false;
+    // Glass is seen from both sides unless this is off: a car's windows then vanish from inside,
+    // so the cockpit camera looks out through them.
+    bool glass_from_behind = true;
 };
 
 }  // namespace platform

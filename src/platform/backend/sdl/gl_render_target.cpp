@@ -75,39 +75,4 @@ void GlShadowMap::bind_texture(int unit) const {
     glBindTexture(GL_TEXTURE_2D, texture_);
 }
 
-GlMultisampleTarget::GlMultisampleTarget(int width, int height, int samples) : width_(width), height_(height) {
-    glGenFramebuffers(1, &framebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glGenRenderbuffers(1, &colour_);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
-    glGenRenderbuffers(1, &depth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
-        glDeleteRenderbuffers(1, &depth_);
-        glDeleteRenderbuffers(1, &colour_);
-        glDeleteFramebuffers(1, &framebuffer_);
-        throw std::runtime_error("multisampled target " + std::to_string(width) + "x" + std::to_string(height) +
-                                 " is incomplete (status " + std::to_string(status) + ")");
-    }
-}
-
-GlMultisampleTarget::~GlMultisampleTarget() {
-    glDeleteRenderbuffers(1, &depth_);
-    glDeleteRenderbuffers(1, &colour_);
-    glDeleteFramebuffers(1, &framebuffer_);
-}
-
-void GlMultisampleTarget::resolve(GLuint target) const {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-}
-
 }  // namespace platform::sdl

@@ -1,6 +1,6 @@
 #pragma once
-// Offscreen targets: colour + depth a camera draws into (the minimap panel), the sun's depth map,
-// and the multisampled frame that the screen's cameras draw into on the high setting.
+// Offscreen targets: colour + depth a camera draws into (the minimap panel, the frame before it is
+// smoothed) and the sun's depth map.
 #include <epoxy/gl.h>
 
 #include "platform/backend/sdl/gl_texture.h"
@@ -42,29 +42,6 @@ class GlShadowMap {
     GLuint texture_ = 0;
     GLuint framebuffer_ = 0;
     int size_ = 0;
-};
-
-// Colour and depth with several samples per pixel, resolved into another framebuffer.
-class GlMultisampleTarget {
-  public:
-    // Throws std::runtime_error when the driver offers no such target.
-    GlMultisampleTarget(int width, int height, int samples);
-    ~GlMultisampleTarget();
-    GlMultisampleTarget(const GlMultisampleTarget&) = delete;
-    GlMultisampleTarget& operator=(const GlMultisampleTarget&) = delete;
-
-    GLuint framebuffer() const { return framebuffer_; }
-    int width() const { return width_; }
-    int height() const { return height_; }
-    // Averages the samples into `target` (same size).
-    void resolve(GLuint target) const;
-
-  private:
-    GLuint framebuffer_ = 0;
-    GLuint colour_ = 0;
-    GLuint depth_ = 0;
-    int width_ = 0;
-    int height_ = 0;
 };
 
 }  // namespace platform::sdl

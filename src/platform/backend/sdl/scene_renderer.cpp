@@ -24,15 +24,16 @@ namespace {
 constexpr int shadow_map_size = 1024;
 // Half the side of the square of ground around the view that the shadow map covers, in metres.
 constexpr float shadow_half_extent = 38.0f;
-constexpr int multisamples = 4;
 // Frames that decide the automatic setting: a few to settle, then the ones that are timed.
 constexpr std::size_t measure_skip = 6;
 constexpr std::size_t measure_frames = 18;
 // A high frame of the world slower than this (median) leaves too little for the HUD at 60 Hz.
 constexpr double high_budget_ms = 11.0;
 
+// sRGB's curve as the shaders take it: a square.
 glm::vec3 to_linear(glm::vec3 srgb) {
-    return glm::pow(glm::max(srgb, glm::vec3(0.0f)), glm::vec3(2.2f));
+    const glm::vec3 c = glm::max(srgb, glm::vec3(0.0f));
+    return c * c;
 }
 
 glm::vec4 to_linear(glm::vec4 srgb) {
@@ -71,7 +72,8 @@ SceneRenderer::SceneRenderer(GlFlavour flavour, PictureSource pictures)
       pictures_(std::move(pictures)),
       lit_(flavour, "world", shaders::lit_vertex, shaders::lit_fragment),
       depth_(flavour, "sun depth", shaders::depth_vertex, shaders::depth_fragment),
-      sky_(flavour, "sky", shaders::sky_vertex, shaders::sky_fragment) {
+      sky_(flavour, "sky", shaders::sky_vertex, shaders::sky_fragment),
+      smooth_(flavour, "smoothing", shaders::smooth_vertex, shaders::smooth_fragment) {
     glGenBuffers(1, &instance_buffer_);
     glGenVertexArrays(1, &sky_vao_);
     blob_quad_ = std::make_unique<GlMesh>(make_quad({1.0f, 1.0f}), instance_buffer_);
@@ -81,7 +83,7 @@ SceneRenderer::~SceneRenderer() {
     meshes_.clear();
     blob_quad_.reset();
     shadow_map_.reset();
-    multisample_.reset();
+    frame_target_.reset();
     glDeleteVertexArrays(1, &sky_vao_);
     glDeleteBuffers(1, &instance_buffer_);
 }
@@ -171,27 +173,20 @@ void SceneRenderer::draw(const RenderFrame& frame, int screen_width, int screen_
             }
         }
     }
-    // The screen's cameras share one multisampled frame on the high setting.
+    // On the high setting the screen's cameras draw into a texture that is smoothed onto the screen.
     GLuint world_target = screen_framebuffer;
     const bool any_screen_camera =
         std::any_of(order.begin(), order.end(), [](const CameraView* c) { return c->target.empty(); });
-    if (high && any_screen_camera && !multisample_failed_) {
-        try {
-            if (!multisample_ || multisample_->width() != screen_width || multisample_->height() != screen_height) {
-                multisample_.reset();
-                multisample_ = std::make_unique<GlMultisampleTarget>(screen_width, screen_height, multisamples);
-            }
-            world_target = multisample_->framebuffer();
-            glBindFramebuffer(GL_FRAMEBUFFER, world_target);
-            glViewport(0, 0, screen_width, screen_height);
-            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        } catch (const std::runtime_error&) {
-            // A driver without multisampled targets draws without anti-aliasing.
-            multisample_failed_ = true;
-            multisample_.reset();
-            world_target = screen_framebuffer;
+    if (high && any_screen_camera) {
+        if (!frame_target_ || frame_target_->width() != screen_width || frame_target_->height() != screen_height) {
+            frame_target_.reset();
+            frame_target_ = std::make_unique<GlRenderTarget>(screen_width, screen_height);
         }
+        world_target = frame_target_->framebuffer();
+        glBindFramebuffer(GL_FRAMEBUFFER, world_target);
+        glViewport(0, 0, screen_width, screen_height);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     for (const CameraView* camera : order) {
         if (camera->target.empty()) {
@@ -210,7 +205,19 @@ void SceneRenderer::draw(const RenderFrame& frame, int screen_width, int screen_
         }
     }
     if (world_target != screen_framebuffer) {
-        multisample_->resolve(screen_framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, screen_framebuffer);
+        glViewport(0, 0, screen_width, screen_height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        smooth_.use();
+        smooth_.set("u_frame", 0);
+        smooth_.set("u_texel", glm::vec2(1.0f / static_cast<float>(screen_width), 1.0f / static_cast<float>(screen_height)));
+        frame_target_->texture().bind(0);
+        glBindVertexArray(sky_vao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++draw_calls_;
+        glEnable(GL_DEPTH_TEST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, screen_framebuffer);
     glBindVertexArray(0);
@@ -233,7 +240,7 @@ void SceneRenderer::draw_instances(const DrawItem& item, std::size_t first, std:
     lit_.set("u_gloss", m.gloss);
     lit_.set("u_uv_scale", m.uv_scale);
     lit_.set("u_detail_scale", m.detail_scale);
-    lit_.set("u_two_sided", m.kind == MaterialKind::glass || m.two_sided ? 1 : 0);
+    lit_.set("u_two_sided", (m.kind == MaterialKind::glass && m.glass_from_behind) || m.two_sided ? 1 : 0);
     if (!m.texture.empty()) {
         texture(m.texture).bind(0);
         lit_.set("u_textured", 1);
@@ -529,10 +536,16 @@ void SceneRenderer::draw_camera(const RenderFrame& frame, const CameraView& came
     for (std::size_t i = 0; i < marks.size(); ++i) {
         draw_instances(*marks[i], marks_first + i, 1);
     }
-    glDisable(GL_CULL_FACE);
     for (std::size_t i = 0; i < glass.size(); ++i) {
-        draw_instances(*glass[i].second, glass_first + i, 1);
+        const DrawItem& item = *glass[i].second;
+        if (item.material->glass_from_behind) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+        }
+        draw_instances(item, glass_first + i, 1);
     }
+    glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

@@ -3,7 +3,8 @@
 // shows: the sun's shadow map (high setting), opaque surfaces near to far, the sky where nothing
 // covers it, blob shadows (low setting), tyre marks, then glass back to front. Items and instances
 // outside a camera's view are left out. On the high setting the screen's cameras draw into a
-// multisampled frame that is resolved at the end.
+// texture that an edge-smoothing pass puts on the screen (multisampling costs a software
+// rasteriser several times more).
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -83,8 +84,9 @@ class SceneRenderer {
     std::unique_ptr<GlShadowMap> shadow_map_;
     glm::mat4 light_matrix_{1.0f};
     bool shadows_drawn_ = false;
-    std::unique_ptr<GlMultisampleTarget> multisample_;
-    bool multisample_failed_ = false;
+    GlProgram smooth_;
+    // What the screen's cameras draw into on the high setting, before it is smoothed.
+    std::unique_ptr<GlRenderTarget> frame_target_;
     GraphicsQuality requested_ = GraphicsQuality::automatic;
     GraphicsQuality current_ = GraphicsQuality::high;
     std::vector<double> measured_;

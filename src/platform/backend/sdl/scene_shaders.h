@@ -3,7 +3,8 @@
 // locations, no implicit int/float conversions, precision set by the header (and highp where the
 // shadow lookup needs it). Light is worked out per vertex, the sun's shadow and the textures per
 // pixel: a software rasteriser (and a phone) spends its time per pixel. Colours arrive in linear
-// light (the renderer decodes sRGB uniforms; textures are decoded here) and leave encoded as sRGB.
+// light (the renderer decodes sRGB uniforms; textures are decoded here) and leave encoded as sRGB,
+// both with a square for sRGB's curve.
 
 namespace platform::sdl::shaders {
 
@@ -97,14 +98,15 @@ uniform float u_uv_scale;
 uniform float u_detail_scale;
 uniform vec3 u_fog_colour;
 out vec4 out_colour;
+// sRGB's curve taken as a square (close to its 2.2 power, and far cheaper per pixel).
 vec3 encode(vec3 linear_colour) {
-    return pow(clamp(linear_colour, 0.0, 1.0), vec3(1.0 / 2.2));
+    return sqrt(clamp(linear_colour, 0.0, 1.0));
 }
 void main() {
     vec4 base = u_colour;
     if (u_textured == 1 && u_mode != 3) {
         vec4 t = texture(u_texture, v_uv * u_uv_scale);
-        base.rgb *= pow(t.rgb, vec3(2.2));
+        base.rgb *= t.rgb * t.rgb;
         if (u_detail_scale > 0.0) {
             // Ground pictures keep a broad noise in their alpha: sampled far larger, it breaks up
             // the tiling of wide ground.
@@ -202,6 +204,51 @@ void main() {
         c = u_hill_near;
     }
     out_colour = vec4(c, 1.0);
+}
+)";
+
+// Anti-aliasing on the high setting, after the world is drawn into a texture: where the light
+// changes sharply across a pixel's neighbours (an edge), the pixel is blended along the edge (the
+// "fast approximate" method: five samples to find an edge, two more along it).
+inline constexpr const char* smooth_vertex = R"(
+out vec2 v_uv;
+void main() {
+    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    v_uv = corner * 0.5 + 0.5;
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* smooth_fragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_frame;
+uniform vec2 u_texel;
+out vec4 out_colour;
+float luma(vec3 c) {
+    return dot(c, vec3(0.299, 0.587, 0.114));
+}
+void main() {
+    vec3 m = texture(u_frame, v_uv).rgb;
+    float l_nw = luma(texture(u_frame, v_uv + vec2(-1.0, -1.0) * u_texel).rgb);
+    float l_ne = luma(texture(u_frame, v_uv + vec2(1.0, -1.0) * u_texel).rgb);
+    float l_sw = luma(texture(u_frame, v_uv + vec2(-1.0, 1.0) * u_texel).rgb);
+    float l_se = luma(texture(u_frame, v_uv + vec2(1.0, 1.0) * u_texel).rgb);
+    float l_m = luma(m);
+    float lo = min(l_m, min(min(l_nw, l_ne), min(l_sw, l_se)));
+    float hi = max(l_m, max(max(l_nw, l_ne), max(l_sw, l_se)));
+    if (hi - lo < max(0.05, hi * 0.125)) {
+        out_colour = vec4(m, 1.0);
+        return;
+    }
+    vec2 dir = vec2(-((l_nw + l_ne) - (l_sw + l_se)), (l_nw + l_sw) - (l_ne + l_se));
+    float reduce = max((l_nw + l_ne + l_sw + l_se) * 0.03125, 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * u_texel;
+    vec3 a = 0.5 * (texture(u_frame, v_uv + dir * (1.0 / 3.0 - 0.5)).rgb +
+                    texture(u_frame, v_uv + dir * (2.0 / 3.0 - 0.5)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(u_frame, v_uv - dir * 0.5).rgb + texture(u_frame, v_uv + dir * 0.5).rgb);
+    float l_b = luma(b);
+    out_colour = vec4((l_b < lo || l_b > hi) ? a : b, 1.0);
 }
 )";
 
