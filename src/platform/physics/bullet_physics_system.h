@@ -16,6 +16,13 @@ class BulletPhysicsSystem final : public PhysicsSystem {
     ~BulletPhysicsSystem() override;
 
     PhysicsWorld& world() { return world_; }
+    // The components whose bodies are built (the cars), without a walk of the scene.
+    template <class Visit>
+    void for_each_body_owner(Visit&& visit) const {
+        for (const BodyEntry& b : bodies_) {
+            visit(*b.component);
+        }
+    }
 
     void step(float dt) override;
     void drain_trigger_events(std::vector<TriggerEvent>& out) override;

@@ -8,7 +8,12 @@ namespace platform {
 
 void TouchButton::refresh() {
     const auto* rect = owner().get<RectTransform>();
-    const std::vector<JoystickWidget*> sticks = engine().scene().find_components<JoystickWidget>();
+    const std::vector<CanvasTouch> touches = canvas_touches(engine());
+    // The joysticks only matter to a touch; a frame without any (every headless one) walks no scene.
+    std::vector<JoystickWidget*> sticks;
+    if (!touches.empty()) {
+        sticks = engine().scene().find_components<JoystickWidget>();
+    }
     const auto taken = [&](int id) {
         for (const JoystickWidget* s : sticks) {
             if (s->captured_touch() == id) {
@@ -21,7 +26,7 @@ void TouchButton::refresh() {
     int fingers = 0;
     if (rect != nullptr) {
         const UiRect area = rect->canvas_rect();
-        for (const CanvasTouch& t : canvas_touches(engine())) {
+        for (const CanvasTouch& t : touches) {
             if (!t.ended && area.contains(t.point) && !taken(t.id) &&
                 touch_reaches(engine(), owner(), t.point)) {
                 ++fingers;

@@ -11,6 +11,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/engine.h"
+#include "platform/physics/bullet_physics_system.h"
 
 namespace platform {
 namespace {
@@ -204,7 +205,17 @@ void FollowCameraBehaviour::on_update() {
     camera_.settings().smooth = smooth;
     // The other cars, roughly as big as they look, for the camera to keep out of.
     std::vector<CameraObstacle> cars;
-    for (VehicleRoot* other : engine().scene().find_components<VehicleRoot>()) {
+    // The cars are the scene's moving bodies: found through its physics, not by a walk of the scene.
+    std::vector<VehicleRoot*> roots;
+    if (auto* physics = dynamic_cast<BulletPhysicsSystem*>(&engine().scene().physics())) {
+        physics->for_each_body_owner([&](Component& c) {
+            if (auto* r = dynamic_cast<VehicleRoot*>(&c); r != nullptr && !r->is_destroyed() &&
+                                                           r->owner().active_in_hierarchy()) {
+                roots.push_back(r);
+            }
+        });
+    }
+    for (VehicleRoot* other : roots) {
         if (&other->owner() == t) {
             continue;
         }
