@@ -102,7 +102,7 @@ EOF
 cat > "$work/wrong_way.txt" <<'EOF'
 frames 460
 drive brake 1
-frames 420
+frames 1000
 screenshot @FILE@
 EOF
 
@@ -120,7 +120,7 @@ for spec in "X004 E-B1_001a1" "X003 E-D2_016" "X006 E-D1_005" "X001 ES-C1_003" "
 done
 running; shot race_cockpit E-B1_001a1 0 "" "$work/cockpit.txt" &
 running; shot race_wrong_way E-B1_001a1 0 "" "$work/wrong_way.txt" &
-running; shot race_checkpoint_sign ES-C1_007 560 &
+running; shot race_checkpoint_sign ES-C1_007 690 &
 wait
 
 # The README's three pictures.
