@@ -23,6 +23,7 @@
 #include "platform/settings/settings_error.h"
 #include "rules/cls_ControlGeneral.h"
 #include "rules/cls_LogicaNegocio.h"
+#include "rules/save_failure.h"
 
 namespace circuito_app {
 
@@ -201,7 +202,14 @@ int Game::run_race(const RaceRun& race, std::ostream& out, std::ostream& err) {
         if (const int refused = content::make_event_current(race.event_code, err); refused != 0) {
             return refused;
         }
-        return race_loop(race, out, err);
+        const int status = race_loop(race, out, err);
+        // A save that failed lost progress: a run that said it went well would hide it.
+        if (status == 0 && save_report::save_failure()) {
+            err << "circuito: the profile could not be saved in this run: " << *save_report::save_failure()
+                << "\n";
+            return 4;
+        }
+        return status;
     } catch (const std::exception& e) {
         err << "circuito: the race of \"" << race.event_code << "\" failed: " << e.what() << "\n";
         return 1;

@@ -67,8 +67,8 @@ class Game {
     int run_script(const std::filesystem::path& script, std::ostream& out);
     // `--race EVENT`: start-up, the event made current as event selection would, its circuit loaded
     // and raced. Exit status: 0 the race ran, 1 a fault of the content or state, 2 the event cannot
-    // be raced (unknown, or no fit own car), 3 a headless race that never ended. Headless, one JSON
-    // line with the outcome goes to `out`.
+    // be raced (unknown, or no fit own car), 3 a headless race that never ended, 4 the race ran but
+    // its outcome could not be saved. Headless, one JSON line with the outcome goes to `out`.
     int run_race(const RaceRun& race, std::ostream& out, std::ostream& err);
     // The race of the event that is already current, with the profile in place: its circuit loaded
     // and raced as run_race does.

@@ -1,6 +1,6 @@
 // circuito [--headless] [--script FILE] [--race EVENT] [--data-dir DIR] [--settings FILE] ...
 // Exit status: 0 done, 1 a script expectation or the game failed, 2 bad command line or settings
-// (or nothing to do), 3 a headless race that never ended.
+// (or nothing to do), 3 a headless race that never ended, 4 a race whose outcome could not be saved.
 #include <iostream>
 
 #include "app/game.h"

@@ -179,6 +179,33 @@ TEST_F(AppFixture, AScriptDrivesARace) {
     EXPECT_EQ(r.lines.back()["ended"], false) << r.raw;
 }
 
+TEST_F(AppFixture, ARaceRunWhoseProfileCannotBeSavedSaysSoAndExitsNonZero) {
+    // A full disk: a small memory file system that a file fills, so the new profile that start-up
+    // makes cannot be saved (a lent car's race itself saves nothing).
+    const fs::path disk = dir / "small-disk";
+    fs::create_directories(disk);
+    if (std::system(("mount -t tmpfs -o size=256k tmpfs '" + disk.string() + "' 2>/dev/null").c_str()) != 0) {
+        GTEST_SKIP() << "no memory file system can be mounted here";
+    }
+    const fs::path binary = fs::path(CIRCUITO_BIN_DIR) / "circuito";
+    const auto race = [&] {
+        const std::string command = "SDL_AUDIODRIVER=dummy '" + binary.string() + "' --headless --data-dir '" +
+                                    disk.string() + "' --race E-B1_001a1 --autoplay >/dev/null 2>" +
+                                    (dir / "stderr.txt").string();
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    std::system(("dd if=/dev/zero of='" + (disk / "filler").string() + "' bs=4k 2>/dev/null").c_str());
+    const int when_full = race();
+    const std::string said = error_output();
+    std::system(("rm -f '" + (disk / "filler").string() + "'").c_str());
+    const int with_room = race();
+    std::system(("umount '" + disk.string() + "'").c_str());
+    EXPECT_EQ(with_room, 0) << error_output();
+    EXPECT_EQ(when_full, 4) << said;
+    EXPECT_NE(said.find("could not be saved"), std::string::npos) << said;
+}
+
 TEST_F(AppFixture, TheReadmeExampleScriptRunsAsPrinted) {
     std::ifstream readme(fs::path(CIRCUITO_SOURCE_DIR) / "README.md");
     ASSERT_TRUE(readme) << "README.md not found";
