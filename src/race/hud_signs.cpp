@@ -4,7 +4,9 @@
 #include "race/formas_tiempo.h"
 
 void WrongWaySign::bindings(platform::Bindings<WrongWaySign>& b) {
-    b.field("sign", &WrongWaySign::sign).field("label", &WrongWaySign::label).field("plate", &WrongWaySign::plate);
+    b.field("sign", &WrongWaySign::sign)
+        .field("label", &WrongWaySign::label)
+        .field("plate", &WrongWaySign::plate);
 }
 
 void WrongWaySign::follow_sign() {
@@ -31,8 +33,9 @@ void SegmentLabel::bindings(platform::Bindings<SegmentLabel>& b) {
     b.field("label", &SegmentLabel::label);
 }
 
-std::string SegmentLabel::text(const std::string& running,
-                               const std::vector<cls_GeneralDataModel::cls_DatosCarrerasPorSegementos>* segments) {
+std::string SegmentLabel::text(
+    const std::string& running,
+    const std::vector<cls_GeneralDataModel::cls_DatosCarrerasPorSegementos>* segments) {
     const std::string id = formas_tiempo::mtd_Recortar(running);
     if (id.empty()) {
         return {};
@@ -50,8 +53,8 @@ std::string SegmentLabel::text(const std::string& running,
 
 void SegmentLabel::on_update() {
     if (auto* l = label.get()) {
-        const std::string t =
-            text(cls_LogicaChekPoint::g_str_NombreSegementoTiempoActual, cls_LogicaChekPoint::g_lst_DatosSegementos);
+        const std::string t = text(cls_LogicaChekPoint::g_str_NombreSegementoTiempoActual,
+                                   cls_LogicaChekPoint::g_lst_DatosSegementos);
         if (l->text() != t) {
             l->set_text(t);
         }

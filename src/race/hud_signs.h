@@ -36,8 +36,9 @@ class SegmentLabel : public platform::Behaviour {
 
     // "2/5": the running segment's place among the lap's segments; the segment's own name when the
     // list does not hold it, and empty before the race has a segment.
-    static std::string text(const std::string& running,
-                            const std::vector<cls_GeneralDataModel::cls_DatosCarrerasPorSegementos>* segments);
+    static std::string text(
+        const std::string& running,
+        const std::vector<cls_GeneralDataModel::cls_DatosCarrerasPorSegementos>* segments);
 
     void on_update() override;
 };

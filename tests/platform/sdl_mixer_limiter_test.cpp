@@ -51,7 +51,11 @@ TEST(MixerLimiter, LoudMixesStayUnderTheCeilingWithNoSampleAtFullScale) {
         std::function<void(Mixer&)> setup;
     };
     const Case cases[] = {
-        {"two loud clips", [](Mixer& m) { m.play(clip({-0.9f}), true); m.play(clip({-0.9f}), true); }},
+        {"two loud clips",
+         [](Mixer& m) {
+             m.play(clip({-0.9f}), true);
+             m.play(clip({-0.9f}), true);
+         }},
         {"four engines at full load", [](Mixer& m) { add_engines(m, 4, 5200.0f); }},
         {"engines, a crash and a screech",
          [](Mixer& m) {
@@ -59,7 +63,10 @@ TEST(MixerLimiter, LoudMixesStayUnderTheCeilingWithNoSampleAtFullScale) {
              m.play(clip(platform::make_crash(rate)), true);
              m.play(clip(platform::make_tyre_screech(rate)), true);
          }},
-        {"a square wave of 1.5", [](Mixer& m) { m.play(clip({1.5f, 1.5f, -1.5f, -1.5f}), true); }},
+        {"a square wave of 1.5",
+         [](Mixer& m) {
+             m.play(clip({1.5f, 1.5f, -1.5f, -1.5f}), true);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,7 +77,8 @@ TEST(MixerLimiter, LoudMixesStayUnderTheCeilingWithNoSampleAtFullScale) {
         EXPECT_LE(peak(s), Mixer::limiter_ceiling + 1e-6f);
         std::vector<std::int16_t> s16(rate);
         m.mix_s16(s16);
-        const auto at_full = std::count_if(s16.begin(), s16.end(), [](std::int16_t x) { return x >= 32767 || x <= -32767; });
+        const auto at_full =
+            std::count_if(s16.begin(), s16.end(), [](std::int16_t x) { return x >= 32767 || x <= -32767; });
         EXPECT_EQ(at_full, 0);
         EXPECT_GT(test_support::rms(s), 0.05) << "still loud";
     }

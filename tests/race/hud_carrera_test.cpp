@@ -49,7 +49,8 @@ class HudTest : public CarreraTest {
 
     void load(const Race& race) {
         cls_ControlGeneral::g_objEventoActual =
-            cls_LogicaNegocio::mtd_Obtener_Eventos(race.event, cls_LogicaNegocio::enum_CmdBusqueda::ID).front();
+            cls_LogicaNegocio::mtd_Obtener_Eventos(race.event, cls_LogicaNegocio::enum_CmdBusqueda::ID)
+                .front();
         motor_.load_scene_now(cls_ControlGeneral::g_objEventoActual.prd_cod_circuito);
         motor_.run_frame();
     }
@@ -81,7 +82,8 @@ TEST(LapText, StopsAtTheTotalWhileTheCountGoesOn) {
                           {2, 1, "1/1"}, {3, 5, "3/5"}, {6, 5, "5/5"}};
     for (const Case& c : cases) {
         EXPECT_EQ(cls_ActivadorTimer::mtd_TextoVuelta(c.lap, c.total), c.text) << c.lap << " of " << c.total;
-        EXPECT_EQ(cls_ActivadorTimer_ChekPoint::mtd_TextoVuelta(c.lap, c.total), c.text) << c.lap << " of " << c.total;
+        EXPECT_EQ(cls_ActivadorTimer_ChekPoint::mtd_TextoVuelta(c.lap, c.total), c.text)
+            << c.lap << " of " << c.total;
     }
 }
 
@@ -98,7 +100,8 @@ TEST(SegmentLabelText, NamesTheRunningSegmentAmongTheLapsSegments) {
     const Case cases[] = {{"1", true, "1/6"}, {"3", true, "3/6"}, {" 6 ", true, "6/6"},
                           {"", true, ""},     {"9", true, "9"},   {"4", false, "4"}};
     for (const Case& c : cases) {
-        EXPECT_EQ(SegmentLabel::text(c.running, c.with_list ? &segmentos : nullptr), c.text) << '"' << c.running << '"';
+        EXPECT_EQ(SegmentLabel::text(c.running, c.with_list ? &segmentos : nullptr), c.text)
+            << '"' << c.running << '"';
     }
 }
 
@@ -120,7 +123,10 @@ TEST_F(HudTest, TimeBarIsDrawnAsLongAsTheTimeLeft) {
                 cls_BarraTiempoContador_CheckPoint::mtd_ActualizarTiempoContador(limit);
                 cls_BarraTiempoContador_CheckPoint::g_fltTime = limit * share + 0.02f;
                 cls_BarraTiempoContador_CheckPoint::g_bolFinishTime = false;
-                motor_.scene().find_components<cls_BarraTiempoContador_CheckPoint>(true).front()->on_fixed_update();
+                motor_.scene()
+                    .find_components<cls_BarraTiempoContador_CheckPoint>(true)
+                    .front()
+                    ->on_fixed_update();
             } else {
                 cls_LogicaPrincipalEscena::g_bol_CarreraIniciada = true;
                 cls_LogicaPrincipalEscena::g_bol_FinCarrera = false;
@@ -138,7 +144,8 @@ TEST_F(HudTest, TimeBarIsDrawnAsLongAsTheTimeLeft) {
                 }
                 const platform::UiImage& i = *image;
                 if (std::abs(i.rect.x - full.x) < 0.5f && std::abs(i.rect.y - full.y) < 0.5f &&
-                    std::abs(i.rect.height - full.height) < 0.5f && i.colour == bar.get<platform::Image>()->colour) {
+                    std::abs(i.rect.height - full.height) < 0.5f &&
+                    i.colour == bar.get<platform::Image>()->colour) {
                     found = true;
                     EXPECT_NEAR(i.rect.width * i.fill, full.width * share, full.width * 0.01f);
                 }
@@ -165,7 +172,8 @@ TEST_F(HudTest, TextsOverTheWorldHaveAnOutlineOrAPanelAndButtonLabelsAreCentred)
             }
             if (o.get<platform::Button>() != nullptr) {
                 if (platform::SceneObject* t = o.find_child("Text")) {
-                    EXPECT_EQ(t->get<platform::TextLabel>()->alignment, platform::TextAnchor::middle_center) << o.name();
+                    EXPECT_EQ(t->get<platform::TextLabel>()->alignment, platform::TextAnchor::middle_center)
+                        << o.name();
                 }
             }
         });
@@ -185,8 +193,11 @@ TEST_F(HudTest, CountdownSitsInTheMiddleAndTheTrackPanelNamesItsValues) {
         const char* value;
         const char* label;
     };
-    const Row rows[] = {{"Distancia", "Distance"}, {"Laps", "Laps"}, {"VelocidadViento", "Wind"},
-                        {"Temperatura", "Temperature"}, {"TiempoDelDia", "Time of day"}};
+    const Row rows[] = {{"Distancia", "Distance"},
+                        {"Laps", "Laps"},
+                        {"VelocidadViento", "Wind"},
+                        {"Temperatura", "Temperature"},
+                        {"TiempoDelDia", "Time of day"}};
     for (const Row& row : rows) {
         platform::SceneObject& value = hud(std::string("Canvas/PanelShowInfoCircuito/") + row.value);
         platform::SceneObject& label = hud(std::string("Canvas/PanelShowInfoCircuito/lbl_") + row.value);
@@ -198,7 +209,8 @@ TEST_F(HudTest, CountdownSitsInTheMiddleAndTheTrackPanelNamesItsValues) {
         EXPECT_LT(l.x + l.width, v.x + 1.0f) << row.value;
     }
     // The values stay as the data gives them.
-    EXPECT_EQ(hud("Canvas/PanelShowInfoCircuito/VelocidadViento").get<platform::TextLabel>()->text(), "10 Km/h");
+    EXPECT_EQ(hud("Canvas/PanelShowInfoCircuito/VelocidadViento").get<platform::TextLabel>()->text(),
+              "10 Km/h");
 }
 
 TEST_F(HudTest, WrongWayTextShowsWithItsSign) {

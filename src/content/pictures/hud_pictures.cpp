@@ -37,8 +37,8 @@ platform::Picture wrong_way_sign() {
     ui_kit::IconCanvas c(128);
     const Shape disc = circle({0.5f, 0.5f}, 0.47f);
     c.fill(disc, ui_kit::palette::rgb(0x5A0E0A));
-    c.fill_gradient(circle({0.5f, 0.5f}, 0.45f), ui_kit::palette::rgb(0xFF6B5E), ui_kit::palette::warning_deep, 0.05f,
-                    0.95f);
+    c.fill_gradient(circle({0.5f, 0.5f}, 0.45f), ui_kit::palette::rgb(0xFF6B5E),
+                    ui_kit::palette::warning_deep, 0.05f, 0.95f);
     c.fill(ring({0.5f, 0.5f}, 0.39f, 0.035f), vec4(1.0f));
     const Shape bend = arc({0.5f, 0.44f}, 0.13f, 0.09f, pi, 2.0f * pi);
     const Shape right_leg = segment({0.63f, 0.44f}, {0.63f, 0.74f}, 0.09f);

@@ -110,7 +110,8 @@ void Mixer::mix(std::span<float> out) {
 // over about a tenth of a second, so loud moments (four engines, a crash, a screech) are turned
 // down for a moment instead of clipped. Below the ceiling the mix passes untouched.
 void Mixer::limit(std::span<float> out) {
-    const float release = 1.0f - std::exp(-1.0f / (limiter_release_seconds * static_cast<float>(sample_rate_)));
+    const float release =
+        1.0f - std::exp(-1.0f / (limiter_release_seconds * static_cast<float>(sample_rate_)));
     for (float& o : out) {
         const float x = o * master_volume_;
         const float level = std::abs(x);
