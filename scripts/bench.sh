@@ -64,9 +64,8 @@ for exe in "${!filters[@]}"; do
         --benchmark_format=json --benchmark_out_format=json --benchmark_out="$out/$exe.json" >/dev/null
 done
 
-printf '%s\n' "${rows[@]}" | python3 -c '
-import glob, json, os, re, sys
-only = sys.argv[2]
+printf '%s\n' "${rows[@]}" | { if [[ -n "$only" ]]; then grep -- "$only" || true; else cat; fi; } | python3 -c '
+import glob, json, os, sys
 medians = {}
 for path in glob.glob(os.path.join(sys.argv[1], "*.json")):
     exe = os.path.basename(path)[:-5]
@@ -76,8 +75,6 @@ for path in glob.glob(os.path.join(sys.argv[1], "*.json")):
 print("%-52s %12s %10s  met" % ("row", "median", "goal"))
 for line in sys.stdin:
     name, exe, bench, counter, goal, _ = [f.strip() for f in line.split("|")]
-    if only and not re.search(only, name):
-        continue
     b = medians.get((exe, bench))
     value = b.get(counter) if b else None
     if value is None:
@@ -88,4 +85,4 @@ for line in sys.stdin:
         op, limit = goal.split()
         met = "yes" if (value <= float(limit) if op == "<=" else value >= float(limit)) else "no"
     print("%-52s %12.4g %10s  %s" % (name, value, goal, met))
-' "$out" "$only"
+' "$out"
