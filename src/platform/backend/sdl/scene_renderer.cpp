@@ -173,11 +173,13 @@ void SceneRenderer::draw(const RenderFrame& frame, int screen_width, int screen_
             }
         }
     }
-    // On the high setting the screen's cameras draw into a texture that is smoothed onto the screen.
+    // The screen's cameras draw into a texture; on the high setting it is smoothed onto the screen.
     GLuint world_target = screen_framebuffer;
     const bool any_screen_camera =
         std::any_of(order.begin(), order.end(), [](const CameraView* c) { return c->target.empty(); });
-    if (high && any_screen_camera) {
+    // Low draws into the texture too and copies it out: straight onto the window, Mesa's software
+    // rasteriser was seen to hold three times the memory.
+    if (any_screen_camera) {
         if (!frame_target_ || frame_target_->width() != screen_width || frame_target_->height() != screen_height) {
             frame_target_.reset();
             frame_target_ = std::make_unique<GlRenderTarget>(screen_width, screen_height);
@@ -204,7 +206,12 @@ void SceneRenderer::draw(const RenderFrame& frame, int screen_width, int screen_
             draw_camera(frame, *camera, target->width(), target->height(), 0, 0, false);
         }
     }
-    if (world_target != screen_framebuffer) {
+    if (world_target != screen_framebuffer && !high) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, world_target);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen_framebuffer);
+        glBlitFramebuffer(0, 0, screen_width, screen_height, 0, 0, screen_width, screen_height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    } else if (world_target != screen_framebuffer) {
         glBindFramebuffer(GL_FRAMEBUFFER, screen_framebuffer);
         glViewport(0, 0, screen_width, screen_height);
         glDisable(GL_DEPTH_TEST);
