@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/backend/headless/headless_backend.h"
 #include "content/cars/car_resources.h"
 #include "platform/engine.h"
 #include "rules/cls_ControlGeneral.h"
@@ -17,20 +18,20 @@ struct Mundo {
         std::filesystem::create_directories(carpeta);
         motor.services().device().set_persistent_data_path(carpeta);
         motor.services().device().set_unique_identifier("bench");
-        cls_LogicaNegocio::mtd_EnlazarPlataforma(motor.services());
-        cls_LogicaNegocio::mtd_RestablecerValoresIniciales();
-        cls_ControlGeneral::mtd_RestablecerValoresIniciales();
+        cls_LogicaNegocio::bind_platform(motor.services());
+        cls_LogicaNegocio::reset_to_start_values();
+        cls_ControlGeneral::reset_to_start_values();
         cls_LogicaNegocio::mtd_Inicio_CargaInfoUsuario();
         content::register_car_resources(motor);
         marcador = &motor.create_object("g_obj_PosicionCarro_Usr");
     }
     ~Mundo() {
-        cls_LogicaNegocio::mtd_DesenlazarPlataforma();
+        cls_LogicaNegocio::unbind_platform();
         std::error_code ignorado;
         std::filesystem::remove_all(carpeta, ignorado);
     }
     std::filesystem::path carpeta;
-    platform::Engine motor;
+    platform::Engine motor{std::make_unique<platform::HeadlessBackend>()};
     platform::SceneObject* marcador = nullptr;
 };
 

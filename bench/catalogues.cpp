@@ -28,7 +28,7 @@ void preparar() {
     std::filesystem::create_directories(carpeta);
     servicios().device().set_persistent_data_path(carpeta);
     servicios().device().set_unique_identifier("bench");
-    cls_LogicaNegocio::mtd_EnlazarPlataforma(servicios());
+    cls_LogicaNegocio::bind_platform(servicios());
     std::filesystem::remove(carpeta / "infodata.ovr");
     cls_LogicaNegocio::mtd_Inicio_CargaInfoUsuario();
 }

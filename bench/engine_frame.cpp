@@ -1,6 +1,7 @@
 // Engine overhead per headless frame, and the cost of making and destroying a small object.
 #include <benchmark/benchmark.h>
 
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/engine.h"
 
 namespace {
@@ -29,7 +30,7 @@ void build_crowd(platform::Scene& scene) {
 }
 
 void BM_HeadlessFrame(benchmark::State& state) {
-    platform::Engine engine;
+    platform::Engine engine{std::make_unique<platform::HeadlessBackend>()};
     engine.scenes().register_scene("crowd", build_crowd);
     engine.load_scene_now("crowd");
     engine.run_frames(2);
@@ -41,7 +42,7 @@ void BM_HeadlessFrame(benchmark::State& state) {
 BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_InstantiateAndDestroy(benchmark::State& state) {
-    platform::Engine engine;
+    platform::Engine engine{std::make_unique<platform::HeadlessBackend>()};
     engine.scenes().register_scene("crowd", build_crowd);
     engine.load_scene_now("crowd");
     engine.resources().add_template("cars/Small", [](platform::SceneObject& root) {

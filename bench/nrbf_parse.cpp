@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace perfil_bench;
+using namespace profile_bench;
 
 void BM_Parse(benchmark::State& state) {
     const auto mensaje = cls_Persistencia::mtd_BinarizarObejeto(mapa(static_cast<int>(state.range(0))));

@@ -11,7 +11,7 @@
 
 #include "persistence/cls_Persistencia.h"
 
-namespace perfil_bench {
+namespace profile_bench {
 
 using namespace cls_GeneralDataModel;
 using Dic = cls_Persistencia::tdic_EstructuraArchivo;
@@ -115,4 +115,4 @@ inline double o_cero(const Recolector& r, const std::string& nombre) {
     return it == r.us.end() ? 0.0 : it->second;
 }
 
-}  // namespace perfil_bench
+}  // namespace profile_bench

@@ -40,7 +40,7 @@ void BM_WholeRace(benchmark::State& state) {
     double wall = 0.0;
     double physics = 0.0;
     for (auto _ : state) {
-        cls_LogicaNegocio::mtd_RestablecerValoresIniciales();
+        cls_LogicaNegocio::reset_to_start_values();
         platform::Options run;
         run.headless = true;
         run.data_dir = folder;

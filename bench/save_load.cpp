@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace perfil_bench;
+using namespace profile_bench;
 
 const cls_Persistencia::cls_ServicioEncriptacion& cifra() {
     static const cls_Persistencia::cls_ServicioEncriptacion c;

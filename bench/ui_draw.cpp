@@ -22,6 +22,7 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/sdl/scene_renderer.h"
 #include "platform/backend/sdl/sdl_window.h"
 #include "platform/backend/sdl/text_rasteriser.h"
@@ -211,7 +212,7 @@ class UiBench {
     }
 
   private:
-    Engine engine_;
+    Engine engine_{std::make_unique<platform::HeadlessBackend>()};
     platform::sdl::TextRasteriser text_;
     std::unique_ptr<platform::sdl::SdlWindow> window_;
     std::unique_ptr<platform::sdl::SceneRenderer> scene_;

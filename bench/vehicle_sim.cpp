@@ -40,7 +40,7 @@ void fill(content::TrackSession& session) {
 // adds on top of it (rest_over_world: 0.5 means half of the world's time again).
 void BM_RaceFourCars(benchmark::State& state, const std::string& code) {
     platform::Services services;
-    cls_LogicaNegocio::mtd_EnlazarPlataforma(services);
+    cls_LogicaNegocio::bind_platform(services);
     const content::BuiltTrack track = content::build_track(content::load_track(code));
     content::TrackSession session(track);
     fill(session);
@@ -61,7 +61,7 @@ void BM_RaceFourCars(benchmark::State& state, const std::string& code) {
     // The vehicle step (wheel rays, tyres, drivetrain) against Bullet's own world step.
     state.counters["vehicle_over_world"] = (session.world().timing().hooks_seconds - before.hooks_seconds) / world;
     state.SetLabel("goal: vehicle_over_world <= 1");
-    cls_LogicaNegocio::mtd_DesenlazarPlataforma();
+    cls_LogicaNegocio::unbind_platform();
 }
 
 BENCHMARK_CAPTURE(BM_RaceFourCars, X001, std::string("X001"))->MinTime(2.0)->UseRealTime();

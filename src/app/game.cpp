@@ -10,7 +10,7 @@
 #include "content/assets_dir.h"
 #include "content/pictures/career_pictures.h"
 #include "content/screens/career_automation.h"
-#include "content/race_scenes/escena_carrera.h"
+#include "content/race_scenes/race_scene.h"
 #include "content/race_scenes/race_start.h"
 #include "content/screens/behaviour_types.h"
 #include "content/screens/menu_music.h"
@@ -57,11 +57,11 @@ Game::~Game() {
     // Scenes go before the game's services are unbound: their behaviours may still use them. A
     // later Game may have bound its own already (a test replacing one run by the next).
     const bool bound_here =
-        Negocio::mtd_PlataformaEnlazada() && &Negocio::mtd_Plataforma() == &engine_->services();
+        Negocio::platform_bound() && &Negocio::platform_services() == &engine_->services();
     driver_.reset();
     engine_.reset();
     if (bound_here) {
-        Negocio::mtd_DesenlazarPlataforma();
+        Negocio::unbind_platform();
     }
 }
 
@@ -73,11 +73,11 @@ void Game::register_everything() {
         engine.services().random().seed(*options_.seed);
     }
     // The game's services are run-wide by design: one Game binds them for its lifetime.
-    if (Negocio::mtd_PlataformaEnlazada()) {
-        Negocio::mtd_DesenlazarPlataforma();
+    if (Negocio::platform_bound()) {
+        Negocio::unbind_platform();
     }
-    cls_ControlGeneral::mtd_RestablecerValoresIniciales();
-    Negocio::mtd_EnlazarPlataforma(engine.services());
+    cls_ControlGeneral::reset_to_start_values();
+    Negocio::bind_platform(engine.services());
 
 #ifdef CIRCUITO_HAS_UI_KIT
     content::ui_kit::register_resources(engine);

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <system_error>
 
-#include "persistence/archivo_atomico.h"
-#include "persistence/descriptor_archivo.h"
-#include "persistence/nrbf_perfil.h"
+#include "persistence/atomic_file.h"
+#include "persistence/file_descriptor.h"
+#include "persistence/nrbf_profile.h"
 #include "platform/crypto/crypto.h"
 
 namespace {
@@ -21,7 +21,7 @@ using cls_GeneralDataModel::cls_Jugador_InfoUsuario;
     throw std::system_error(errno, std::generic_category(), que);
 }
 
-using persistencia::Descriptor;
+using save_file::Descriptor;
 
 // Opened for reading and writing and created when missing, as the game does on its first run; a
 // save that is only readable (a read-only folder or file) still loads.
@@ -36,7 +36,7 @@ Descriptor abrir_o_crear(const std::filesystem::path& ruta) {
 
 }  // namespace
 
-const std::string& cls_Persistencia::mtd_FraseClavePredeterminada() {
+const std::string& cls_Persistencia::default_pass_phrase() {
     static const std::string frase =
         "~~++#PINARES-ARBOLEDA-SOLANOS-SANTA_ROSALIND-TIERRALTA-PEDREGALITOS-ROJIZO#1963#K7Z4#58#36#Q2X#++~~";
     return frase;
@@ -71,27 +71,27 @@ void cls_Persistencia::anotar_error(const std::string& mensaje) noexcept {
 }
 
 std::vector<std::filesystem::path> cls_Persistencia::clean_stale_temporaries() const {
-    return persistencia::limpiar_temporales(save_file_path());
+    return save_file::limpiar_temporales(save_file_path());
 }
 
-std::filesystem::path cls_Persistencia::mtd_Ruta(const std::string& str_pNombreArchivo) const {
+std::filesystem::path cls_Persistencia::path_of(const std::string& str_pNombreArchivo) const {
     return data_folder_ / str_pNombreArchivo;
 }
 
 std::vector<std::uint8_t> cls_Persistencia::mtd_BinarizarObejeto(const tdic_EstructuraArchivo& obj_pDatos) {
-    return nrbf_perfil::escribir(obj_pDatos);
+    return nrbf_profile::escribir(obj_pDatos);
 }
 
 cls_Persistencia::tdic_EstructuraArchivo cls_Persistencia::mtd_DesBinarizarObejeto(
     std::span<const std::uint8_t> byte_pDatos) {
-    return nrbf_perfil::leer(byte_pDatos);
+    return nrbf_profile::leer(byte_pDatos);
 }
 
 std::optional<std::vector<std::uint8_t>> cls_Persistencia::mtd_Obtener_DatosArchivo(
     const std::string& str_pNombreArchivo, bool& bol_pTodoBien, std::string& str_pMsgErr) {
     bol_pTodoBien = true;
     str_pMsgErr.clear();
-    const std::filesystem::path ruta = mtd_Ruta(str_pNombreArchivo);
+    const std::filesystem::path ruta = path_of(str_pNombreArchivo);
     try {
         std::error_code ignorado;
         std::filesystem::create_directories(data_folder_, ignorado);
@@ -102,7 +102,7 @@ std::optional<std::vector<std::uint8_t>> cls_Persistencia::mtd_Obtener_DatosArch
         // A device or a pipe in its place would never end.
         if (!S_ISREG(st.st_mode))
             throw std::runtime_error(ruta.string() + " is not a regular file");
-        std::vector<std::uint8_t> cifrado = persistencia::leer_descriptor_limitado(
+        std::vector<std::uint8_t> cifrado = save_file::leer_descriptor_limitado(
             fd.get(), ruta, max_file_bytes_, "the save file limit (setting save_file_max_bytes)");
         if (cifrado.empty())
             return std::nullopt;
@@ -110,7 +110,7 @@ std::optional<std::vector<std::uint8_t>> cls_Persistencia::mtd_Obtener_DatosArch
     } catch (const std::exception& e) {
         bol_pTodoBien = false;
         str_pMsgErr = kMsgErrLectura;
-        throw cls_ErrorArchivo(std::string(kMsgErrLectura) + ": save file " + ruta.string() + ": " +
+        throw FileError(std::string(kMsgErrLectura) + ": save file " + ruta.string() + ": " +
                                e.what());
     }
 }
@@ -120,7 +120,7 @@ void cls_Persistencia::mtd_Actualizar_DatosArchivo(const std::vector<std::uint8_
                                                    std::string& str_pMsgErr) {
     bol_pTodoBien = true;
     str_pMsgErr.clear();
-    const std::filesystem::path ruta = mtd_Ruta(str_pNombreArchivo);
+    const std::filesystem::path ruta = path_of(str_pNombreArchivo);
     try {
         std::error_code ignorado;
         std::filesystem::create_directories(data_folder_, ignorado);
@@ -132,12 +132,12 @@ void cls_Persistencia::mtd_Actualizar_DatosArchivo(const std::vector<std::uint8_
             ::close(fd);
             return;
         }
-        persistencia::escribir_archivo_atomico(
+        save_file::escribir_archivo_atomico(
             ruta, cls_ServicioEncriptacion(pass_phrase_).mtd_Encriptar(byte_pDatos));
     } catch (const std::exception& e) {
         bol_pTodoBien = false;
         str_pMsgErr = kMsgErrEscritura;
-        throw cls_ErrorArchivo(std::string(kMsgErrEscritura) + ": save file " + ruta.string() + ": " +
+        throw FileError(std::string(kMsgErrEscritura) + ": save file " + ruta.string() + ": " +
                                e.what());
     }
 }
@@ -152,11 +152,11 @@ std::optional<cls_Jugador_InfoUsuario> cls_Persistencia::mtd_Obtener_InfoUsuario
     try {
         g_dic_EstructuraArchivo = mtd_DesBinarizarObejeto(*datos);
     } catch (const std::exception& e) {
-        throw std::runtime_error("save file " + mtd_Ruta(kNombreArchivo).string() + ": " + e.what());
+        throw std::runtime_error("save file " + path_of(kNombreArchivo).string() + ": " + e.what());
     }
     const auto it = g_dic_EstructuraArchivo.find(enum_Cmd_DataModel::cls_Jugador_InfoUsuario);
     if (it == g_dic_EstructuraArchivo.end())
-        throw std::runtime_error("save file " + mtd_Ruta(kNombreArchivo).string() +
+        throw std::runtime_error("save file " + path_of(kNombreArchivo).string() +
                                  ": the stored map has no profile entry");
     return it->second;
 }
@@ -169,7 +169,7 @@ void cls_Persistencia::mtd_Actualizar_InfoUsuario(const cls_Jugador_InfoUsuario&
         bool bol_TodoBien = true;
         std::string str_MsgErr;
         mtd_Actualizar_DatosArchivo(mensaje, kNombreArchivo, bol_TodoBien, str_MsgErr);
-    } catch (const cls_ErrorArchivo& e) {
+    } catch (const FileError& e) {
         // A failed save leaves the game running on the profile in memory; the caller learns why.
         anotar_error(e.what());
     } catch (const std::exception& e) {

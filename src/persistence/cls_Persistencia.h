@@ -22,7 +22,7 @@ class cls_Persistencia {
         std::map<enum_Cmd_DataModel, std::optional<cls_GeneralDataModel::cls_Jugador_InfoUsuario>>;
 
     // A read or write of the save file failed; what() says which file and why.
-    class cls_ErrorArchivo : public std::runtime_error {
+    class FileError : public std::runtime_error {
       public:
         using std::runtime_error::runtime_error;
     };
@@ -31,11 +31,11 @@ class cls_Persistencia {
     static constexpr const char* kMsgErrEscritura = "ERROR: #991002";
 
     // The game's own pass phrase; a setting may replace it.
-    static const std::string& mtd_FraseClavePredeterminada();
+    static const std::string& default_pass_phrase();
 
     class cls_ServicioEncriptacion {
       public:
-        explicit cls_ServicioEncriptacion(std::string pass_phrase = mtd_FraseClavePredeterminada());
+        explicit cls_ServicioEncriptacion(std::string pass_phrase = default_pass_phrase());
         const std::string& str_gLlaveEncriptacion_MD5() const { return pass_phrase_; }
         std::vector<std::uint8_t> mtd_Encriptar(const std::vector<std::uint8_t>& byte_pArregloCifrar) const;
         // Throws on a length that is not a positive multiple of 8 or on invalid pad bytes.
@@ -49,8 +49,8 @@ class cls_Persistencia {
     // data_folder: the persistent data folder; pass_phrase: the cipher's phrase; max_file_bytes: a
     // larger save file is refused before it is read.
     explicit cls_Persistencia(std::filesystem::path data_folder,
-                              std::string pass_phrase = mtd_FraseClavePredeterminada(),
-                              std::uint64_t max_file_bytes = persistencia::kMaxSaveFileBytes);
+                              std::string pass_phrase = default_pass_phrase(),
+                              std::uint64_t max_file_bytes = save_file::kMaxSaveFileBytes);
 
     // Constructed profile when the file is missing or empty; nullopt when the stored value is null.
     // Read and parse failures throw (std::runtime_error with a message saying what failed).
@@ -65,11 +65,11 @@ class cls_Persistencia {
     // this file); returns what was removed.
     std::vector<std::filesystem::path> clean_stale_temporaries() const;
     // The save file's path in the data folder.
-    std::filesystem::path save_file_path() const { return mtd_Ruta(kNombreArchivo); }
+    std::filesystem::path save_file_path() const { return path_of(kNombreArchivo); }
 
     // The file in the data folder, deciphered; created empty when missing, nullopt when empty. Both file
     // operations set the flag true and the message empty first; on failure false and kMsgErrLectura /
-    // kMsgErrEscritura, then they throw cls_ErrorArchivo.
+    // kMsgErrEscritura, then they throw FileError.
     std::optional<std::vector<std::uint8_t>> mtd_Obtener_DatosArchivo(const std::string& str_pNombreArchivo,
                                                                       bool& bol_pTodoBien,
                                                                       std::string& str_pMsgErr);
@@ -90,7 +90,7 @@ class cls_Persistencia {
     tdic_EstructuraArchivo g_dic_EstructuraArchivo;
 
   private:
-    std::filesystem::path mtd_Ruta(const std::string& str_pNombreArchivo) const;
+    std::filesystem::path path_of(const std::string& str_pNombreArchivo) const;
     void anotar_error(const std::string& mensaje) noexcept;
 
     std::filesystem::path data_folder_;

@@ -12,7 +12,7 @@
 
 #include "persistence/save_limits.h"
 
-namespace persistencia {
+namespace save_file {
 
 namespace {
 
@@ -623,4 +623,4 @@ std::optional<cls_Jugador_InfoUsuario> perfil_desde_json(std::string_view str_pJ
     return leer_perfil(c.raiz);
 }
 
-}  // namespace persistencia
+}  // namespace save_file

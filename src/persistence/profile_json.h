@@ -11,7 +11,7 @@
 
 #include "data/profile_records.h"
 
-namespace persistencia {
+namespace save_file {
 
 class ErrorJson : public std::runtime_error {
   public:
@@ -28,4 +28,4 @@ std::optional<cls_GeneralDataModel::cls_Jugador_InfoUsuario> perfil_desde_json(s
 // float's exact value rounded half away from zero.
 std::string flotante_round_trip(float flt_pValor);
 
-}  // namespace persistencia
+}  // namespace save_file

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace persistencia {
+namespace save_file {
 
 // Largest save file read; nearly a thousand times a full profile. Bigger files are refused before
 // they are read. The game takes it from its settings (save_file_max_bytes).
@@ -21,4 +21,4 @@ inline constexpr int kMaxJsonDepth = 32;
 inline constexpr std::size_t kMaxExpansionFactor = 16;
 inline constexpr std::size_t kExpansionAllowanceBytes = 64u << 10;
 
-}  // namespace persistencia
+}  // namespace save_file

@@ -27,11 +27,18 @@ class FrameGuard {
     bool& flag_;
 };
 
+std::unique_ptr<Backend> require_backend(std::unique_ptr<Backend> backend) {
+    if (!backend) {
+        throw std::invalid_argument("an engine needs a backend: pass platform::HeadlessBackend or a windowed one");
+    }
+    return backend;
+}
+
 }  // namespace
 
 Engine::Engine(std::unique_ptr<Backend> backend)
     : services_(std::make_unique<Services>()),
-      backend_(backend ? std::move(backend) : std::make_unique<HeadlessBackend>()),
+      backend_(require_backend(std::move(backend))),
       mixer_(backend_->create_mixer()),
       scene_(std::make_unique<Scene>(*this, std::string{})) {
     assert(mixer_ && "a backend must make a mixer");

@@ -31,8 +31,9 @@ class PointerEvents;
 
 class Engine {
   public:
-    // Without a backend the engine runs headless.
-    explicit Engine(std::unique_ptr<Backend> backend = nullptr);
+    // The backend is the caller's choice (the Game's; tests take the headless one): the engine core
+    // makes none of its own.
+    explicit Engine(std::unique_ptr<Backend> backend);
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
     ~Engine();

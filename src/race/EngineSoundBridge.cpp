@@ -6,10 +6,10 @@ void EngineSoundBridge::ShiftType() {
                                     : ReleaseGasPedalAtShifting::True;
 }
 
-bool EngineSoundBridge::mtd_PedalConAcelerador(const puerto::EngineModelPort& m) const {
+bool EngineSoundBridge::pedal_with_throttle(const port::EngineModelPort& m) const {
     return releaseGasPedalAtShifting == ReleaseGasPedalAtShifting::True ? !m.shifting() : true;
 }
 
-bool EngineSoundBridgeMobile::mtd_PedalConAcelerador(const puerto::EngineModelPort& m) const {
+bool EngineSoundBridgeMobile::pedal_with_throttle(const port::EngineModelPort& m) const {
     return !m.shifting();
 }

@@ -10,17 +10,17 @@
 #include "platform/core/component.h"
 #include "platform/core/object_handle.h"
 #include "platform/engine.h"
-#include "race/puertos_vehiculo.h"
-#include "race/ref_puerto.h"
-#include "race/sonido_motor.h"
+#include "race/vehicle_ports.h"
+#include "race/port_ref.h"
+#include "race/engine_sound_port.h"
 
 // The steps both editions share; S is the engine-sound component they drive.
 template <class S>
-class tpl_EngineSoundBridge : public platform::Behaviour {
+class EngineSoundBridgeBase : public platform::Behaviour {
   public:
     platform::ComponentRef<S> sound_component;
-    PortRef<puerto::VehiclePort> vp;
-    PortRef<puerto::EngineModelPort> gm;  // also the drive-force output and the engine
+    PortRef<port::VehiclePort> vp;
+    PortRef<port::EngineModelPort> gm;  // also the drive-force output and the engine
     platform::ObjectHandle engineObject;
     float pitch = 0.0f;
     float airPitch = 0.0f;
@@ -41,8 +41,8 @@ class tpl_EngineSoundBridge : public platform::Behaviour {
         }
         engineObject = motor != nullptr ? motor->handle() : platform::ObjectHandle{};
         sound_component = owner().template get<S>();
-        vp = PortRef<puerto::VehiclePort>(raiz->template get<puerto::VehiclePort>());
-        gm = PortRef<puerto::EngineModelPort>(mtd_Puerto<puerto::EngineModelPort>(motor));
+        vp = PortRef<port::VehiclePort>(raiz->template get<port::VehiclePort>());
+        gm = PortRef<port::EngineModelPort>(port_of<port::EngineModelPort>(motor));
         if (motor != nullptr) {
             // This sound replaces the vehicle package's own engine sound.
             if (auto* fuente = motor->template get<platform::AudioSource>()) {
@@ -56,8 +56,8 @@ class tpl_EngineSoundBridge : public platform::Behaviour {
 
     void on_update() override {
         S* s = sound_component.get();
-        puerto::VehiclePort* v = vp.get();
-        puerto::EngineModelPort* m = gm.get();
+        port::VehiclePort* v = vp.get();
+        port::EngineModelPort* m = gm.get();
         if (s == nullptr || v == nullptr || m == nullptr) {
             return;
         }
@@ -71,7 +71,7 @@ class tpl_EngineSoundBridge : public platform::Behaviour {
             // stop this bridge too, and the engine could never be heard again.
             s->set_enabled(true);
             airPitch = 1.0f;
-            pitchFactor = mtd_FactorCambio(*m) * airPitch;
+            pitchFactor = shift_factor(*m) * airPitch;
             const float top = m->top_engine_speed();
             targetPitch = top != 0.0f ? std::fabs(m->feedback_rpm() * 0.001f / top) * pitchFactor : 0.0f;
             const float t = targetPitch < 0.0f ? 0.0f : (targetPitch > 1.0f ? 1.0f : targetPitch);
@@ -100,7 +100,7 @@ class tpl_EngineSoundBridge : public platform::Behaviour {
         if (rpmSensity < 10.0f) {
             rpmSensity = 10.0f;
         }
-        s->gas_pedal = v->throttle_input() != 0.0f && mtd_PedalConAcelerador(*m);
+        s->gas_pedal = v->throttle_input() != 0.0f && pedal_with_throttle(*m);
         s->reversing = v->reversing();
         if (v->brake_is_reverse() && v->reversing() && v->brake_input() > 0.0f) {
             s->gas_pedal = true;
@@ -108,7 +108,7 @@ class tpl_EngineSoundBridge : public platform::Behaviour {
     }
 
     // Shift factor of the pitch: 1 out of a shift.
-    static float mtd_FactorCambio(const puerto::EngineModelPort& m) {
+    static float shift_factor(const port::EngineModelPort& m) {
         if (!m.shifting()) {
             return 1.0f;
         }
@@ -125,10 +125,10 @@ class tpl_EngineSoundBridge : public platform::Behaviour {
 
   protected:
     // With the throttle open: whether the gas pedal counts as pressed.
-    virtual bool mtd_PedalConAcelerador(const puerto::EngineModelPort& m) const = 0;
+    virtual bool pedal_with_throttle(const port::EngineModelPort& m) const = 0;
 };
 
-class EngineSoundBridge : public tpl_EngineSoundBridge<platform::EngineSound> {
+class EngineSoundBridge : public EngineSoundBridgeBase<platform::EngineSound> {
   public:
     enum class ReleaseGasPedalAtShifting : std::int32_t { True = 0, False = 1 };
     ReleaseGasPedalAtShifting releaseGasPedalAtShifting = ReleaseGasPedalAtShifting::True;
@@ -137,13 +137,13 @@ class EngineSoundBridge : public tpl_EngineSoundBridge<platform::EngineSound> {
     void ShiftType();
 
   protected:
-    bool mtd_PedalConAcelerador(const puerto::EngineModelPort& m) const override;
+    bool pedal_with_throttle(const port::EngineModelPort& m) const override;
 };
 
-class EngineSoundBridgeMobile : public tpl_EngineSoundBridge<EngineSoundMobile> {
+class EngineSoundBridgeMobile : public EngineSoundBridgeBase<EngineSoundMobile> {
   public:
     EngineSoundMobile* sound_mob() const { return sound_component.get(); }
 
   protected:
-    bool mtd_PedalConAcelerador(const puerto::EngineModelPort& m) const override;
+    bool pedal_with_throttle(const port::EngineModelPort& m) const override;
 };

@@ -16,14 +16,14 @@ const platform::SceneObject& raiz(const platform::SceneObject& objeto) {
 }  // namespace
 
 void MobileInputGet::on_start() {
-    vp = PortRef<puerto::VehiclePort>(raiz(owner()).find_in_children<puerto::VehiclePort>(true));
-    const auto botones = engine().scene().find_components<puerto::TouchButtonsPort>(true);
-    setter = PortRef<puerto::TouchButtonsPort>(botones.empty() ? nullptr : botones.front());
+    vp = PortRef<port::VehiclePort>(raiz(owner()).find_in_children<port::VehiclePort>(true));
+    const auto botones = engine().scene().find_components<port::TouchButtonsPort>(true);
+    setter = PortRef<port::TouchButtonsPort>(botones.empty() ? nullptr : botones.front());
 }
 
 void MobileInputGet::on_fixed_update() {
-    puerto::TouchButtonsPort* botones = setter.get();
-    puerto::VehiclePort* vehiculo = vp.get();
+    port::TouchButtonsPort* botones = setter.get();
+    port::VehiclePort* vehiculo = vp.get();
     if (botones == nullptr || vehiculo == nullptr) {
         return;
     }
@@ -49,9 +49,9 @@ void MobileInputGet::on_fixed_update() {
 
 float MobileInputGet::eje_joystick() {
     if (!joystick_) {
-        for (auto* j : engine().scene().find_components<puerto::JoystickPort>(true)) {
-            if (j->joystick_name() == g_str_NombreJoystick) {
-                joystick_ = PortRef<puerto::JoystickPort>(j);
+        for (auto* j : engine().scene().find_components<port::JoystickPort>(true)) {
+            if (j->joystick_name() == joystick_name) {
+                joystick_ = PortRef<port::JoystickPort>(j);
                 break;
             }
         }

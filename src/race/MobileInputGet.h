@@ -4,13 +4,13 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/behaviour.h"
-#include "race/puertos_vehiculo.h"
-#include "race/ref_puerto.h"
+#include "race/vehicle_ports.h"
+#include "race/port_ref.h"
 
 class MobileInputGet : public platform::Behaviour {
   public:
-    PortRef<puerto::VehiclePort> vp;
-    PortRef<puerto::TouchButtonsPort> setter;
+    PortRef<port::VehiclePort> vp;
+    PortRef<port::TouchButtonsPort> setter;
     float steerFactor = 1.0f;
     float flipFactor = 1.0f;
     bool useAccelerometer = true;
@@ -18,12 +18,12 @@ class MobileInputGet : public platform::Behaviour {
     glm::vec3 accelerationPrev{0.0f};
     glm::vec3 accelerationDelta{0.0f};
 
-    static constexpr const char* g_str_NombreJoystick = "Volante";
+    static constexpr const char* joystick_name = "Volante";
 
     void on_start() override;
     void on_fixed_update() override;
 
   private:
     float eje_joystick();
-    PortRef<puerto::JoystickPort> joystick_;
+    PortRef<port::JoystickPort> joystick_;
 };

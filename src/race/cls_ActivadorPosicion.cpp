@@ -5,8 +5,8 @@
 
 #include "platform/engine.h"
 #include "race/cls_ActivadorTimer.h"
-#include "race/formas_tiempo.h"
-#include "race/nombres_carrera.h"
+#include "race/time_formats.h"
+#include "race/race_names.h"
 
 namespace {
 
@@ -39,8 +39,8 @@ void cls_ActivadorPosicion::on_start() {
 }
 
 void cls_ActivadorPosicion::on_trigger_enter(platform::SceneObject& other) {
-    const std::string nombre = formas_tiempo::mtd_Recortar(other.name());
-    const int carro = nombres_carrera::mtd_IndiceCarro(nombre);
+    const std::string nombre = time_formats::trimmed(other.name());
+    const int carro = race_names::car_index(nombre);
     if (carro < 0) {
         return;
     }
@@ -60,7 +60,7 @@ void cls_ActivadorPosicion::on_trigger_enter(platform::SceneObject& other) {
         registro->prd_IdCarro = nombre;
         registro->prd_Vuelta = cls_ActivadorTimer::g_dic_VueltasDeCarros[nombre];
         registro->prd_Tiempo = cls_ActivadorTimer::g_int_TiempoActual_EnValorEntero;
-        registro->prd_TiempoCarrera = cls_ActivadorTimer::g_flt_TiempoCarrera;
+        registro->race_clock_time = cls_ActivadorTimer::race_time;
         cls_Pocicionometro::mtd_GuardarRegPosition(registro);
     }
     if (carro == 0 && id == g_int_ValorMidadActivadorPosicion) {

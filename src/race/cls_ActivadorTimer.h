@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "race/tpl_ActivadorTimer.h"
+#include "race/lap_timer_base.h"
 
-class cls_ActivadorTimer : public tpl_ActivadorTimer<cls_ActivadorTimer> {
+class cls_ActivadorTimer : public LapTimerBase<cls_ActivadorTimer> {
   public:
-    static bool mtd_CarreraIniciada();
-    static bool mtd_FinCarrera();
-    static void mtd_MarcarFinCarrera();
+    static bool race_started();
+    static bool race_over();
+    static void mark_race_over();
     // The last position trigger entered was the last of the lap, and half-way was passed this lap.
-    static bool mtd_CruceCompletaVuelta();
-    static void mtd_TrasCruceUsr();
-    static std::vector<std::string> mtd_CarrosContados();
+    static bool crossing_completes_lap();
+    static void after_player_crossing();
+    static std::vector<std::string> counted_cars();
 };

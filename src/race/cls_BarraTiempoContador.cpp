@@ -4,15 +4,15 @@
 
 #include "race/cls_LogicaPrincipalEscena.h"
 
-bool cls_BarraTiempoContador::mtd_CarreraIniciada() {
+bool cls_BarraTiempoContador::race_started() {
     return cls_LogicaPrincipalEscena::g_bol_CarreraIniciada;
 }
 
-bool cls_BarraTiempoContador::mtd_FinCarrera() {
+bool cls_BarraTiempoContador::race_over() {
     return cls_LogicaPrincipalEscena::g_bol_FinCarrera;
 }
 
-void cls_BarraTiempoContador::mtd_TiempoAgotado() {
+void cls_BarraTiempoContador::time_ran_out() {
     cls_LogicaPrincipalEscena::g_bol_FinCarrera = true;
 }
 

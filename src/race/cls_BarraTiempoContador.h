@@ -1,12 +1,12 @@
 #pragma once
 // The time bar of a lap race: counts the race's time limit down and ends the race when it runs out.
-#include "race/tpl_BarraTiempoContador.h"
+#include "race/time_bar_base.h"
 
-class cls_BarraTiempoContador : public tpl_BarraTiempoContador<cls_BarraTiempoContador> {
+class cls_BarraTiempoContador : public TimeBarBase<cls_BarraTiempoContador> {
   public:
-    static bool mtd_CarreraIniciada();
-    static bool mtd_FinCarrera();
-    static void mtd_TiempoAgotado();
+    static bool race_started();
+    static bool race_over();
+    static void time_ran_out();
 
     void on_start() override;
 };

@@ -5,12 +5,12 @@
 
 #include "platform/engine.h"
 #include "race/obj_IndicadorValores.h"
-#include "race/puertos_vehiculo.h"
+#include "race/vehicle_ports.h"
 #include "rules/cls_LogicaNegocio.h"
 
 void cls_IndicadorValores_SoloPruebas::on_start() {
     const auto carros =
-        cls_LogicaNegocio::mtd_ObtenerCarros(g_str_CarroPrueba, cls_LogicaNegocio::enum_CmdBusqueda::ID);
+        cls_LogicaNegocio::mtd_ObtenerCarros(test_car, cls_LogicaNegocio::enum_CmdBusqueda::ID);
     for (const auto& clave : carros.empty() ? std::vector<cls_GeneralDataModel::cls_PotenciaAceleracion>{}
                                             : carros.front().prd_PotenciaAceleracion_Disponibles) {
         if (clave.prd_cod_power == "tres" && clave.prd_id_key == "0") {
@@ -22,7 +22,7 @@ void cls_IndicadorValores_SoloPruebas::on_start() {
             carros.front().prd_PotenciaAceleracion_Disponibles, "tres", "tres");
         platform::SceneObject* carro = engine().resolve(g_VehiculoActual);
         platform::SceneObject* motor = carro != nullptr ? carro->find_child("engine") : nullptr;
-        if (auto* modelo = motor != nullptr ? motor->get<puerto::EngineModelPort>() : nullptr) {
+        if (auto* modelo = motor != nullptr ? motor->get<port::EngineModelPort>() : nullptr) {
             modelo->set_torque_curve({{g.x1, g.x2}, {g.y1, g.y2}, {g.z1, g.z2}});
         }
     }
@@ -39,21 +39,21 @@ void cls_IndicadorValores_SoloPruebas::on_update() {
     if (carro == nullptr) {
         return;
     }
-    auto* vehiculo = carro->get<puerto::VehiclePort>();
+    auto* vehiculo = carro->get<port::VehiclePort>();
     platform::SceneObject* motor_obj = carro->find_child("engine");
     platform::SceneObject* caja_obj = carro->find_child("transmission");
-    auto* motor = motor_obj != nullptr ? motor_obj->get<puerto::EngineModelPort>() : nullptr;
-    auto* caja = caja_obj != nullptr ? caja_obj->get<puerto::GearboxPort>() : nullptr;
+    auto* motor = motor_obj != nullptr ? motor_obj->get<port::EngineModelPort>() : nullptr;
+    auto* caja = caja_obj != nullptr ? caja_obj->get<port::GearboxPort>() : nullptr;
     const float velocidad = vehiculo != nullptr ? vehiculo->speed() * 3.6f : 0.0f;
     const float rpm = motor != nullptr ? motor->feedback_rpm() : 0.0f;
     const int lit =
-        obj_IndicadorValores::mtd_SegmentosVelocidad(velocidad, static_cast<float>(velocidad_maxima_));
+        obj_IndicadorValores::speed_segments(velocidad, static_cast<float>(velocidad_maxima_));
     if (lit >= 0) {
         for (std::size_t i = 0; i < 13; ++i) {
             encender(img_Velocimetro[i].get(), static_cast<int>(i) < lit);
         }
     }
-    const int rev = obj_IndicadorValores::mtd_SegmentosRpm(rpm);
+    const int rev = obj_IndicadorValores::rev_segments(rpm);
     if (rev >= 0) {
         for (std::size_t i = 0; i < 7; ++i) {
             encender(img_Rpm[i].get(), static_cast<int>(i) < rev);
@@ -69,7 +69,7 @@ void cls_IndicadorValores_SoloPruebas::on_update() {
         t->set_text(buffer);
     }
     if (auto* t = txt_Rpm.get(); t != nullptr && caja != nullptr) {
-        t->set_text(obj_IndicadorValores::mtd_TextoMarcha(caja->gear()));
+        t->set_text(obj_IndicadorValores::gear_text(caja->gear()));
     }
 }
 

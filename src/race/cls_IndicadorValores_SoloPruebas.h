@@ -21,7 +21,7 @@ class cls_IndicadorValores_SoloPruebas : public platform::Behaviour {
     platform::ComponentRef<platform::Image> sprite_HudBar_off;
     platform::ComponentRef<platform::Image> sprite_HudBar_on;
 
-    static constexpr const char* g_str_CarroPrueba = "Ferrari468Italia-V";
+    static constexpr const char* test_car = "Ferrari468Italia-V";
 
     void on_start() override;
     void on_update() override;

@@ -8,13 +8,13 @@
 #include "race/cls_ActivadorTimer.h"
 #include "race/cls_BarraTiempoContador.h"
 #include "race/cls_Pocicionometro.h"
-#include "race/formas_tiempo.h"
-#include "race/nombres_carrera.h"
-#include "race/puertos_vehiculo.h"
-#include "race/ref_puerto.h"
+#include "race/time_formats.h"
+#include "race/race_names.h"
+#include "race/vehicle_ports.h"
+#include "race/port_ref.h"
 #include "rules/cls_ControlGeneral.h"
 #include "rules/cls_LogicaNegocio.h"
-#include "rules/music_fondo_continua.h"
+#include "rules/cls_MusicaFondoContinua.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ std::vector<std::string> partir(const std::string& texto, char separador) {
     std::size_t inicio = 0;
     while (true) {
         const std::size_t fin = texto.find(separador, inicio);
-        partes.push_back(formas_tiempo::mtd_Recortar(std::string_view(texto).substr(inicio, fin - inicio)));
+        partes.push_back(time_formats::trimmed(std::string_view(texto).substr(inicio, fin - inicio)));
         if (fin == std::string::npos) {
             return partes;
         }
@@ -47,7 +47,7 @@ platform::SceneObject* buscar(platform::SceneObject& raiz, std::string_view nomb
 
 }  // namespace
 
-cls_LogicaPrincipalEscena::EntradaRobot cls_LogicaPrincipalEscena::mtd_LeerEntradaRobot(
+cls_LogicaPrincipalEscena::EntradaRobot cls_LogicaPrincipalEscena::read_robot_entry(
     const std::string& str_pEntrada) {
     const auto campos = partir(str_pEntrada, ';');
     if (campos.size() != 3) {
@@ -61,7 +61,7 @@ cls_LogicaPrincipalEscena::EntradaRobot cls_LogicaPrincipalEscena::mtd_LeerEntra
     return {campos[0], etapas[0], etapas[1], etapas[2], campos[2]};
 }
 
-std::string cls_LogicaPrincipalEscena::mtd_TextoPosicion(int int_pPosicion) {
+std::string cls_LogicaPrincipalEscena::position_text(int int_pPosicion) {
     switch (int_pPosicion) {
         case 1:
             return "1st";
@@ -79,7 +79,7 @@ bool& cls_LogicaPrincipalEscena::bandera_FinishTime() {
 }
 
 void cls_LogicaPrincipalEscena::on_create() {
-    mtd_PrepararEscena();
+    prepare_scene();
     g_lst_CarrosRobots.clear();
     mtd_CargarTiempoEscena();
     mtd_CargarCarroSeleccionado(g_obj_vTargetFollowAi.empty() ? platform::ObjectHandle{}
@@ -92,7 +92,7 @@ void cls_LogicaPrincipalEscena::on_create() {
 void cls_LogicaPrincipalEscena::mtd_CargarTiempoEscena() {
     cls_BarraTiempoContador::g_fltTiempoBarraContador =
         cls_ControlGeneral::g_objEventoActual.prd_TiempoBarraContador;
-    mtd_CargarInfoEvento();
+    load_event_info();
     cls_BarraTiempoContador::g_bolFinishTime = false;
 }
 
@@ -101,7 +101,7 @@ void cls_LogicaPrincipalEscena::mtd_CargarAutosRobots() {
     const std::vector<std::string> entradas =
         evento.prd_CarrosRobotsImplicados.value_or(std::vector<std::string>{});
     for (std::size_t i = 0; i < entradas.size(); ++i) {
-        const EntradaRobot entrada = mtd_LeerEntradaRobot(entradas[i]);
+        const EntradaRobot entrada = read_robot_entry(entradas[i]);
         const auto robots = cls_LogicaNegocio::mtd_ObtenerCarrosRobots(entrada.codigo, ID);
         if (robots.empty()) {
             throw std::invalid_argument("robot \"" + entrada.codigo + "\" of event \"" + evento.prd_cod +
@@ -132,7 +132,7 @@ void cls_LogicaPrincipalEscena::mtd_CargarAutosRobots() {
         if (carro == nullptr || parrilla == nullptr) {
             continue;
         }
-        if (auto* vehiculo = carro->get<puerto::VehiclePort>()) {
+        if (auto* vehiculo = carro->get<port::VehiclePort>()) {
             vehiculo->place(parrilla->world_position(), parrilla->world_rotation());
         } else {
             carro->set_world_position(parrilla->world_position());
@@ -149,11 +149,11 @@ void cls_LogicaPrincipalEscena::mtd_CargarAutosRobots() {
         if (auto* collider = buscar(*carro, "frontcollider_Bots_XX")) {
             collider->rename("frontcollider_Bots_" + std::to_string(i + 1));
         }
-        if (auto* piloto = carro->find_in_children<puerto::AiDriverPort>(true)) {
+        if (auto* piloto = carro->find_in_children<port::AiDriverPort>(true)) {
             piloto->set_driving(false);
             piloto->set_target(robot.prd_TargetFollowAi);
         }
-        mtd_AplicarCurvaTorque(*carro, robot.prd_PotenciaAceleracion_Disponibles, robot.prd_potencia,
+        apply_torque_curve(*carro, robot.prd_PotenciaAceleracion_Disponibles, robot.prd_potencia,
                                robot.prd_aceleracion);
         const auto colores = cls_LogicaNegocio::mtd_Obtener_ColoresCarro(robot.prd_ColorCarro, ID);
         platform::SceneObject* cuerpo = carro->find_child("body");
@@ -176,12 +176,12 @@ void cls_LogicaPrincipalEscena::mtd_CargarAutosRobots() {
 
 void cls_LogicaPrincipalEscena::on_start() {
     if (auto* musica = cls_MusicaFondoContinua::Instancia()) {
-        if (auto* audio = musica->mtd_Audio()) {
+        if (auto* audio = musica->audio()) {
             audio->stop();
         }
     }
     mostrar_copas(false, false, false);
-    mtd_PrimerCuadroComun();
+    common_first_frame();
 }
 
 void cls_LogicaPrincipalEscena::mostrar_copas(bool oro, bool plata, bool bronce) {
@@ -194,14 +194,14 @@ void cls_LogicaPrincipalEscena::mostrar_copas(bool oro, bool plata, bool bronce)
 }
 
 void cls_LogicaPrincipalEscena::mtd_ApagarSonidoVehiculos(bool bol_pAccion) {
-    cls_LogicaCarreraComun::mtd_ApagarSonidoVehiculos(bol_pAccion);
+    RaceControllerBase::mtd_ApagarSonidoVehiculos(bol_pAccion);
     for (const auto& robot : g_lst_CarrosRobots) {
-        mtd_SilenciarFuentes(engine().resolve(robot.prd_Carro), bol_pAccion,
+        mute_sources(engine().resolve(robot.prd_Carro), bol_pAccion,
                              {"engine", "tirescreech", "wheelsnd", "crashsnd", "boostsnd"});
     }
 }
 
-void cls_LogicaPrincipalEscena::mtd_SoltarRobots() {
+void cls_LogicaPrincipalEscena::release_robots() {
     for (std::size_t i = 0; i < g_lst_CarrosRobots.size() && i < 3; ++i) {
         platform::SceneObject* carro = engine().resolve(g_lst_CarrosRobots[i].prd_Carro);
         if (carro == nullptr) {
@@ -212,7 +212,7 @@ void cls_LogicaPrincipalEscena::mtd_SoltarRobots() {
                 c->set_active(false);
             }
         }
-        if (auto* piloto = carro->find_in_children<puerto::AiDriverPort>(true)) {
+        if (auto* piloto = carro->find_in_children<port::AiDriverPort>(true)) {
             piloto->set_driving(true);
         }
     }
@@ -223,7 +223,7 @@ void cls_LogicaPrincipalEscena::mtd_EndOfRace() {
         return;
     }
     mtd_ApagarSonidoVehiculos(true);
-    const int vueltas = cls_ActivadorTimer::mtd_VueltaUsr();
+    const int vueltas = cls_ActivadorTimer::player_lap();
     activar(g_obj_PanelVentanas, true);
     activar(g_obj_PanelControles, false);
     const auto& evento = cls_ControlGeneral::g_objEventoActual;
@@ -238,7 +238,7 @@ void cls_LogicaPrincipalEscena::mtd_EndOfRace() {
             cls_ControlGeneral::g_int_PosicionAnterior = p;
             cls_ControlGeneral::g_str_MejorVuelta = cls_ActivadorTimer::g_str_Tiempo_Mejor;
             mostrar_copas(p == 1, p == 2, p == 3);
-            poner_texto(g_txt_Position_Final, mtd_TextoPosicion(p));
+            poner_texto(g_txt_Position_Final, position_text(p));
         } else {
             activar(g_obj_PanelVentana_Lost, true);
         }
@@ -248,7 +248,7 @@ void cls_LogicaPrincipalEscena::mtd_EndOfRace() {
             activar(g_obj_PanelVentana_Lost, true);
         }
     }
-    mtd_EntregarCarroAlPiloto();
-    mtd_DesgastarCarro();
+    hand_car_to_driver();
+    wear_car();
     g_bol_EndOfRaceActivado = true;
 }

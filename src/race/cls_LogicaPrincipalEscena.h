@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "data/cls_GeneralDataModel.h"
-#include "race/banderas_carrera.h"
-#include "race/cls_LogicaCarreraComun.h"
+#include "race/race_flags.h"
+#include "race/race_controller_base.h"
 
-class cls_LogicaPrincipalEscena : public cls_LogicaCarreraComun,
-                                  public tpl_BanderasCarrera<cls_LogicaPrincipalEscena> {
+class cls_LogicaPrincipalEscena : public RaceControllerBase,
+                                  public RaceFlags<cls_LogicaPrincipalEscena> {
   public:
     // What the race HUD's layout file binds by name.
     static void bindings(platform::Bindings<cls_LogicaPrincipalEscena>& b);
@@ -36,7 +36,7 @@ class cls_LogicaPrincipalEscena : public cls_LogicaCarreraComun,
         std::string color;
     };
     // std::invalid_argument naming the entry when it does not have three fields and three stage words.
-    static EntradaRobot mtd_LeerEntradaRobot(const std::string& str_pEntrada);
+    static EntradaRobot read_robot_entry(const std::string& str_pEntrada);
 
     // Scene references of the lap race only.
     std::vector<platform::ObjectHandle> g_obj_vPosicionesCarros_Rbt;
@@ -51,7 +51,7 @@ class cls_LogicaPrincipalEscena : public cls_LogicaCarreraComun,
     static inline std::vector<cls_CarrosRobotsDisponibles> g_lst_CarrosRobots;
 
     // Position text of the result window for a podium place; empty for any other place.
-    static std::string mtd_TextoPosicion(int int_pPosicion);
+    static std::string position_text(int int_pPosicion);
 
     void on_create() override;
     void on_start() override;
@@ -64,7 +64,7 @@ class cls_LogicaPrincipalEscena : public cls_LogicaCarreraComun,
     bool& bandera_FinishTime() override;
     void mtd_ApagarSonidoVehiculos(bool bol_pAccion) override;
     void mtd_EndOfRace() override;
-    void mtd_SoltarRobots() override;
+    void release_robots() override;
 
   private:
     void mtd_CargarTiempoEscena();

@@ -5,14 +5,14 @@
 
 #include "platform/engine.h"  // ComponentRef<T>::get() is defined there
 #include "race/cls_LogicaPrincipalEscena.h"
-#include "race/formas_tiempo.h"
-#include "race/nombres_carrera.h"
+#include "race/time_formats.h"
+#include "race/race_names.h"
 
 void cls_Pocicionometro::mtd_GuardarRegPosition(const RegistroPosicion& obj_pDataPositionTable) {
     if (cls_LogicaPrincipalEscena::g_bol_FinCarrera || !obj_pDataPositionTable) {
         return;
     }
-    const int slot = nombres_carrera::mtd_IndiceCarro(obj_pDataPositionTable->prd_IdCarro);
+    const int slot = race_names::car_index(obj_pDataPositionTable->prd_IdCarro);
     if (slot < 0) {
         return;
     }
@@ -43,11 +43,11 @@ void cls_Pocicionometro::mtd_ObtenerPosicionesRealTime() {
         if (a->prd_IdActivator != b->prd_IdActivator) {
             return a->prd_IdActivator > b->prd_IdActivator;
         }
-        return a->prd_TiempoCarrera < b->prd_TiempoCarrera;
+        return a->race_clock_time < b->race_clock_time;
     });
     for (std::size_t i = 0; i < orden.size(); ++i) {
         orden[i]->prd_Position = static_cast<int>(i) + 1;
-        if (orden[i]->prd_IdCarro == nombres_carrera::g_str_ColliderUsr) {
+        if (orden[i]->prd_IdCarro == race_names::player_collider) {
             g_str_xPosicionActualCarroUsr = std::to_string(i + 1);
         }
     }

@@ -27,7 +27,7 @@ class cls_Pocicionometro : public platform::Behaviour {
         // 1-based place after the last ranking.
         int prd_Position = 0;
         // Seconds since "GO!" when the car entered the trigger; breaks ties of lap and trigger.
-        double prd_TiempoCarrera = 0.0;
+        double race_clock_time = 0.0;
     };
     using RegistroPosicion = std::shared_ptr<Cls_DataPositionTable>;
 

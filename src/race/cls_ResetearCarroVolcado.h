@@ -16,5 +16,5 @@ class cls_ResetearCarroVolcado {
     // Position and rotation of the player's car set in one move; nothing else of the car changes.
     static void mtd_ResetearPosicionActual(platform::Engine& obj_pMotor);
     // The race starts: until a reset point is entered, a reset goes back to the grid slot.
-    static void mtd_GuardarPoseInicial(const glm::vec3& vect_pPosicion, const glm::quat& quat_pRotacion);
+    static void save_start_pose(const glm::vec3& vect_pPosicion, const glm::quat& quat_pRotacion);
 };

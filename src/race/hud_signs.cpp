@@ -1,7 +1,7 @@
 #include "race/hud_signs.h"
 
-#include "race/carrera_segmentos.h"
-#include "race/formas_tiempo.h"
+#include "race/checkpoint_race.h"
+#include "race/time_formats.h"
 
 void WrongWaySign::bindings(platform::Bindings<WrongWaySign>& b) {
     b.field("sign", &WrongWaySign::sign)
@@ -36,7 +36,7 @@ void SegmentLabel::bindings(platform::Bindings<SegmentLabel>& b) {
 std::string SegmentLabel::text(
     const std::string& running,
     const std::vector<cls_GeneralDataModel::cls_DatosCarrerasPorSegementos>* segments) {
-    const std::string id = formas_tiempo::mtd_Recortar(running);
+    const std::string id = time_formats::trimmed(running);
     if (id.empty()) {
         return {};
     }
@@ -44,7 +44,7 @@ std::string SegmentLabel::text(
         return id;
     }
     for (std::size_t i = 0; i < segments->size(); ++i) {
-        if (formas_tiempo::mtd_Recortar((*segments)[i].prd_id) == id) {
+        if (time_formats::trimmed((*segments)[i].prd_id) == id) {
             return std::to_string(i + 1) + "/" + std::to_string(segments->size());
         }
     }

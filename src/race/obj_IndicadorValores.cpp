@@ -9,11 +9,11 @@
 #include "rules/cls_LogicaNegocio.h"
 
 namespace {
-constexpr float g_flt_MsAKmh = 3.6f;
-constexpr float g_flt_MsAMph = 2.23694f;
+constexpr float ms_to_kmh = 3.6f;
+constexpr float ms_to_mph = 2.23694f;
 }  // namespace
 
-int obj_IndicadorValores::mtd_SegmentosVelocidad(float flt_pVelocidad, float flt_pVelocidadMaxima) {
+int obj_IndicadorValores::speed_segments(float flt_pVelocidad, float flt_pVelocidadMaxima) {
     if (!(flt_pVelocidadMaxima > 0.0f)) {
         return -1;
     }
@@ -24,7 +24,7 @@ int obj_IndicadorValores::mtd_SegmentosVelocidad(float flt_pVelocidad, float flt
     return x >= 13.0f ? 13 : static_cast<int>(x);
 }
 
-int obj_IndicadorValores::mtd_SegmentosRpm(float r) {
+int obj_IndicadorValores::rev_segments(float r) {
     if (r < 0.0f || r == 5000.0f) {
         return -1;
     }
@@ -45,7 +45,7 @@ int obj_IndicadorValores::mtd_SegmentosRpm(float r) {
     return 7;
 }
 
-std::string obj_IndicadorValores::mtd_TextoMarcha(int g) {
+std::string obj_IndicadorValores::gear_text(int g) {
     if (g == 0) {
         return "R";
     }
@@ -58,15 +58,15 @@ std::string obj_IndicadorValores::mtd_TextoMarcha(int g) {
 void obj_IndicadorValores::on_start() {
     g_fltValorVelocidad = 0.0f;
     g_fltValorRpm = 0.0f;
-    platform::SceneObject* carro = cls_LogicaNegocio::mtd_ObjetoDeRef(
+    platform::SceneObject* carro = cls_LogicaNegocio::object_of_ref(
         engine(), cls_ControlGeneral::g_objFisicoCarroSeleccionado);
     if (carro == nullptr) {
         return;
     }
-    vehiculo_ = PortRef<puerto::VehiclePort>(carro->get<puerto::VehiclePort>());
+    vehiculo_ = PortRef<port::VehiclePort>(carro->get<port::VehiclePort>());
     motor_ =
-        PortRef<puerto::EngineModelPort>(mtd_Puerto<puerto::EngineModelPort>(carro->find_child("engine")));
-    caja_ = PortRef<puerto::GearboxPort>(mtd_Puerto<puerto::GearboxPort>(carro->find_child("transmission")));
+        PortRef<port::EngineModelPort>(port_of<port::EngineModelPort>(carro->find_child("engine")));
+    caja_ = PortRef<port::GearboxPort>(port_of<port::GearboxPort>(carro->find_child("transmission")));
     for (auto& s : img_Velocimetro) {
         encender(s.get(), false);
     }
@@ -83,9 +83,9 @@ void obj_IndicadorValores::on_gui() {
     const auto unidad = cls_LogicaNegocio::g_obj_InfoUsuarioActual.prd_Velocimetro;
     float factor = 0.0f;
     if (unidad == cls_LogicaNegocio::enum_TipoVelocidad::KPH) {
-        factor = g_flt_MsAKmh;
+        factor = ms_to_kmh;
     } else if (unidad == cls_LogicaNegocio::enum_TipoVelocidad::MPH) {
-        factor = g_flt_MsAMph;
+        factor = ms_to_mph;
     }
     if (factor != 0.0f) {
         if (auto* v = vehiculo_.get()) {
@@ -98,14 +98,14 @@ void obj_IndicadorValores::on_gui() {
 
     // The top speed is kept in km/h; the bar compares speed and top speed in the unit shown.
     const float maxima = static_cast<float>(cls_ControlGeneral::g_int_KmsHMaximo_CarroActual) *
-                         (factor != 0.0f ? factor / g_flt_MsAKmh : 1.0f);
-    const int lit = mtd_SegmentosVelocidad(g_fltValorVelocidad, maxima);
+                         (factor != 0.0f ? factor / ms_to_kmh : 1.0f);
+    const int lit = speed_segments(g_fltValorVelocidad, maxima);
     if (lit >= 0) {
         for (int i = 0; i < 13; ++i) {
             encender(img_Velocimetro[static_cast<std::size_t>(i)].get(), i < lit);
         }
     }
-    const int rev = mtd_SegmentosRpm(g_fltValorRpm);
+    const int rev = rev_segments(g_fltValorRpm);
     if (rev >= 0) {
         for (int i = 0; i < 7; ++i) {
             encender(img_Rpm[static_cast<std::size_t>(i)].get(), i < rev);
@@ -118,7 +118,7 @@ void obj_IndicadorValores::on_gui() {
     }
     if (auto* c = caja_.get()) {
         if (auto* t = txt_Rpm.get()) {
-            t->set_text(mtd_TextoMarcha(c->gear()));
+            t->set_text(gear_text(c->gear()));
         }
     }
 }

@@ -8,8 +8,8 @@
 #include "platform/core/component.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
-#include "race/puertos_vehiculo.h"
-#include "race/ref_puerto.h"
+#include "race/vehicle_ports.h"
+#include "race/port_ref.h"
 
 class obj_IndicadorValores : public platform::Behaviour {
   public:
@@ -28,11 +28,11 @@ class obj_IndicadorValores : public platform::Behaviour {
     static inline float g_fltValorRpm = 0.0f;
 
     // Lit speed segments for a speed and a top speed in the same unit; -1 leaves the bar as it is.
-    static int mtd_SegmentosVelocidad(float flt_pVelocidad, float flt_pVelocidadMaxima);
+    static int speed_segments(float flt_pVelocidad, float flt_pVelocidadMaxima);
     // Lit rev segments for an engine speed; -1 leaves the bar as it is.
-    static int mtd_SegmentosRpm(float flt_pRpm);
+    static int rev_segments(float flt_pRpm);
     // "R" reverse, "N" neutral, then the gear number.
-    static std::string mtd_TextoMarcha(int int_pIndiceMarcha);
+    static std::string gear_text(int int_pIndiceMarcha);
 
     void on_start() override;
     void on_gui() override;
@@ -40,7 +40,7 @@ class obj_IndicadorValores : public platform::Behaviour {
   private:
     void encender(platform::Image* segmento, bool bol_pEncendido) const;
 
-    PortRef<puerto::VehiclePort> vehiculo_;
-    PortRef<puerto::EngineModelPort> motor_;
-    PortRef<puerto::GearboxPort> caja_;
+    PortRef<port::VehiclePort> vehiculo_;
+    PortRef<port::EngineModelPort> motor_;
+    PortRef<port::GearboxPort> caja_;
 };

@@ -1,6 +1,6 @@
 // The names the race HUD's layout file binds: the controllers' scene references and button
 // operations, and the fields of the HUD's own behaviours.
-#include "race/carrera_segmentos.h"
+#include "race/checkpoint_race.h"
 #include "race/cls_LogicaPrincipalEscena.h"
 #include "race/cls_Pocicionometro.h"
 #include "race/obj_IndicadorValores.h"
@@ -10,7 +10,7 @@ namespace {
 // What both race controllers show and offer.
 template <class C>
 void bind_common(platform::Bindings<C>& b) {
-    using R = cls_LogicaCarreraComun;
+    using R = RaceControllerBase;
     b.field("g_obj_PanelVentanas", &R::g_obj_PanelVentanas)
         .field("g_obj_PanelVentana_Win", &R::g_obj_PanelVentana_Win)
         .field("g_obj_PanelVentana_Lost", &R::g_obj_PanelVentana_Lost)

@@ -22,10 +22,10 @@ DatosServidorConexInicial cls_ControlGeneral::g_obj_DatosServConexInicial;
 bool cls_ControlGeneral::g_bol_VerVideoAdsGet1500 = false;
 bool cls_ControlGeneral::g_bol_MostrarCalificarApp = true;
 bool cls_ControlGeneral::g_bol_MostrarPremioHoy = true;
-bool cls_ControlGeneral::g_bol_PerfilIlegibleRecuperado = false;
-std::string cls_ControlGeneral::g_str_ArchivoIlegibleGuardadoComo;
+bool cls_ControlGeneral::unreadable_profile_recovered = false;
+std::string cls_ControlGeneral::unreadable_profile_kept_as;
 
-void cls_ControlGeneral::mtd_RestablecerValoresIniciales() {
+void cls_ControlGeneral::reset_to_start_values() {
     save_report::reset_save_report();
     g_str_CodEventoActual.clear();
     g_objEventoActual = {};
@@ -46,6 +46,6 @@ void cls_ControlGeneral::mtd_RestablecerValoresIniciales() {
     g_bol_VerVideoAdsGet1500 = false;
     g_bol_MostrarCalificarApp = true;
     g_bol_MostrarPremioHoy = true;
-    g_bol_PerfilIlegibleRecuperado = false;
-    g_str_ArchivoIlegibleGuardadoComo.clear();
+    unreadable_profile_recovered = false;
+    unreadable_profile_kept_as.clear();
 }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "data/cls_GeneralDataModel.h"
-#include "rules/objeto_escena_ref.h"
+#include "rules/scene_object_ref.h"
 
 // What the game's web service answers at connection.
 struct DatosServidorConexInicial {
@@ -44,10 +44,10 @@ class cls_ControlGeneral {
     static bool g_bol_MostrarPremioHoy;
     // Start-up found a save file it could not read, kept it aside and began a new profile;
     // the main screen tells the player.
-    static bool g_bol_PerfilIlegibleRecuperado;
+    static bool unreadable_profile_recovered;
     // Where start-up kept the unreadable save file; empty when nothing was kept.
-    static std::string g_str_ArchivoIlegibleGuardadoComo;
+    static std::string unreadable_profile_kept_as;
 
     // Puts every global back to its start-of-run value (the run's class initialisation uses it too).
-    static void mtd_RestablecerValoresIniciales();
+    static void reset_to_start_values();
 };

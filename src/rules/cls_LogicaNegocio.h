@@ -4,20 +4,20 @@
 // by the operation that changed it.
 //
 // Sections (and the file that implements each):
-//   1. Enumerations and run-wide globals ........ logica_estado.cpp
-//   2. Platform binding and start-up ............ logica_estado.cpp, logica_inicio.cpp
-//   3. Money .................................... logica_dinero.cpp
-//   4. Cars ..................................... catalogo_carros.cpp (rows in tabla_carros.cpp)
-//   5. Performance stages ....................... afinacion.cpp (rows in tabla_afinacion.cpp)
-//   6. Seasons, events and circuits ............. catalogo_eventos.cpp (rows in tabla_eventos.cpp)
-//   7. Robot cars ............................... catalogo_robots.cpp (rows in tabla_robots.cpp)
-//   8. Paints, rims and body kits ............... catalogo_pinturas.cpp (rows in tabla_pinturas.cpp)
-//   9. Garage ................................... garaje.cpp
-//  10. Race earnings and experience ............. ganancias.cpp
+//   1. Enumerations and run-wide globals ........ game_state.cpp
+//   2. Platform binding and start-up ............ game_state.cpp, start_up.cpp
+//   3. Money .................................... money.cpp
+//   4. Cars ..................................... car_catalogue.cpp (rows in car_table.cpp)
+//   5. Performance stages ....................... tuning.cpp (rows in tuning_table.cpp)
+//   6. Seasons, events and circuits ............. event_catalogue.cpp (rows in event_table.cpp)
+//   7. Robot cars ............................... robot_catalogue.cpp (rows in robot_table.cpp)
+//   8. Paints, rims and body kits ............... paint_catalogue.cpp (rows in paint_table.cpp)
+//   9. Garage ................................... garage.cpp
+//  10. Race earnings and experience ............. earnings.cpp
 //  11. Vehicle assembly ......................... vehicle_assembly.cpp, vehicle_assembly_showroom.cpp,
 //                                                 vehicle_assembly_detail.cpp
 //  12. Profile upload ........................... online/connection_reply.cpp (the online module)
-// The rows and their look-up indices are declared in tablas_catalogo.h (indices_catalogo.cpp).
+// The rows and their look-up indices are declared in catalogue_tables.h (catalogue_indexes.cpp).
 //
 // Catalogue queries return new lists the caller owns; the rows behind them are built once.
 #include <cstdint>
@@ -31,7 +31,7 @@
 #include "data/cls_GeneralDataModel.h"
 #include "data/setting_enums.h"
 
-#include "rules/objeto_escena_ref.h"
+#include "rules/scene_object_ref.h"
 
 namespace platform {
 class Engine;
@@ -63,31 +63,31 @@ class cls_LogicaNegocio {
     static std::map<enum_TipoMarcaNeumatico, std::string> g_TipoMarcaNeumatico;
 
     // Puts the globals of this class back to their start-of-run values.
-    static void mtd_RestablecerValoresIniciales();
+    static void reset_to_start_values();
 
     // ---- 2. Platform binding and start-up ------------------------------------------------------
     // The engine binds its services once; tests bind their own. Unbound use is a programming error.
-    static void mtd_EnlazarPlataforma(platform::Services& obj_pServicios);
-    static void mtd_DesenlazarPlataforma();
-    static bool mtd_PlataformaEnlazada();
-    static platform::Services& mtd_Plataforma();
+    static void bind_platform(platform::Services& obj_pServicios);
+    static void unbind_platform();
+    static bool platform_bound();
+    static platform::Services& platform_services();
 
     // The rewarded-advert unit id: a build setting of the platform.
-    static const std::string& mtd_IdAnuncioRecompensa();
+    static const std::string& rewarded_ad_unit_id();
 
     // Loads the profile or makes and saves a new one, fills the tyre-mark table, applies the volume.
     // A save file that cannot be read is kept aside under a dated name, never overwritten; see
-    // cls_ControlGeneral::g_bol_PerfilIlegibleRecuperado.
+    // cls_ControlGeneral::unreadable_profile_recovered.
     static void mtd_Inicio_CargaInfoUsuario();
     static cls_GeneralDataModel::cls_Jugador_InfoUsuario& mtd_UsuarioActual();
     // Saves the current profile; never fails towards the caller.
     static void mtd_Actualizar_InfoUsuario();
 
-    struct cls_TextosInfoUsuario {
+    struct ProfileTexts {
         std::string txt_pBolivares;    // "$ {0:n}"
         std::string txt_pExperiencia;  // plain integer
     };
-    static cls_TextosInfoUsuario mtd_TextosInfoUsuario();
+    static ProfileTexts profile_texts();
     // Writes the money and the experience into the two labels.
     static void mtd_MostrarInfoUsuario(platform::TextLabel& txt_pBolivares,
                                        platform::TextLabel& txt_pExperiencia);
@@ -95,9 +95,9 @@ class cls_LogicaNegocio {
 
     // ---- 3. Money ------------------------------------------------------------------------------
     // Every change of money goes through here: the balance saturates at the 32-bit limits.
-    static std::int32_t mtd_SumaSaturada(std::int32_t int_pSaldo, std::int64_t int_pCambio);
+    static std::int32_t saturated_sum(std::int32_t int_pSaldo, std::int64_t int_pCambio);
     // Changes the current profile's money; does not save.
-    static void mtd_CambiarBolivares(std::int64_t int_pCambio);
+    static void change_money(std::int64_t int_pCambio);
 
     // ---- 4. Cars -------------------------------------------------------------------------------
     static std::vector<cls_GeneralDataModel::cls_Carro> mtd_ObtenerCarros(std::string_view str_pCod,
@@ -121,7 +121,7 @@ class cls_LogicaNegocio {
     static float mtd_Obtener_TopSpeed_Porcentual(float flt_pPorcentajeAceleracion,
                                                  float flt_pPorcentajePotencia);
     // Stage number of a stage word: "uno" 1, "dos" 2, "tres" 3, anything else (absent too) 0.
-    static int mtd_NumeroEtapa(const std::optional<std::string>& str_pEtapa);
+    static int stage_number(const std::optional<std::string>& str_pEtapa);
 
     // ---- 6. Seasons, events and circuits -------------------------------------------------------
     static std::vector<cls_GeneralDataModel::cls_Temporada> mtd_Obtener_Temporadas(
@@ -146,7 +146,7 @@ class cls_LogicaNegocio {
     // A random paint of a family: the prefix and a digit from a draw in [0.1, 0.6].
     static std::string mtd_Obtener_ValorColorAleatorio(std::string_view str_pPrefijo);
     // The digit for a draw r: the integer part of 10 x r in single precision.
-    static int mtd_DigitoColor(float flt_pSorteo);
+    static int colour_digit(float flt_pSorteo);
 
     // ---- 9. Garage -----------------------------------------------------------------------------
     using lst_RefVehiculos =
@@ -197,7 +197,7 @@ class cls_LogicaNegocio {
     static OwnedCars mtd_Obtener_VehiculosJugadorActual(std::string_view str_pCod,
                                                         enum_CmdBusqueda enum_pCmdBusqueda);
     // The profile's own list of owned cars.
-    static std::vector<cls_GeneralDataModel::cls_Jugador_VehiculosObtenidos>& mtd_VehiculosJugadorActual();
+    static std::vector<cls_GeneralDataModel::cls_Jugador_VehiculosObtenidos>& player_cars();
     static void mtd_Actualizar_VehiculosJugadorActual(
         const cls_GeneralDataModel::cls_Jugador_VehiculosObtenidos& obj_pCarro);
     static bool mtd_Verificar_SiProductoComprado(std::string_view str_pCodCarro,
@@ -220,7 +220,7 @@ class cls_LogicaNegocio {
         std::string_view str_pTemporada, std::string_view str_pEvento);
 
     // ---- 10. Race earnings and experience ------------------------------------------------------
-    struct cls_TextosGanancias {
+    struct EarningsTexts {
         std::string txt_pPagoSegunLugar;
         std::string txt_pValor_PagoSegunLugar;
         std::string txt_pValor_RecompensaBase;
@@ -228,12 +228,12 @@ class cls_LogicaNegocio {
         std::string txt_pValor_BonoSorpresa;
         std::string txt_pTotalGanancias;
     };
-    struct cls_TextosExperiencia {
+    struct ExperienceTexts {
         std::string txt_pXPGanado;
         std::string txt_pUltMejorTiempo;
     };
     // Computes, pays and saves the earnings of the last race; returns the texts of its labels.
-    static cls_TextosGanancias mtd_Calcular_GananciasCarreras();
+    static EarningsTexts mtd_Calcular_GananciasCarreras();
     static void mtd_Calcular_GananciasCarreras(platform::TextLabel& txt_pPagoSegunLugar,
                                                platform::TextLabel& txt_pValor_PagoSegunLugar,
                                                platform::TextLabel& txt_pValor_RecompensaBase,
@@ -241,14 +241,14 @@ class cls_LogicaNegocio {
                                                platform::TextLabel& txt_pValor_BonoSorpresa,
                                                platform::TextLabel& txt_pTotalGanancias);
     // Applies the experience rule and the event record of the last race; returns its label texts.
-    static cls_TextosExperiencia mtd_Calcular_ExperienciaCarreras();
+    static ExperienceTexts mtd_Calcular_ExperienciaCarreras();
     static void mtd_Calcular_ExperienciaCarreras(platform::TextLabel& txt_pXPGanado,
                                                  platform::TextLabel& txt_pUltMejorTiempo);
     // Seconds of a race-clock text "m:s"; 0 when absent or empty. Throws std::invalid_argument
     // for a text that is not two decimal numbers joined by ":".
-    static std::int64_t mtd_SegundosRestantes(const std::optional<std::string>& str_pTiempo);
+    static std::int64_t seconds_left(const std::optional<std::string>& str_pTiempo);
     // The surprise bonus for a draw r in [0.1, 0.9]: r x 1000 in single precision, truncated.
-    static std::int32_t mtd_BonoSorpresa(float flt_pSorteo);
+    static std::int32_t surprise_bonus(float flt_pSorteo);
 
     // ---- 11. Vehicle assembly ------------------------------------------------------------------
     // A car code becomes a car in the current scene: the template is loaded from the resources,
@@ -260,8 +260,8 @@ class cls_LogicaNegocio {
     // been destroyed again.
 
     // Name of every drivable and showroom car the builds make.
-    static constexpr std::string_view g_str_NombreVehiculo = "Vehiculo_User";
-    static constexpr std::string_view g_str_MaterialProyectorSombra = "Material/ProyectorSombraVehiculos";
+    static constexpr std::string_view vehicle_name = "Vehiculo_User";
+    static constexpr std::string_view shadow_projector_material = "Material/ProyectorSombraVehiculos";
 
     // The drivable car of a race. `bol_pCarroAsignado`: a car the event lends, dressed with the
     // catalogue's colour 1 and rim 1; otherwise the player's owned record of the car gives them.
@@ -293,8 +293,8 @@ class cls_LogicaNegocio {
 
     // The game state keeps scene objects as obj_ObjetoEscenaRef; these translate to and from the
     // engine's handles. A reference to an object that is gone (or being destroyed) gives nullptr.
-    static obj_ObjetoEscenaRef mtd_RefDeObjeto(const platform::SceneObject& obj_pObjeto);
-    static platform::SceneObject* mtd_ObjetoDeRef(platform::Engine& obj_pMotor,
+    static obj_ObjetoEscenaRef ref_of_object(const platform::SceneObject& obj_pObjeto);
+    static platform::SceneObject* object_of_ref(platform::Engine& obj_pMotor,
                                                   const obj_ObjetoEscenaRef& obj_pRef);
 
     // ---- 12. Profile upload --------------------------------------------------------------------

@@ -8,9 +8,9 @@ namespace save_report {
 
 namespace {
 // Run-wide, like the other state that lives across screens.
-std::optional<std::string> g_falla;
-bool g_aviso_pendiente = false;
-int g_fallas = 0;
+std::optional<std::string> last_failure;
+bool notice_pending = false;
+int failure_count = 0;
 }  // namespace
 
 void save_and_report(cls_Persistencia& persistencia,
@@ -21,13 +21,13 @@ void save_and_report(cls_Persistencia& persistencia,
 
 void record_save_outcome(const std::optional<std::string>& error) {
     if (!error) {
-        g_falla.reset();
-        g_aviso_pendiente = false;
+        last_failure.reset();
+        notice_pending = false;
         return;
     }
-    g_falla = *error;
-    g_aviso_pendiente = true;
-    ++g_fallas;
+    last_failure = *error;
+    notice_pending = true;
+    ++failure_count;
     std::fprintf(stderr,
                  "circuito: the profile could not be saved: %s; the game goes on with the profile in memory "
                  "and tries again at the next change\n",
@@ -35,19 +35,19 @@ void record_save_outcome(const std::optional<std::string>& error) {
 }
 
 const std::optional<std::string>& save_failure() {
-    return g_falla;
+    return last_failure;
 }
 
 bool save_failure_notice_pending() {
-    return g_aviso_pendiente;
+    return notice_pending;
 }
 
 void dismiss_save_failure_notice() {
-    g_aviso_pendiente = false;
+    notice_pending = false;
 }
 
 int save_failures_in_run() {
-    return g_fallas;
+    return failure_count;
 }
 
 void report_unreadable_profile(const std::filesystem::path& archivo, const std::filesystem::path& guardado,
@@ -65,9 +65,9 @@ void report_stale_temporaries_removed(std::size_t cuantos, const std::filesystem
 }
 
 void reset_save_report() {
-    g_falla.reset();
-    g_aviso_pendiente = false;
-    g_fallas = 0;
+    last_failure.reset();
+    notice_pending = false;
+    failure_count = 0;
 }
 
 }  // namespace save_report

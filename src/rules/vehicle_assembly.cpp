@@ -10,7 +10,7 @@
 #include "rules/vehicle_assembly_detail.h"
 #include "rules/vehicle_assembly_parts.h"
 
-using namespace ensamblado;
+using namespace assembly;
 using Marca = cls_LogicaNegocio::enum_TipoMarcaNeumatico;
 
 namespace {
@@ -22,7 +22,7 @@ constexpr std::array<std::string_view, 4> kSonidos = {"tirescreech", "wheelsnd",
 constexpr std::array<std::string_view, 2> kCamaras = {"Camara_Front", "Camara_Back"};
 
 // The mark materials in the order of the ground's mark kinds; the table is filled at start-up.
-std::vector<std::string> mtd_MaterialesMarcas(platform::Engine& obj_pMotor) {
+std::vector<std::string> tyre_mark_materials(platform::Engine& obj_pMotor) {
     std::vector<std::string> lst_Materiales;
     for (Marca enum_Marca : {Marca::Tire_Mark, Marca::Tire_Mud, Marca::Tire_Dirt, Marca::Tire_Ice}) {
         const auto it = cls_LogicaNegocio::g_TipoMarcaNeumatico.find(enum_Marca);
@@ -37,17 +37,17 @@ std::vector<std::string> mtd_MaterialesMarcas(platform::Engine& obj_pMotor) {
     return lst_Materiales;
 }
 
-void mtd_VestirRuedas(platform::SceneObject& obj_pCarro, const std::string& str_pRin,
+void dress_wheels(platform::SceneObject& obj_pCarro, const std::string& str_pRin,
                       const std::vector<std::string>& lst_pMarcas) {
     for (std::string_view str_Suspension : kSuspensiones) {
-        platform::SceneObject& obj_Rueda = mtd_Hijo(obj_pCarro, std::string(str_Suspension) + "/wheel");
-        mtd_PonerMaterial(mtd_Hijo(obj_Rueda, "rim"), str_pRin);
+        platform::SceneObject& obj_Rueda = child(obj_pCarro, std::string(str_Suspension) + "/wheel");
+        set_material(child(obj_Rueda, "rim"), str_pRin);
     }
     for (std::string_view str_Suspension : kSuspensiones) {
-        mtd_PonerMaterial(mtd_Hijo(obj_pCarro, std::string(str_Suspension) + "/wheel/rim/tire"), str_pRin);
+        set_material(child(obj_pCarro, std::string(str_Suspension) + "/wheel/rim/tire"), str_pRin);
     }
     for (std::string_view str_Suspension : kSuspensiones) {
-        platform::SceneObject& obj_Rueda = mtd_Hijo(obj_pCarro, std::string(str_Suspension) + "/wheel");
+        platform::SceneObject& obj_Rueda = child(obj_pCarro, std::string(str_Suspension) + "/wheel");
         auto* obj_Marcas = obj_Rueda.get<platform::TyreMarkComponent>();
         if (obj_Marcas == nullptr) {
             throw std::runtime_error("vehicle assembly: \"" + obj_Rueda.path() +
@@ -57,8 +57,8 @@ void mtd_VestirRuedas(platform::SceneObject& obj_pCarro, const std::string& str_
     }
 }
 
-void mtd_SilenciarSonidos(platform::SceneObject& obj_pCarro) {
-    platform::SceneObject& obj_Motor = mtd_Hijo(obj_pCarro, "Engine_Sound");
+void mute_sounds(platform::SceneObject& obj_pCarro) {
+    platform::SceneObject& obj_Motor = child(obj_pCarro, "Engine_Sound");
     auto* obj_Sonido = obj_Motor.get<platform::EngineSound>();
     if (obj_Sonido == nullptr) {
         throw std::runtime_error("vehicle assembly: \"" + obj_Motor.path() +
@@ -66,7 +66,7 @@ void mtd_SilenciarSonidos(platform::SceneObject& obj_pCarro) {
     }
     obj_Sonido->master_volume = 0.0f;
     for (std::string_view str_Nombre : kSonidos) {
-        platform::SceneObject& obj_Objeto = mtd_Hijo(obj_pCarro, str_Nombre);
+        platform::SceneObject& obj_Objeto = child(obj_pCarro, str_Nombre);
         auto* obj_Audio = obj_Objeto.get<platform::AudioSource>();
         if (obj_Audio == nullptr) {
             throw std::runtime_error("vehicle assembly: \"" + obj_Objeto.path() + "\" has no audio source");
@@ -81,36 +81,36 @@ void cls_LogicaNegocio::mtd_CargarCarroSeleccionado(obj_ObjetoEscenaRef& obj_pCa
                                                     platform::SceneObject& obj_pPosicionCarroShow,
                                                     std::string_view str_pCodCarroSeleccionado,
                                                     bool bol_pCarroAsignado) {
-    const cls_GeneralDataModel::cls_Carro obj_Carro = mtd_CarroDelCatalogo(str_pCodCarroSeleccionado);
-    const cls_MaterialesCarro obj_Materiales =
-        mtd_MaterialesDe(mtd_CodigosAspecto(obj_Carro, bol_pCarroAsignado));
+    const cls_GeneralDataModel::cls_Carro obj_Carro = catalogue_car(str_pCodCarroSeleccionado);
+    const CarMaterials obj_Materiales =
+        materials_of(look_codes(obj_Carro, bol_pCarroAsignado));
     platform::Engine& obj_Motor = obj_pPosicionCarroShow.engine();
     const std::vector<std::string> lst_Marcas =
-        obj_Materiales.str_Rin.empty() ? std::vector<std::string>{} : mtd_MaterialesMarcas(obj_Motor);
+        obj_Materiales.str_Rin.empty() ? std::vector<std::string>{} : tyre_mark_materials(obj_Motor);
 
-    mtd_ReemplazarPorPlantilla(
+    replace_with_template(
         obj_pCarroSeleccionado, obj_pPosicionCarroShow, obj_Carro.prd_PrefabPathResource_Carroceria,
         [&](platform::SceneObject& obj_pNuevo) {
-            platform::SceneObject& obj_Carroceria = mtd_Hijo(obj_pNuevo, "body");
+            platform::SceneObject& obj_Carroceria = child(obj_pNuevo, "body");
             if (!obj_Materiales.str_Pintura.empty()) {
-                mtd_PonerMaterial(obj_Carroceria, obj_Materiales.str_Pintura);
+                set_material(obj_Carroceria, obj_Materiales.str_Pintura);
             }
             if (!obj_Materiales.str_Rin.empty()) {
-                mtd_VestirRuedas(obj_pNuevo, obj_Materiales.str_Rin, lst_Marcas);
+                dress_wheels(obj_pNuevo, obj_Materiales.str_Rin, lst_Marcas);
                 // A colour without a glass or paint path (the "-" placeholder) keeps the template's.
                 if (!obj_Materiales.str_Vidrio.empty()) {
-                    mtd_PonerMaterialEnHijos(mtd_Hijo(obj_Carroceria, "Vidrios"), obj_Materiales.str_Vidrio);
+                    set_material_in_children(child(obj_Carroceria, "Vidrios"), obj_Materiales.str_Vidrio);
                 }
                 if (!obj_Materiales.str_Pintura.empty()) {
-                    mtd_PonerMaterialEnHijos(mtd_Hijo(obj_Carroceria, "StopLights"),
+                    set_material_in_children(child(obj_Carroceria, "StopLights"),
                                              obj_Materiales.str_Pintura);
                 }
             }
-            mtd_PonerMaterialSombra(obj_pNuevo);
-            mtd_SilenciarSonidos(obj_pNuevo);
-            obj_pNuevo.rename(std::string(g_str_NombreVehiculo));
+            set_shadow_material(obj_pNuevo);
+            mute_sounds(obj_pNuevo);
+            obj_pNuevo.rename(std::string(vehicle_name));
             for (std::string_view str_Camara : kCamaras) {
-                mtd_Hijo(obj_pNuevo, str_Camara).set_active(false);
+                child(obj_pNuevo, str_Camara).set_active(false);
             }
         });
 }

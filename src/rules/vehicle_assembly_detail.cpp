@@ -11,9 +11,9 @@
 using cls_GeneralDataModel::cls_Carro;
 using Cmd = cls_LogicaNegocio::enum_CmdBusqueda;
 
-namespace ensamblado {
+namespace assembly {
 
-cls_Carro mtd_CarroDelCatalogo(std::string_view str_pCod) {
+cls_Carro catalogue_car(std::string_view str_pCod) {
     std::vector<cls_Carro> lst_Carros = cls_LogicaNegocio::mtd_ObtenerCarros(str_pCod, Cmd::ID);
     if (lst_Carros.empty()) {
         throw std::invalid_argument("vehicle assembly: no car \"" + std::string(str_pCod) +
@@ -24,7 +24,7 @@ cls_Carro mtd_CarroDelCatalogo(std::string_view str_pCod) {
 
 namespace {
 
-std::string mtd_Ranura(const std::map<std::int32_t, std::string>& map_pRanuras, const cls_Carro& obj_pCarro,
+std::string slot(const std::map<std::int32_t, std::string>& map_pRanuras, const cls_Carro& obj_pCarro,
                        const char* str_pQue) {
     const auto it = map_pRanuras.find(1);
     if (it == map_pRanuras.end()) {
@@ -36,14 +36,14 @@ std::string mtd_Ranura(const std::map<std::int32_t, std::string>& map_pRanuras, 
 
 }  // namespace
 
-cls_CodigosAspecto mtd_CodigosDeFabrica(const cls_Carro& obj_pCarro) {
-    return {mtd_Ranura(obj_pCarro.prd_colores, obj_pCarro, "colour"),
-            mtd_Ranura(obj_pCarro.prd_rines, obj_pCarro, "rim")};
+LookCodes factory_look_codes(const cls_Carro& obj_pCarro) {
+    return {slot(obj_pCarro.prd_colores, obj_pCarro, "colour"),
+            slot(obj_pCarro.prd_rines, obj_pCarro, "rim")};
 }
 
-cls_CodigosAspecto mtd_CodigosAspecto(const cls_Carro& obj_pCarro, bool bol_pCarroAsignado) {
+LookCodes look_codes(const cls_Carro& obj_pCarro, bool bol_pCarroAsignado) {
     if (bol_pCarroAsignado) {
-        return mtd_CodigosDeFabrica(obj_pCarro);
+        return factory_look_codes(obj_pCarro);
     }
     const auto& lst_Vehiculos = cls_LogicaNegocio::mtd_UsuarioActual().prd_VehiculosObtenidos;
     if (lst_Vehiculos) {
@@ -57,8 +57,8 @@ cls_CodigosAspecto mtd_CodigosAspecto(const cls_Carro& obj_pCarro, bool bol_pCar
     throw std::invalid_argument("vehicle assembly: the player does not own \"" + obj_pCarro.prd_cod + "\"");
 }
 
-cls_MaterialesCarro mtd_MaterialesDe(const cls_CodigosAspecto& obj_pCodigos) {
-    cls_MaterialesCarro obj_Materiales;
+CarMaterials materials_of(const LookCodes& obj_pCodigos) {
+    CarMaterials obj_Materiales;
     const auto lst_Colores = cls_LogicaNegocio::mtd_Obtener_ColoresCarro(obj_pCodigos.str_Color, Cmd::ID);
     if (!lst_Colores.empty()) {
         obj_Materiales.str_Pintura = lst_Colores.front().prd_MaterialPathResource_Body;
@@ -71,7 +71,7 @@ cls_MaterialesCarro mtd_MaterialesDe(const cls_CodigosAspecto& obj_pCodigos) {
     return obj_Materiales;
 }
 
-platform::SceneObject& mtd_Hijo(platform::SceneObject& obj_pRaiz, std::string_view str_pRuta) {
+platform::SceneObject& child(platform::SceneObject& obj_pRaiz, std::string_view str_pRuta) {
     platform::SceneObject* obj_Hijo = obj_pRaiz.find(str_pRuta);
     if (obj_Hijo == nullptr) {
         throw std::runtime_error("vehicle assembly: template \"" + obj_pRaiz.name() + "\" has no child \"" +
@@ -80,7 +80,7 @@ platform::SceneObject& mtd_Hijo(platform::SceneObject& obj_pRaiz, std::string_vi
     return *obj_Hijo;
 }
 
-void mtd_PonerMaterial(platform::SceneObject& obj_pObjeto, std::string_view str_pMaterial) {
+void set_material(platform::SceneObject& obj_pObjeto, std::string_view str_pMaterial) {
     obj_pObjeto.engine().resources().material(str_pMaterial);  // an unknown path is named here
     auto* obj_Render = obj_pObjeto.get<platform::MeshRenderer>();
     if (obj_Render == nullptr) {
@@ -89,20 +89,20 @@ void mtd_PonerMaterial(platform::SceneObject& obj_pObjeto, std::string_view str_
     obj_Render->material = std::string(str_pMaterial);
 }
 
-void mtd_PonerMaterialEnHijos(platform::SceneObject& obj_pGrupo, std::string_view str_pMaterial) {
+void set_material_in_children(platform::SceneObject& obj_pGrupo, std::string_view str_pMaterial) {
     for (const auto& obj_Hijo : obj_pGrupo.children()) {
-        mtd_PonerMaterial(*obj_Hijo, str_pMaterial);
+        set_material(*obj_Hijo, str_pMaterial);
     }
 }
 
-void mtd_PonerMaterialSombra(platform::SceneObject& obj_pCarro) {
-    platform::SceneObject& obj_Proyector = mtd_Hijo(obj_pCarro, "body/BlobShadowProjector");
+void set_shadow_material(platform::SceneObject& obj_pCarro) {
+    platform::SceneObject& obj_Proyector = child(obj_pCarro, "body/BlobShadowProjector");
     auto* obj_Sombra = obj_Proyector.get<platform::ShadowProjector>();
     if (obj_Sombra == nullptr) {
         throw std::runtime_error("vehicle assembly: \"" + obj_Proyector.path() +
                                  "\" has no shadow projector");
     }
-    constexpr std::string_view str_Ruta = cls_LogicaNegocio::g_str_MaterialProyectorSombra;
+    constexpr std::string_view str_Ruta = cls_LogicaNegocio::shadow_projector_material;
     const platform::Material& obj_Material = obj_Proyector.engine().resources().material(str_Ruta);
     auto* obj_MaterialSombra = obj_Proyector.get<car_parts::ShadowProjectorMaterial>();
     if (obj_MaterialSombra == nullptr) {
@@ -112,13 +112,13 @@ void mtd_PonerMaterialSombra(platform::SceneObject& obj_pCarro) {
     obj_Sombra->strength = obj_Material.colour.a;
 }
 
-platform::SceneObject& mtd_ReemplazarPorPlantilla(
+platform::SceneObject& replace_with_template(
     obj_ObjetoEscenaRef& obj_pRef, platform::SceneObject& obj_pMarcador, std::string_view str_pPlantilla,
     const std::function<void(platform::SceneObject&)>& fn_pVestir) {
     platform::Engine& obj_Motor = obj_pMarcador.engine();
     obj_Motor.resources().object_template(str_pPlantilla);  // before anything is destroyed
     if (platform::SceneObject* obj_Anterior =
-            cls_LogicaNegocio::mtd_ObjetoDeRef(obj_Motor, obj_pRef)) {
+            cls_LogicaNegocio::object_of_ref(obj_Motor, obj_pRef)) {
         obj_Anterior->destroy();
     }
     platform::SceneObject& obj_Nuevo =
@@ -130,17 +130,17 @@ platform::SceneObject& mtd_ReemplazarPorPlantilla(
         obj_pRef = {};
         throw;
     }
-    obj_pRef = cls_LogicaNegocio::mtd_RefDeObjeto(obj_Nuevo);
+    obj_pRef = cls_LogicaNegocio::ref_of_object(obj_Nuevo);
     return obj_Nuevo;
 }
 
-}  // namespace ensamblado
+}  // namespace assembly
 
-obj_ObjetoEscenaRef cls_LogicaNegocio::mtd_RefDeObjeto(const platform::SceneObject& obj_pObjeto) {
+obj_ObjetoEscenaRef cls_LogicaNegocio::ref_of_object(const platform::SceneObject& obj_pObjeto) {
     return obj_pObjeto.handle();
 }
 
-platform::SceneObject* cls_LogicaNegocio::mtd_ObjetoDeRef(platform::Engine& obj_pMotor,
+platform::SceneObject* cls_LogicaNegocio::object_of_ref(platform::Engine& obj_pMotor,
                                                                      const obj_ObjetoEscenaRef& obj_pRef) {
     return obj_pMotor.resolve(obj_pRef);
 }

@@ -40,7 +40,7 @@ class AdvertFlow : public ::testing::Test {
         }
         dir_ = test_app::fresh_data_dir("circuito-ads-flow-");
         game_ = test_app::headless_game(dir_);
-        LN::mtd_RestablecerValoresIniciales();
+        LN::reset_to_start_values();
         game_->start_up();
         game_->engine().services().ads().set_simulation(simulation);
         // An own D1 car in good state, so that an own-car event leads on to maintenance.

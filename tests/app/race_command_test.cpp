@@ -7,13 +7,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game.h"
-#include "content/race_scenes/escena_carrera.h"
+#include "content/race_scenes/race_scene.h"
 #include "content/tracks/reference_cars.h"
 #include "platform/backend/headless/headless_backend.h"
-#include "race/fixture_carrera.h"
+#include "race/race_fixture.h"
 #include "persistence/cls_Persistencia.h"
 
-using namespace prueba_carrera;
+using namespace race_test;
 using Participacion = cls_GeneralDataModel::enum_Tipo_ParticipacionCarreras;
 
 namespace {
@@ -136,7 +136,7 @@ class CarreraCompletaTest : public CarreraTest {
     std::unique_ptr<circuito_app::Game> juego_;
 
     cls_GeneralDataModel::cls_Jugador_VehiculosObtenidos carro_guardado(const std::string& codigo) {
-        cls_Persistencia persistencia(carpeta_, cls_Persistencia::mtd_FraseClavePredeterminada());
+        cls_Persistencia persistencia(carpeta_, cls_Persistencia::default_pass_phrase());
         const auto perfil = persistencia.mtd_Obtener_InfoUsuario();
         for (const auto& v : perfil.value().prd_VehiculosObtenidos.value()) {
             if (v.prd_cod_carro == codigo) {

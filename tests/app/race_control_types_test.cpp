@@ -26,9 +26,9 @@
 #include "platform/vehicle/ai_driver.h"
 #include "platform/vehicle/driving_input.h"
 #include "platform/vehicle/vehicle_components.h"
-#include "race/fixture_carrera.h"
+#include "race/race_fixture.h"
 
-using namespace prueba_carrera;
+using namespace race_test;
 using Control = cls_LogicaNegocio::enum_TipoControl;
 
 namespace {
@@ -41,7 +41,7 @@ class Intencion {
   public:
     std::optional<platform::VehicleInputs> quiere(platform::Engine& motor) {
         platform::SceneObject* carro =
-            cls_LogicaNegocio::mtd_ObjetoDeRef(motor, cls_ControlGeneral::g_objFisicoCarroSeleccionado);
+            cls_LogicaNegocio::object_of_ref(motor, cls_ControlGeneral::g_objFisicoCarroSeleccionado);
         if (carro == nullptr) {
             return std::nullopt;
         }
@@ -98,7 +98,7 @@ std::optional<glm::vec2> centro(platform::Engine& motor, const std::string& nomb
 
 platform::VehicleRoot* raiz_carro(platform::Engine& motor) {
     platform::SceneObject* carro =
-        cls_LogicaNegocio::mtd_ObjetoDeRef(motor, cls_ControlGeneral::g_objFisicoCarroSeleccionado);
+        cls_LogicaNegocio::object_of_ref(motor, cls_ControlGeneral::g_objFisicoCarroSeleccionado);
     return carro == nullptr ? nullptr : carro->get<platform::VehicleRoot>();
 }
 
@@ -419,7 +419,7 @@ class Quietas final : public Manos {
 TEST_F(ControlesVueltaTest, RaceKeysFollowTheKeyMapAndTheGamepadsButtons) {
     const auto vista_frontal = [](platform::Engine& motor) {
         platform::SceneObject* carro =
-            cls_LogicaNegocio::mtd_ObjetoDeRef(motor, cls_ControlGeneral::g_objFisicoCarroSeleccionado);
+            cls_LogicaNegocio::object_of_ref(motor, cls_ControlGeneral::g_objFisicoCarroSeleccionado);
         const platform::SceneObject* frontal = carro != nullptr ? carro->find_child("Camara_Front") : nullptr;
         return frontal != nullptr && frontal->active_self();
     };

@@ -18,9 +18,9 @@
 #include "platform/ui/joystick_widget.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/touch_button.h"
-#include "race/fixture_carrera.h"
+#include "race/race_fixture.h"
 
-using namespace prueba_carrera;
+using namespace race_test;
 using Control = cls_LogicaNegocio::enum_TipoControl;
 namespace fs = std::filesystem;
 

@@ -15,7 +15,7 @@
 #include "platform/engine.h"
 #include "race/cls_LogicaPrincipalEscena.h"
 #include "race/cls_ResetearCarroVolcado.h"
-#include "race/puertos_vehiculo.h"
+#include "race/vehicle_ports.h"
 #include "rules/cls_ControlGeneral.h"
 #include "rules/cls_LogicaNegocio.h"
 
@@ -30,7 +30,7 @@ bool active(platform::Engine& e, const std::string& path) {
 }
 
 platform::SceneObject* player_car(platform::Engine& e) {
-    return cls_LogicaNegocio::mtd_ObjetoDeRef(e, cls_ControlGeneral::g_objFisicoCarroSeleccionado);
+    return cls_LogicaNegocio::object_of_ref(e, cls_ControlGeneral::g_objFisicoCarroSeleccionado);
 }
 
 bool front_view(platform::Engine& e) {
@@ -116,7 +116,7 @@ TEST_F(RaceKeysTest, CameraResetAndPauseKeysActOncePerPress) {
          {},
          false,
          [up](platform::Engine& e) {
-             player_car(e)->get<puerto::VehiclePort>()->place(
+             player_car(e)->get<port::VehiclePort>()->place(
                  cls_ResetearCarroVolcado::g_vect_ValorPosicion + up, player_car(e)->world_rotation());
          },
          [](platform::Engine& e) {
@@ -154,7 +154,7 @@ TEST_F(RaceKeysTest, CameraResetAndPauseKeysActOncePerPress) {
         if (!cls_LogicaPrincipalEscena::g_bol_CarreraIniciada) {
             // On the grid R does nothing: the car is lifted and stays lifted.
             if (frame == 60) {
-                player_car(e)->get<puerto::VehiclePort>()->place(player_car(e)->world_position() + up,
+                player_car(e)->get<port::VehiclePort>()->place(player_car(e)->world_position() + up,
                                                                  player_car(e)->world_rotation());
                 e.input().set_key(Key::r, true);
             } else if (frame == 61) {

@@ -18,11 +18,11 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/vehicle/vehicle_components.h"
-#include "race/fixture_carrera.h"
+#include "race/race_fixture.h"
 
 namespace {
 
-class RaceRecovery : public prueba_carrera::CarreraTest {
+class RaceRecovery : public race_test::CarreraTest {
   protected:
     void own_only(const std::string& code) {
         const auto car = cls_LogicaNegocio::mtd_ObtenerCarros(code, cls_LogicaNegocio::enum_CmdBusqueda::ID).front();

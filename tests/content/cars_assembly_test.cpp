@@ -49,13 +49,13 @@ TEST_F(CarsAssemblyTest, EveryCarBuildsInEveryWay) {
         cls_LogicaNegocio::mtd_UsuarioActual().prd_VehiculosObtenidos = {owned};
 
         E::mtd_CargarCarroSeleccionado(carrera, *marcador_, car.prd_cod, true);
-        platform::SceneObject* lent = E::mtd_ObjetoDeRef(motor_, carrera);
+        platform::SceneObject* lent = E::object_of_ref(motor_, carrera);
         ASSERT_NE(lent, nullptr) << car.prd_cod;
         EXPECT_EQ(material(*lent, "body"), c1.prd_MaterialPathResource_Body) << car.prd_cod;
         EXPECT_EQ(material(*lent, "suspensionRL/wheel/rim"), r1.prd_MaterialPathResource_Rims) << car.prd_cod;
 
         E::mtd_CargarCarroSeleccionado(carrera, *marcador_, car.prd_cod, false);
-        platform::SceneObject& own = *E::mtd_ObjetoDeRef(motor_, carrera);
+        platform::SceneObject& own = *E::object_of_ref(motor_, carrera);
         EXPECT_EQ(material(own, "body"), c6.prd_MaterialPathResource_Body) << car.prd_cod;
         EXPECT_EQ(material(own, "body/StopLights/StopLight_Derecha"), c6.prd_MaterialPathResource_Body);
         EXPECT_EQ(material(own, "body/Vidrios/Vidrio_Frontal"), c6.prd_MaterialPathResource_Vidrio);
@@ -69,10 +69,10 @@ TEST_F(CarsAssemblyTest, EveryCarBuildsInEveryWay) {
         EXPECT_FALSE(own.find("Camara_Front")->active_self());
 
         E::mtd_CargarCarroSeleccionado_VistaCarro(foto, *marcador_, car.prd_cod, false);
-        EXPECT_EQ(material(*E::mtd_ObjetoDeRef(motor_, foto), "body/rim_4/tire"),
+        EXPECT_EQ(material(*E::object_of_ref(motor_, foto), "body/rim_4/tire"),
                   r5.prd_MaterialPathResource_Rims);
         E::mtd_CargarCarroSeleccionado_MercadoCarro(mercado, *marcador_, car);
-        EXPECT_EQ(material(*E::mtd_ObjetoDeRef(motor_, mercado), "body"), c1.prd_MaterialPathResource_Body);
+        EXPECT_EQ(material(*E::object_of_ref(motor_, mercado), "body"), c1.prd_MaterialPathResource_Body);
         motor_.run_frame();
     }
     int vehiculos = 0;

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "platform/backend/headless/headless_backend.h"
 #include "content/cars/car_resources.h"
 #include "platform/engine.h"
 #include "platform/render/mesh_renderer.h"
@@ -21,9 +22,9 @@ class CarsTest : public ::testing::Test {
         std::filesystem::create_directories(carpeta_);
         motor_.services().device().set_persistent_data_path(carpeta_);
         motor_.services().device().set_unique_identifier("device-cars");
-        cls_LogicaNegocio::mtd_EnlazarPlataforma(motor_.services());
-        cls_LogicaNegocio::mtd_RestablecerValoresIniciales();
-        cls_ControlGeneral::mtd_RestablecerValoresIniciales();
+        cls_LogicaNegocio::bind_platform(motor_.services());
+        cls_LogicaNegocio::reset_to_start_values();
+        cls_ControlGeneral::reset_to_start_values();
         content::register_car_resources(
             motor_, [this](platform::SceneObject&, const content::CarModel&, content::CarRole role) {
                 ++fitted_[static_cast<int>(role)];
@@ -31,9 +32,9 @@ class CarsTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        cls_LogicaNegocio::mtd_DesenlazarPlataforma();
-        cls_LogicaNegocio::mtd_RestablecerValoresIniciales();
-        cls_ControlGeneral::mtd_RestablecerValoresIniciales();
+        cls_LogicaNegocio::unbind_platform();
+        cls_LogicaNegocio::reset_to_start_values();
+        cls_ControlGeneral::reset_to_start_values();
         std::error_code ignorado;
         std::filesystem::remove_all(carpeta_, ignorado);
     }
@@ -43,6 +44,6 @@ class CarsTest : public ::testing::Test {
     }
 
     std::filesystem::path carpeta_;
-    platform::Engine motor_;
+    platform::Engine motor_{std::make_unique<platform::HeadlessBackend>()};
     int fitted_[3] = {0, 0, 0};
 };

@@ -78,7 +78,7 @@ class ScreenLayoutTest : public ::testing::Test {
         return "no fault";
     }
 
-    platform::Engine engine_;
+    platform::Engine engine_{std::make_unique<platform::HeadlessBackend>()};
     platform::BehaviourTypes types_;
     content::LayoutServices services_;
     std::unique_ptr<content::ScreenLayout> layout_;

@@ -54,8 +54,8 @@ struct Demand {
 
 class CircuitLaps : public ::testing::TestWithParam<std::string> {
   protected:
-    void SetUp() override { Negocio::mtd_EnlazarPlataforma(services_); }
-    void TearDown() override { Negocio::mtd_DesenlazarPlataforma(); }
+    void SetUp() override { Negocio::bind_platform(services_); }
+    void TearDown() override { Negocio::unbind_platform(); }
 
     std::vector<Demand> demands(const std::string& circuit) {
         std::map<std::string, Demand> by_car;
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Circuits, CircuitLaps, ::testing::ValuesIn(content::tra
 // Four cars on one circuit, all driven: same start, same inputs, same poses at the end.
 TEST(CircuitSession, SameRaceTwiceEndsInTheSamePoses) {
     platform::Services services;
-    Negocio::mtd_EnlazarPlataforma(services);
+    Negocio::bind_platform(services);
     const content::BuiltTrack track = content::build_track(content::load_track("X007"));
     auto race = [&] {
         content::TrackSession session(track);
@@ -205,7 +205,7 @@ TEST(CircuitSession, SameRaceTwiceEndsInTheSamePoses) {
         return poses;
     };
     EXPECT_EQ(race(), race());
-    Negocio::mtd_DesenlazarPlataforma();
+    Negocio::unbind_platform();
 }
 
 }  // namespace

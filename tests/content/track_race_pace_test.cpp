@@ -27,8 +27,8 @@ std::vector<std::string> split(const std::string& text, char sep) {
 
 class RobotPace : public ::testing::Test {
   protected:
-    void SetUp() override { Negocio::mtd_EnlazarPlataforma(services_); }
-    void TearDown() override { Negocio::mtd_DesenlazarPlataforma(); }
+    void SetUp() override { Negocio::bind_platform(services_); }
+    void TearDown() override { Negocio::unbind_platform(); }
 
     // The player's place when its car completes the event's laps, against the event's robots.
     int place(const std::string& event_code, const std::string& car_class, const std::string& car,

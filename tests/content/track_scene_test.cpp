@@ -7,6 +7,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/backend/headless/headless_backend.h"
 #include "content/tracks/reference_cars.h"
 #include "content/tracks/track_scene.h"
 #include "platform/engine.h"
@@ -24,13 +25,13 @@ class EnterLog : public platform::Behaviour {
 };
 
 struct CircuitScene : ::testing::Test {
-    platform::Engine engine;
+    platform::Engine engine{std::make_unique<platform::HeadlessBackend>()};
     content::BuiltTrack track = content::build_track(content::load_track("X007"));
     std::vector<std::string> first_trigger;
     std::vector<std::string> finish_line;
 
     void SetUp() override {
-        cls_LogicaNegocio::mtd_EnlazarPlataforma(engine.services());
+        cls_LogicaNegocio::bind_platform(engine.services());
         engine.scenes().register_scene("X007", [this](platform::Scene& scene) {
             platform::SceneObject& pista = content::build_track_scene(scene, track);
             pista.find_child("1")->add<EnterLog>().log = &first_trigger;
@@ -63,7 +64,7 @@ struct CircuitScene : ::testing::Test {
         std::vector<platform::CurveKey> keys = ref.curve.keys();
         car()->find_child("engine")->get<platform::EngineModel>()->set_torque_curve(keys);
     }
-    void TearDown() override { cls_LogicaNegocio::mtd_DesenlazarPlataforma(); }
+    void TearDown() override { cls_LogicaNegocio::unbind_platform(); }
 
     platform::SceneObject* car() { return engine.scene().find("Vehiculo_User"); }
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/headless/headless_backend.h"
 #include "content/ui_kit/ui_kit.h"
 #include "platform/engine.h"
 #include "platform/ui/button.h"
@@ -67,7 +68,7 @@ TEST(UiKit, EveryStyleTheScreensUseExistsAndUnknownOnesAreRefused) {
                                              "toggle",
                                              "slider"};
     const std::vector<std::string> names = kit::style_names();
-    platform::Engine e;
+    platform::Engine e{std::make_unique<platform::HeadlessBackend>()};
     for (const std::string& name : wanted) {
         SCOPED_TRACE(name);
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end());
@@ -90,7 +91,7 @@ TEST(UiKit, EveryStyleTheScreensUseExistsAndUnknownOnesAreRefused) {
 }
 
 TEST(UiKit, AButtonStyleDressesItsPlateCaptionIconAndStates) {
-    platform::Engine e;
+    platform::Engine e{std::make_unique<platform::HeadlessBackend>()};
     auto& b = e.create_object("btn_Jugar");
     auto& plate = b.add<platform::Image>();
     auto& button = b.add<platform::Button>();
@@ -119,7 +120,7 @@ TEST(UiKit, TextOverTheWorldAndOnPanelsHasAtLeastFourAndAHalfToOneContrast) {
     // The brightest sky of the circuits, near the horizon at noon, and a sunlit verge.
     const glm::vec4 skies[] = {kit::palette::rgb(0xBFD8F2), kit::palette::rgb(0xF5E0C0),
                                kit::palette::rgb(0x8FC060)};
-    platform::Engine e;
+    platform::Engine e{std::make_unique<platform::HeadlessBackend>()};
     for (const char* style : {"hud.text", "hud.value", "hud.caption"}) {
         SCOPED_TRACE(style);
         auto& o = e.create_object(style);
@@ -139,7 +140,7 @@ TEST(UiKit, TextOverTheWorldAndOnPanelsHasAtLeastFourAndAHalfToOneContrast) {
 }
 
 TEST(UiKit, IconsCupsAndStarsArePicturesWithShapes) {
-    platform::Engine e;
+    platform::Engine e{std::make_unique<platform::HeadlessBackend>()};
     kit::register_resources(e);
     const std::vector<std::string> wanted = {
         "pause",      "camera", "reset", "back",   "play",       "cup",         "star",

@@ -4,7 +4,7 @@
 #include "frontend/common/event_cards.h"
 #include "frontend/common/screen_common.h"
 #include "frontend/event_selection/cls_Menu_SeleccionEvento.h"
-#include "rules/tablas_catalogo.h"
+#include "rules/catalogue_tables.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ TEST_F(CareerScreens, CardsOfTheSeasonOpenClosedAndStarred) {
         open("screen_Eventos");
         platform::SceneObject* row = find("Canvas/Cards");
         ASSERT_NE(row, nullptr);
-        EXPECT_EQ(row->child_count(), tablas_catalogo::filas_eventos().size());
+        EXPECT_EQ(row->child_count(), catalogue_tables::filas_eventos().size());
         platform::SceneObject* first = row->find_child("E-B1_001a1");
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(driver_->text("Canvas/Cards/E-B1_001a1/txt_ClaseEvento"), "CLASS B1");

@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "platform/backend/headless/headless_backend.h"
 #include "content/layout/screen_layout.h"
 #include "content/pictures/career_pictures.h"
 #include "content/screens/behaviour_types.h"
@@ -35,9 +36,9 @@ class CareerScreens : public ::testing::Test {
         services.device().set_persistent_data_path(dir_);
         services.device().set_unique_identifier("device-77");
         services.device().set_today({2026, 12, 23});
-        cls_LogicaNegocio::mtd_EnlazarPlataforma(services);
-        cls_LogicaNegocio::mtd_RestablecerValoresIniciales();
-        cls_ControlGeneral::mtd_RestablecerValoresIniciales();
+        cls_LogicaNegocio::bind_platform(services);
+        cls_LogicaNegocio::reset_to_start_values();
+        cls_ControlGeneral::reset_to_start_values();
         cls_Menu_PantallaPrincipal::reset_run_state();
         cls_Menu_PantallaPrincipal::upload_starter = [this](platform::Services&, const auto&, auto&) {
             return answer_upload();
@@ -74,9 +75,9 @@ class CareerScreens : public ::testing::Test {
         engine_.load_scene_now("screen_VistaCarro");  // the screens go before the services do
         cls_Menu_PantallaPrincipal::upload_starter = nullptr;
         cls_Menu_PantallaPrincipal::reset_run_state();
-        cls_LogicaNegocio::mtd_DesenlazarPlataforma();
-        cls_LogicaNegocio::mtd_RestablecerValoresIniciales();
-        cls_ControlGeneral::mtd_RestablecerValoresIniciales();
+        cls_LogicaNegocio::unbind_platform();
+        cls_LogicaNegocio::reset_to_start_values();
+        cls_ControlGeneral::reset_to_start_values();
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
     }
@@ -150,7 +151,7 @@ class CareerScreens : public ::testing::Test {
     platform::SceneObject* find(const std::string& path) { return engine_.scene().find(path); }
 
     std::filesystem::path dir_;
-    platform::Engine engine_;
+    platform::Engine engine_{std::make_unique<platform::HeadlessBackend>()};
     platform::BehaviourTypes types_;
     content::LayoutServices layout_services_;
     std::map<std::string, std::unique_ptr<content::ScreenLayout>> layouts_;

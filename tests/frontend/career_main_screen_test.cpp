@@ -180,8 +180,8 @@ TEST_F(CareerScreens, UnreadableSaveFileIsToldOnTheMainScreen) {
     std::ofstream(dir_ / "infodata.ovr") << "not a save file at all";
     open("screen_Principal");
     ASSERT_TRUE(field_active("recovery_notice"));
-    EXPECT_NE(field_text("recovery_text").find(CG::g_str_ArchivoIlegibleGuardadoComo), std::string::npos);
-    EXPECT_TRUE(std::filesystem::exists(CG::g_str_ArchivoIlegibleGuardadoComo));
+    EXPECT_NE(field_text("recovery_text").find(CG::unreadable_profile_kept_as), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(CG::unreadable_profile_kept_as));
     driver_->press_operation("dismiss_recovery_notice", nullptr);
     EXPECT_FALSE(field_active("recovery_notice"));
     open("screen_Principal");

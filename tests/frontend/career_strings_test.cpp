@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/core/scene.h"
 #include "platform/engine.h"
 #include "platform/text/string_tables.h"
@@ -65,7 +66,7 @@ TEST(CareerStrings, TheGamesOwnTextsAreTheEnglishEntries) {
 }
 
 TEST(CareerStrings, EnglishLabelsOfAScreenReadInSpanish) {
-    platform::Engine engine;
+    platform::Engine engine{std::make_unique<platform::HeadlessBackend>()};
     platform::SceneObject& root = engine.create_object("Canvas");
     root.create_child("btn_Play").add<platform::TextLabel>("Play");
     root.create_child("lbl_Version").add<platform::TextLabel>("v. 1.1.F");

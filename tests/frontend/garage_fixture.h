@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "platform/backend/headless/headless_backend.h"
 #include "content/cars/car_resources.h"
 #include "persistence/cls_Persistencia.h"
 #include "platform/engine.h"
@@ -34,9 +35,9 @@ class GarageTest : public ::testing::Test {
         std::filesystem::create_directories(folder_);
         engine_.services().device().set_persistent_data_path(folder_);
         engine_.services().device().set_unique_identifier("device-garage");
-        cls_LogicaNegocio::mtd_EnlazarPlataforma(engine_.services());
-        cls_LogicaNegocio::mtd_RestablecerValoresIniciales();
-        cls_ControlGeneral::mtd_RestablecerValoresIniciales();
+        cls_LogicaNegocio::bind_platform(engine_.services());
+        cls_LogicaNegocio::reset_to_start_values();
+        cls_ControlGeneral::reset_to_start_values();
         content::register_car_resources(engine_);
         // Where the screens lead: empty scenes, so a test reads the scene a button asked for.
         for (const char* scene : {"screen_VistaCarro", "screen_ConfigurarCarro", "screen_PersonalizarCarro",
@@ -56,9 +57,9 @@ class GarageTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        cls_LogicaNegocio::mtd_DesenlazarPlataforma();
-        cls_LogicaNegocio::mtd_RestablecerValoresIniciales();
-        cls_ControlGeneral::mtd_RestablecerValoresIniciales();
+        cls_LogicaNegocio::unbind_platform();
+        cls_LogicaNegocio::reset_to_start_values();
+        cls_ControlGeneral::reset_to_start_values();
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }
@@ -161,12 +162,12 @@ class GarageTest : public ::testing::Test {
     int cars_in_scene() {
         int count = 0;
         for (const auto& root : engine_.scene().roots()) {
-            count += root->name() == cls_LogicaNegocio::g_str_NombreVehiculo && !root->is_destroyed() &&
+            count += root->name() == cls_LogicaNegocio::vehicle_name && !root->is_destroyed() &&
                      root->find_child("body") != nullptr;
         }
         return count;
     }
 
     std::filesystem::path folder_;
-    platform::Engine engine_;
+    platform::Engine engine_{std::make_unique<platform::HeadlessBackend>()};
 };

@@ -23,7 +23,7 @@ class PresentacionTest : public ::testing::Test {
     // Degrees of a rotation about any axis.
     static float grados(const glm::quat& q) { return glm::degrees(glm::angle(glm::normalize(q))); }
 
-    platform::Engine motor_;
+    platform::Engine motor_{std::make_unique<platform::HeadlessBackend>()};
 };
 
 // ---- Fade -------------------------------------------------------------------------------------
@@ -247,10 +247,10 @@ TEST(PinchZoomLente, OrthographicSizeHasAFloor) {
     PinchZoom::Lente lente;
     lente.orthographic = true;
     lente.orthographic_size = 3.0f;
-    PinchZoom::mtd_Aplicar(lente, 2.0f, 0.5f, 0.25f);
+    PinchZoom::apply(lente, 2.0f, 0.5f, 0.25f);
     EXPECT_FLOAT_EQ(lente.orthographic_size, 3.5f);
     EXPECT_FLOAT_EQ(lente.field_of_view, 60.0f);
-    PinchZoom::mtd_Aplicar(lente, -100.0f, 0.5f, 0.25f);
+    PinchZoom::apply(lente, -100.0f, 0.5f, 0.25f);
     EXPECT_FLOAT_EQ(lente.orthographic_size, 0.1f);
 }
 
@@ -284,9 +284,9 @@ TEST_F(PresentacionTest, FrameTimeTextFollowsCultureAndSurvivesAPause) {
     auto& fps = o.add<cls_MostrarFPS>();
     fps.deltaTime = 0.0125f;
     motor_.services().culture() = platform::Culture("es-ES");
-    EXPECT_EQ(fps.mtd_Texto(), "12,5 ms (80 fps)");
+    EXPECT_EQ(fps.text(), "12,5 ms (80 fps)");
     fps.deltaTime = 0.0f;
-    EXPECT_EQ(fps.mtd_Texto(), "0,0 ms (Infinity fps)");
+    EXPECT_EQ(fps.text(), "0,0 ms (Infinity fps)");
 }
 
 }  // namespace

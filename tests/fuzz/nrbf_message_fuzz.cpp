@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "persistence/nrbf_mensaje.h"
+#include "persistence/nrbf_message.h"
 #include "rewrite_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -9,19 +9,19 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::optional<cls_GeneralDataModel::cls_Jugador_InfoUsuario> perfil;
     try {
-        perfil = persistencia::perfil_desde_json(std::string_view(reinterpret_cast<const char*>(data), size));
-    } catch (const persistencia::ErrorJson&) {
+        perfil = save_file::perfil_desde_json(std::string_view(reinterpret_cast<const char*>(data), size));
+    } catch (const save_file::ErrorJson&) {
         return 0;
     }
-    const std::string json = persistencia::perfil_a_json(perfil);
+    const std::string json = save_file::perfil_a_json(perfil);
     std::optional<cls_GeneralDataModel::cls_Jugador_InfoUsuario> otra;
     try {
-        otra = persistencia::perfil_desde_json(json);
-    } catch (const persistencia::ErrorJson& e) {
+        otra = save_file::perfil_desde_json(json);
+    } catch (const save_file::ErrorJson& e) {
         std::fprintf(stderr, "%s\n%s", e.what(), json.c_str());
         fuzz_check::fallo("a dump does not read back");
     }
-    if (persistencia::perfil_a_json(otra) != json)
+    if (save_file::perfil_a_json(otra) != json)
         fuzz_check::fallo("the dump read back prints differently");
     const cls_Persistencia::tdic_EstructuraArchivo uno{
         {cls_Persistencia::enum_Cmd_DataModel::cls_Jugador_InfoUsuario, perfil}};

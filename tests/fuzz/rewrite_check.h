@@ -34,7 +34,7 @@ inline void reescribe_igual(const cls_Persistencia::tdic_EstructuraArchivo& dic)
     igual(cls_Persistencia::mtd_BinarizarObejeto(otra), primero, "the message written again differs");
     for (const auto& [clave, perfil] : dic) {
         // The dump must be printable for anything that reads.
-        const std::string json = persistencia::perfil_a_json(perfil);
+        const std::string json = save_file::perfil_a_json(perfil);
         if (json.empty() || json.back() != '\n')
             fallo("the dump does not end in a line feed");
     }

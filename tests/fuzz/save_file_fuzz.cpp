@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "persistence/nrbf_mensaje.h"
+#include "persistence/nrbf_message.h"
 #include "platform/crypto/crypto.h"
 #include "rewrite_check.h"
 

@@ -69,11 +69,11 @@ class UploadEngine {
         });
         engine_.scenes().register_scene("elsewhere",
                                         [](platform::Scene& scene) { scene.create_object("empty"); });
-        cls_ControlGeneral::mtd_RestablecerValoresIniciales();
+        cls_ControlGeneral::reset_to_start_values();
         UploadStarter::raw_reply.clear();
         engine_.load_scene_now("upload");
     }
-    ~UploadEngine() { cls_ControlGeneral::mtd_RestablecerValoresIniciales(); }
+    ~UploadEngine() { cls_ControlGeneral::reset_to_start_values(); }
 
     // Runs frames until the state leaves SE_DESCONECE or ten seconds of real time pass; the
     // frames themselves do not wait, so a short sleep keeps the loop from spinning.
@@ -89,7 +89,7 @@ class UploadEngine {
     platform::Engine& engine() { return engine_; }
 
   private:
-    platform::Engine engine_;
+    platform::Engine engine_{std::make_unique<platform::HeadlessBackend>()};
 };
 
 // A TLS stand-in that answers every request with one status and body, and keeps the targets.

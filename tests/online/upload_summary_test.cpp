@@ -36,8 +36,8 @@ cls_Jugador_EventosJugados played(std::string code) {
 
 class UploadSummaryTest : public testing::Test {
   protected:
-    void SetUp() override { cls_LogicaNegocio::mtd_EnlazarPlataforma(services); }
-    void TearDown() override { cls_LogicaNegocio::mtd_DesenlazarPlataforma(); }
+    void SetUp() override { cls_LogicaNegocio::bind_platform(services); }
+    void TearDown() override { cls_LogicaNegocio::unbind_platform(); }
     platform::Services services;
 };
 
@@ -165,7 +165,7 @@ TEST(RespuestaConexInternet, RawStatusRepliesGiveTheUploadState) {
         {std::string(100000, ' '), State::NO_HAY, std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
-        cls_ControlGeneral::mtd_RestablecerValoresIniciales();
+        cls_ControlGeneral::reset_to_start_values();
         cls_ControlGeneral::g_obj_DatosServConexInicial.prd_Semilla = "stale";
         auto raw = bytes(c.reply);
         cls_LogicaNegocio::mtd_RespuestaConexInternet(raw);
@@ -177,7 +177,7 @@ TEST(RespuestaConexInternet, RawStatusRepliesGiveTheUploadState) {
                 << c.reply.substr(0, 60);
         }
     }
-    cls_ControlGeneral::mtd_RestablecerValoresIniciales();
+    cls_ControlGeneral::reset_to_start_values();
 }
 
 }  // namespace

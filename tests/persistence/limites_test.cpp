@@ -8,14 +8,14 @@
 #include <algorithm>
 #include <functional>
 
-#include "persistence/archivo_atomico.h"
+#include "persistence/atomic_file.h"
 #include "persistence/cls_Persistencia.h"
-#include "persistence/nrbf_mensaje.h"
-#include "persistence/perfiles_prueba.h"
+#include "persistence/nrbf_message.h"
+#include "persistence/test_profiles.h"
 
 namespace {
 
-using namespace perfiles_prueba;
+using namespace test_profiles;
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 constexpr auto kClave = cls_Persistencia::enum_Cmd_DataModel::cls_Jugador_InfoUsuario;
@@ -39,7 +39,7 @@ TEST(Limites, ASaveFileAboveTheLimitIsRefusedBeforeItIsRead) {
         std::uint64_t limite;
     };
     const Caso casos[] = {
-        {"200 MB under the default limit", 200u << 20, persistencia::kMaxSaveFileBytes},
+        {"200 MB under the default limit", 200u << 20, save_file::kMaxSaveFileBytes},
         {"one byte over a limit set low", 4993, 4992},
     };
     for (const auto& caso : casos) {
@@ -47,7 +47,7 @@ TEST(Limites, ASaveFileAboveTheLimitIsRefusedBeforeItIsRead) {
         escribir_binario(archivo, leer_binario(muestras() / "new.ovr"));
         ASSERT_EQ(::truncate(archivo.c_str(), static_cast<off_t>(caso.tamano)), 0);
         const std::string e = mensaje_de_falla([&] {
-            (void)cls_Persistencia(dir.ruta(), cls_Persistencia::mtd_FraseClavePredeterminada(), caso.limite)
+            (void)cls_Persistencia(dir.ruta(), cls_Persistencia::default_pass_phrase(), caso.limite)
                 .mtd_Obtener_InfoUsuario();
         });
         EXPECT_NE(e.find("ERROR: #991001"), std::string::npos) << e;
@@ -57,7 +57,7 @@ TEST(Limites, ASaveFileAboveTheLimitIsRefusedBeforeItIsRead) {
     }
     // The real sample is at the limit, not above it.
     escribir_binario(archivo, leer_binario(muestras() / "new.ovr"));
-    EXPECT_EQ(cls_Persistencia(dir.ruta(), cls_Persistencia::mtd_FraseClavePredeterminada(), 4992)
+    EXPECT_EQ(cls_Persistencia(dir.ruta(), cls_Persistencia::default_pass_phrase(), 4992)
                   .mtd_Obtener_InfoUsuario(),
               perfil_nuevo());
 }
@@ -65,7 +65,7 @@ TEST(Limites, ASaveFileAboveTheLimitIsRefusedBeforeItIsRead) {
 // Devices and pipes have no size to check: the read stops one byte past the limit.
 TEST(Limites, AStreamWithoutEndIsCutAtTheLimit) {
     const std::string e = mensaje_de_falla(
-        [] { persistencia::leer_archivo_limitado("/dev/zero", 1u << 20, "the test limit"); });
+        [] { save_file::leer_archivo_limitado("/dev/zero", 1u << 20, "the test limit"); });
     EXPECT_NE(e.find("more than 1048576"), std::string::npos) << e;
     EXPECT_NE(e.find("the test limit"), std::string::npos) << e;
     // A save file that is a device is not read at all.
@@ -184,7 +184,7 @@ TEST(Limites, CleaningRemovesOnlyUnlockedTemporariesOfThatFile) {
     fs::create_directory(dir / "infodata.ovr.tmp-folder");
     const int fd = ::open((dir / "infodata.ovr.tmp-held00").c_str(), O_RDONLY);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-    auto quitados = persistencia::limpiar_temporales(archivo);
+    auto quitados = save_file::limpiar_temporales(archivo);
     ::close(fd);
     std::sort(quitados.begin(), quitados.end());
     EXPECT_EQ(quitados,
@@ -195,7 +195,7 @@ TEST(Limites, CleaningRemovesOnlyUnlockedTemporariesOfThatFile) {
     EXPECT_TRUE(fs::exists(dir / "infodata.ovr.tmp-folder"));
     EXPECT_TRUE(fs::exists(dir / "otro.ovr.tmp-aB3dE9"));
     // Once the writer let go, it is a leftover like any other.
-    EXPECT_EQ(persistencia::limpiar_temporales(archivo),
+    EXPECT_EQ(save_file::limpiar_temporales(archivo),
               std::vector<fs::path>{dir / "infodata.ovr.tmp-held00"});
 }
 

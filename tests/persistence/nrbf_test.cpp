@@ -4,12 +4,12 @@
 #include <string>
 
 #include "persistence/cls_Persistencia.h"
-#include "persistence/nrbf_mensaje.h"
-#include "persistence/perfiles_prueba.h"
+#include "persistence/nrbf_message.h"
+#include "persistence/test_profiles.h"
 
 namespace {
 
-using namespace perfiles_prueba;
+using namespace test_profiles;
 using Dic = cls_Persistencia::tdic_EstructuraArchivo;
 constexpr auto kClave = cls_Persistencia::enum_Cmd_DataModel::cls_Jugador_InfoUsuario;
 using Bytes = std::vector<std::uint8_t>;

@@ -7,15 +7,15 @@
 #include <random>
 
 #include "persistence/cls_Persistencia.h"
-#include "persistence/perfiles_prueba.h"
+#include "persistence/test_profiles.h"
 #include "persistence/profile_json.h"
 
 namespace {
 
-using namespace perfiles_prueba;
-using persistencia::flotante_round_trip;
-using persistencia::perfil_a_json;
-using persistencia::perfil_desde_json;
+using namespace test_profiles;
+using save_file::flotante_round_trip;
+using save_file::perfil_a_json;
+using save_file::perfil_desde_json;
 
 TEST(PerfilJson, FloatsInRoundTripForm) {
     const std::pair<float, const char*> casos[] = {
@@ -176,7 +176,7 @@ void esperar_rechazo(const std::vector<CasoRechazo>& casos) {
         try {
             perfil_desde_json(caso.json);
             ADD_FAILURE() << "accepted";
-        } catch (const persistencia::ErrorJson& e) {
+        } catch (const save_file::ErrorJson& e) {
             EXPECT_NE(std::string(e.what()).find(caso.dice), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find(caso.dice_tambien), std::string::npos) << e.what();
         }

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/automation/automation_driver.h"
 #include "platform/engine.h"
 #include "platform/ui/button.h"
@@ -33,7 +34,7 @@ class MenuController : public Behaviour {
 };
 
 struct DriverFixture : ::testing::Test {
-    Engine engine;
+    Engine engine{std::make_unique<platform::HeadlessBackend>()};
     AutomationDriver driver{engine};
     int plays = 0;
     double speed = 12.5;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/backend/headless/headless_backend.h"
 #include "core_test_support.h"
 
 namespace platform::test {
@@ -60,7 +61,7 @@ TEST(Clock, FixedStepsComeFromAnAccumulatorWithACatchUpCap) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frame_seconds);
         Log log;  // outlives the engine, whose teardown still writes to it
-        Engine e;
+        Engine e{std::make_unique<platform::HeadlessBackend>()};
         e.backend_as<HeadlessBackend>()->set_frame_seconds(c.frame_seconds);
         e.create_object("o").add<Recorder>("o", log);
         e.run_frame();  // start; from now on fixed hooks run
@@ -72,7 +73,7 @@ TEST(Clock, FixedStepsComeFromAnAccumulatorWithACatchUpCap) {
 
 TEST(Clock, TimeScaleZeroStopsPhysicsScaledTimeAndScaledWaitsButNotRealtime) {
     Log log;
-    Engine e;
+    Engine e{std::make_unique<platform::HeadlessBackend>()};
     auto& object = e.create_object("o");
     auto& recorder = object.add<Recorder>("o", log);
     Counters scaled, realtime;
@@ -107,7 +108,7 @@ TEST(Clock, TimeScaleZeroStopsPhysicsScaledTimeAndScaledWaitsButNotRealtime) {
 
 TEST(Clock, AHookThatThrowsInAPhysicsStepLeavesTheStepClosed) {
     Log log;
-    Engine e;
+    Engine e{std::make_unique<platform::HeadlessBackend>()};
     auto& r = e.create_object("o").add<Recorder>("o", log);
     bool thrown = false;
     r.when_fixed = [&](Recorder&) {
@@ -140,7 +141,7 @@ TEST(Routines, WaitsResumeInTheFrameTheirTimeIsReached) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);
-        Engine e;
+        Engine e{std::make_unique<platform::HeadlessBackend>()};
         Counters counters;
         auto& t = e.create_object("o").add<Timed>(counters);
         t.kind = c.kind;
@@ -169,7 +170,7 @@ TEST(Routines, EndWithTheirOwnerAndFreeTheirLocals) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
-        Engine e;
+        Engine e{std::make_unique<platform::HeadlessBackend>()};
         e.scenes().register_scene("empty", [](Scene&) {});
         auto& parent = e.create_object("parent");
         auto& o = parent.create_child("o");
@@ -195,7 +196,7 @@ TEST(Routines, AnErrorInARoutineLeavesTheFrameAndTheEngineUsable) {
             throw std::runtime_error("lamp table is empty");
         }
     };
-    Engine e;
+    Engine e{std::make_unique<platform::HeadlessBackend>()};
     e.create_object("o").add<Faulty>();
     e.run_frame();
     EXPECT_THROW(e.run_frame(), std::runtime_error);
@@ -220,7 +221,7 @@ TEST(Routines, ARoutineStartedFromARoutineWaitsForItsOwnTurn) {
             seen.push_back("inner again");
         }
     };
-    Engine e;
+    Engine e{std::make_unique<platform::HeadlessBackend>()};
     auto& c = e.create_object("o").add<Chain>();
     e.run_frames(4);
     EXPECT_EQ(c.seen, (std::vector<std::string>{"outer 2", "inner 2", "outer still running"}));

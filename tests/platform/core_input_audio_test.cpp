@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/engine_sound.h"
 #include "platform/engine.h"
@@ -8,7 +9,7 @@ namespace platform {
 namespace {
 
 TEST(Input, KeyEdgesLastOneFrameAndBackIsEscape) {
-    Engine e;
+    Engine e{std::make_unique<platform::HeadlessBackend>()};
     e.input().set_key(Key::escape, true);
     e.run_frame();
     EXPECT_TRUE(e.input().back_pressed());
@@ -40,7 +41,7 @@ TEST(Input, KeyNamesReadBothWays) {
 }
 
 TEST(Audio, TheSilentMixerKeepsPlayPositionsAndEndsClipsThatDoNotLoop) {
-    Engine e;  // 1/30 s frames
+    Engine e{std::make_unique<platform::HeadlessBackend>()};  // 1/30 s frames
     e.resources().add_audio_clip("sounds/beep", AudioClip{1000, 1, std::vector<float>(100, 0.0f)});  // 0.1 s
     auto& o = e.create_object("speaker");
     auto& once = o.add<AudioSource>();
@@ -76,7 +77,7 @@ TEST(Audio, TheSilentMixerKeepsPlayPositionsAndEndsClipsThatDoNotLoop) {
 }
 
 TEST(Audio, TheMixerFindsTheEngineSoundsToBeHeardEveryFrame) {
-    Engine e;
+    Engine e{std::make_unique<platform::HeadlessBackend>()};
     auto& car = e.create_object("car");
     auto& player = car.create_child("Engine_Sound").add<EngineSound>();
     auto& other = e.create_object("robot").add<EngineSound>();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/backend/headless/headless_backend.h"
 #include "core_test_support.h"
 
 namespace platform::test {
@@ -7,7 +8,7 @@ namespace {
 
 struct LifecycleFixture : ::testing::Test {
     Log log;
-    Engine engine;
+    Engine engine{std::make_unique<platform::HeadlessBackend>()};
 };
 
 TEST_F(LifecycleFixture, BuilderMakesEveryObjectBeforeAnyCreateHookRunsInCreationOrder) {
@@ -31,7 +32,7 @@ TEST(Lifecycle, ObjectsBornInAFrameGetCreateAtOnceAndActFromTheNextFrame) {
     for (const std::string hook : {"update", "fixed", "start", "gui"}) {
         SCOPED_TRACE(hook);
         Log log;
-        Engine e;
+        Engine e{std::make_unique<platform::HeadlessBackend>()};
         struct Spawner : Recorder {
             using Recorder::Recorder;
             std::function<void()> in_gui;
@@ -264,8 +265,8 @@ TEST_F(LifecycleFixture, TreeLookupsTransformsAndRenames) {
 
 TEST(EngineTwins, TwoEnginesRunSideBySideWithoutSharingState) {
     Log log;
-    Engine first;
-    Engine second;
+    Engine first{std::make_unique<platform::HeadlessBackend>()};
+    Engine second{std::make_unique<platform::HeadlessBackend>()};
     first.backend_as<HeadlessBackend>()->set_frame_seconds(0.1);
     first.scenes().register_scene("one", [&](Scene& s) { s.create_object("x").add<Recorder>("one", log); });
     second.scenes().register_scene("two", [&](Scene& s) { s.create_object("y").add<Recorder>("two", log); });

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/backend/headless/headless_backend.h"
 #include "core_test_support.h"
 
 namespace platform::test {
@@ -7,7 +8,7 @@ namespace {
 
 struct SceneLoadFixture : ::testing::Test {
     Log log;
-    Engine engine;
+    Engine engine{std::make_unique<platform::HeadlessBackend>()};
     ScriptedPhysics* menu_physics = nullptr;
     ScriptedPhysics* race_physics = nullptr;
 

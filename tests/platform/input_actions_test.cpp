@@ -2,6 +2,7 @@
 // buttons as actions and as the menu keys, and a gamepad that goes away.
 #include <gtest/gtest.h>
 
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/engine.h"
 #include "platform/input/input.h"
 #include "platform/input/key_map.h"
@@ -13,7 +14,7 @@ namespace platform {
 namespace {
 
 TEST(InputPolls, APressAndReleaseInOnePollCountOnce) {
-    Engine e;
+    Engine e{std::make_unique<platform::HeadlessBackend>()};
     Input& in = e.input();
     // Keys, mouse buttons and gamepad buttons: down and up again before the engine polls.
     in.gamepads().emplace_back().connected = true;
@@ -46,7 +47,7 @@ TEST(InputPolls, APressAndReleaseInOnePollCountOnce) {
 }
 
 TEST(InputPolls, AClickWhoseReleaseCameInTheSamePollPressesTheButtonOnce) {
-    Engine e;
+    Engine e{std::make_unique<platform::HeadlessBackend>()};
     SceneObject& canvas = e.create_object("Canvas");
     canvas.add<Canvas>();
     SceneObject& o = canvas.create_child("btn");
@@ -64,7 +65,7 @@ TEST(InputPolls, AClickWhoseReleaseCameInTheSamePollPressesTheButtonOnce) {
 }
 
 TEST(InputPolls, GamepadAAndBAreEnterAndBackForMenus) {
-    Engine e;
+    Engine e{std::make_unique<platform::HeadlessBackend>()};
     Input& in = e.input();
     in.gamepads().emplace_back().connected = true;
     in.set_gamepad_button(0, Gamepad::button_b, true);
@@ -84,7 +85,7 @@ TEST(InputPolls, GamepadAAndBAreEnterAndBackForMenus) {
 }
 
 TEST(InputPolls, ALostGamepadIsToldForOneFrame) {
-    Engine e;
+    Engine e{std::make_unique<platform::HeadlessBackend>()};
     e.input().note_gamepad_lost();
     EXPECT_FALSE(e.input().gamepad_lost()) << "told from the next poll on";
     e.run_frame();
@@ -94,7 +95,7 @@ TEST(InputPolls, ALostGamepadIsToldForOneFrame) {
 }
 
 TEST(KeyMapActions, ActionsFollowTheKeysTheMapBinds) {
-    Engine e;
+    Engine e{std::make_unique<platform::HeadlessBackend>()};
     Input& in = e.input();
     struct Case {
         Action action;

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/directional_light.h"
@@ -26,7 +27,7 @@ class SceneGather : public ::testing::Test {
         engine.resources().add_material("Materiales/Pintura", paint);
         engine.resources().add_material("Materiales/Marca", Material{});
     }
-    Engine engine;  // headless: gathering needs no window
+    Engine engine{std::make_unique<platform::HeadlessBackend>()};  // headless: gathering needs no window
     std::shared_ptr<const Mesh> box = std::make_shared<const Mesh>(make_box({1, 1, 1}));
 };
 

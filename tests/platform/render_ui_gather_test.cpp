@@ -3,6 +3,7 @@
 #include <string>
 #include <variant>
 
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/engine.h"
 #include "platform/render/ui_gather.h"
 #include "platform/ui/button.h"
@@ -46,7 +47,7 @@ class UiGather : public ::testing::Test {
         return std::get<UiText>(l.commands.at(i));
     }
 
-    Engine engine;
+    Engine engine{std::make_unique<platform::HeadlessBackend>()};
     WidgetLook look;
 };
 

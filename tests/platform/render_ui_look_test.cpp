@@ -5,6 +5,7 @@
 #include <string>
 #include <variant>
 
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/engine.h"
 #include "platform/render/ui_gather.h"
 #include "platform/ui/button.h"
@@ -46,7 +47,7 @@ class Look : public ::testing::Test {
         return out;
     }
 
-    Engine e;
+    Engine e{std::make_unique<platform::HeadlessBackend>()};
     SceneObject* canvas = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <random>
 
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/core/scene.h"
 #include "platform/engine.h"
 #include "platform/text/string_tables.h"
@@ -98,7 +99,7 @@ TEST(StringTables, FolderGivesOneTablePerFile) {
 }
 
 TEST(StringTables, KeyedLabelsTakeTheCurrentLanguageAgain) {
-    platform::Engine engine;
+    platform::Engine engine{std::make_unique<platform::HeadlessBackend>()};
     platform::SceneObject& root = engine.create_object("Canvas");
     platform::SceneObject& shown = root.create_child("btn_Play");
     shown.add<platform::TextLabel>("Play");

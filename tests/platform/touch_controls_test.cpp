@@ -2,6 +2,7 @@
 // the joystick's knob under a dragging finger, and the faint, small look before a first touch.
 #include <gtest/gtest.h>
 
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -42,7 +43,7 @@ class TouchControlsTest : public ::testing::Test {
 
     // Before the engine: the buttons' handlers still write here while the engine tears down.
     std::vector<std::string> changes_;
-    Engine engine_;
+    Engine engine_{std::make_unique<platform::HeadlessBackend>()};
     test_touch::Fingers fingers_{engine_};
     SceneObject* canvas_ = nullptr;
     TouchButton* left_ = nullptr;

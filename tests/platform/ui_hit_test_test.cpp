@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -15,7 +16,7 @@ namespace {
 
 // A menu with two buttons and, over them, a window whose backdrop covers the whole canvas.
 struct MenuFixture : ::testing::Test {
-    Engine e;
+    Engine e{std::make_unique<platform::HeadlessBackend>()};
     SceneObject* canvas = nullptr;
     SceneObject* window = nullptr;
     int play_presses = 0;
@@ -156,7 +157,7 @@ TEST_F(MenuFixture, HeldControlsHearThePointerGoDownAndComeUpWhereverItIsRelease
 }
 
 TEST(HitTest, LaterCanvasesDrawOverEarlierOnesWhateverTheTreeOrder) {
-    Engine e;
+    Engine e{std::make_unique<platform::HeadlessBackend>()};
     int top = 0, bottom = 0;
     for (int order : {5, 1}) {
         auto& c = e.create_object("Canvas" + std::to_string(order));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -59,7 +60,7 @@ class UiFixture : public ::testing::Test {
         return s != nullptr ? s->owner().name() : "";
     }
 
-    Engine e;
+    Engine e{std::make_unique<platform::HeadlessBackend>()};
     std::vector<std::string> presses;
 };
 
@@ -97,7 +98,7 @@ TEST_F(UiFixture, RowsColumnsAndGridsPlaceTheirActiveChildren) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        Engine engine;
+        Engine engine{std::make_unique<platform::HeadlessBackend>()};
         SceneObject& root = engine.create_object("Canvas");
         root.add<Canvas>();
         SceneObject& grid = root.create_child("grid");
@@ -353,7 +354,7 @@ TEST_F(UiFixture, ASliderTakesLeftAndRightAndCanvasesCanStayOutOfTheKeys) {
     EXPECT_EQ(focused(), "volume");
 
     // A race's HUD canvas is left to the steering keys.
-    Engine other;
+    Engine other{std::make_unique<platform::HeadlessBackend>()};
     SceneObject& hud = other.create_object("Hud");
     hud.add<Canvas>().focus_navigation = false;
     SceneObject& pause = hud.create_child("pause");

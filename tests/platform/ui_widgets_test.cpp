@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -28,7 +29,7 @@ TEST(RectTransform, AnchorsPivotPositionAndSizeGiveTheCanvasRectangle) {
         {"stretched with a margin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20}, {20, 10, 1240, 700}},
         {"top band", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 80}, {0, 0, 1280, 80}},
     };
-    Engine e;
+    Engine e{std::make_unique<platform::HeadlessBackend>()};
     auto& o = e.create_object("o");
     auto& rect = o.add<RectTransform>();
     for (const Case& c : cases) {
@@ -47,7 +48,7 @@ TEST(RectTransform, AnchorsPivotPositionAndSizeGiveTheCanvasRectangle) {
 }
 
 TEST(RectTransform, ChildrenSitInTheirParentAndRowsPlaceTheirActiveChildren) {
-    Engine e;
+    Engine e{std::make_unique<platform::HeadlessBackend>()};
     auto& panel = e.create_object("panel");
     panel.add<RectTransform>().set_fixed({0, 0}, {100, 100}, {0, 0});
     panel.get<RectTransform>()->pivot = {0, 0};
@@ -74,7 +75,7 @@ TEST(RectTransform, ChildrenSitInTheirParentAndRowsPlaceTheirActiveChildren) {
 }
 
 TEST(Slider, ValuesAreClampedRoundedAndHeard) {
-    Engine e;
+    Engine e{std::make_unique<platform::HeadlessBackend>()};
     auto& o = e.create_object("volume");
     o.add<RectTransform>().set_fixed({0, 0}, {100, 0}, {200, 20});
     o.get<RectTransform>()->pivot = {0, 0};
@@ -98,7 +99,7 @@ TEST(Slider, ValuesAreClampedRoundedAndHeard) {
 }
 
 struct ToggleFixture : ::testing::Test {
-    Engine e;
+    Engine e{std::make_unique<platform::HeadlessBackend>()};
     ToggleGroup* group = nullptr;
     std::vector<Toggle*> toggles;
     std::vector<std::string> heard;

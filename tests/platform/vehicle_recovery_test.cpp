@@ -11,6 +11,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/engine.h"
 #include "platform/physics/bullet_physics_system.h"
 #include "platform/physics/physics_components.h"
@@ -218,7 +219,7 @@ TEST(AiDriverLookAhead, TheBendsAheadAreThoseOfThePathRoundItsStart) {
 
 // A car of a scene, on its components, as the race has them.
 struct SceneCar : ::testing::Test {
-    platform::Engine engine;
+    platform::Engine engine{std::make_unique<platform::HeadlessBackend>()};
     std::shared_ptr<const platform::WaypointPath> path = straight_path();
 
     void SetUp() override {

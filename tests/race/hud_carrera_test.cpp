@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "content/race_scenes/escena_carrera.h"
-#include "fixture_carrera.h"
+#include "content/race_scenes/race_scene.h"
+#include "race_fixture.h"
 #include "platform/render/ui_gather.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -19,7 +19,7 @@
 #include "platform/ui/text_label.h"
 #include "race/hud_signs.h"
 
-using namespace prueba_carrera;
+using namespace race_test;
 
 namespace {
 
@@ -81,8 +81,8 @@ TEST(LapText, StopsAtTheTotalWhileTheCountGoesOn) {
     const Case cases[] = {{1, 2, "1/2"}, {2, 2, "2/2"}, {3, 2, "2/2"}, {1, 1, "1/1"},
                           {2, 1, "1/1"}, {3, 5, "3/5"}, {6, 5, "5/5"}};
     for (const Case& c : cases) {
-        EXPECT_EQ(cls_ActivadorTimer::mtd_TextoVuelta(c.lap, c.total), c.text) << c.lap << " of " << c.total;
-        EXPECT_EQ(cls_ActivadorTimer_ChekPoint::mtd_TextoVuelta(c.lap, c.total), c.text)
+        EXPECT_EQ(cls_ActivadorTimer::lap_text(c.lap, c.total), c.text) << c.lap << " of " << c.total;
+        EXPECT_EQ(cls_ActivadorTimer_ChekPoint::lap_text(c.lap, c.total), c.text)
             << c.lap << " of " << c.total;
     }
 }
@@ -237,9 +237,9 @@ TEST_F(HudTest, CheckpointRaceNamesTheRunningSegment) {
     ASSERT_TRUE(panel.active_self());
     motor_.run_frame();
     auto* text = hud("Canvas/PanelTimePositionLap/txt_SegmentoActual").get<platform::TextLabel>();
-    const std::size_t n = cls_LogicaChekPoint::mtd_Segmentos().size();
+    const std::size_t n = cls_LogicaChekPoint::segments().size();
     EXPECT_EQ(text->text(), "1/" + std::to_string(n));
-    cls_LogicaChekPoint::g_str_NombreSegementoTiempoActual = cls_LogicaChekPoint::mtd_Segmentos()[1].prd_id;
+    cls_LogicaChekPoint::g_str_NombreSegementoTiempoActual = cls_LogicaChekPoint::segments()[1].prd_id;
     motor_.run_frame();
     EXPECT_EQ(text->text(), "2/" + std::to_string(n));
     EXPECT_EQ(motor_.scene().find("Canvas/PanelTimePositionLap/txt_PosicionActualUsr"), nullptr)

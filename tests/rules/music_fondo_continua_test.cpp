@@ -2,9 +2,10 @@
 
 #include <memory>
 
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
-#include "rules/music_fondo_continua.h"
+#include "rules/cls_MusicaFondoContinua.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ class MusicaTest : public ::testing::Test {
         return n;
     }
 
-    std::unique_ptr<platform::Engine> motor_ = std::make_unique<platform::Engine>();
+    std::unique_ptr<platform::Engine> motor_ = std::make_unique<platform::Engine>(std::make_unique<platform::HeadlessBackend>());
 };
 
 TEST_F(MusicaTest, FirstObjectBecomesInstanceAndStartsItsMusic) {
@@ -56,8 +57,8 @@ TEST_F(MusicaTest, FirstObjectBecomesInstanceAndStartsItsMusic) {
     ASSERT_NE(instancia, nullptr);
     EXPECT_EQ(instancia->owner().name(), "MusicaFondo");
     EXPECT_TRUE(instancia->owner().survives_scene_load());
-    ASSERT_NE(instancia->mtd_Audio(), nullptr);
-    EXPECT_TRUE(instancia->mtd_Audio()->is_playing());
+    ASSERT_NE(instancia->audio(), nullptr);
+    EXPECT_TRUE(instancia->audio()->is_playing());
 }
 
 // The copy a later scene carries goes at once; the first music plays on, from where it was.
@@ -65,7 +66,7 @@ TEST_F(MusicaTest, CopyInNextSceneIsDestroyedAndSurvivorPlaysOn) {
     motor_->load_scene_now("screen_Principal");
     cls_MusicaFondoContinua* instancia = cls_MusicaFondoContinua::Instancia();
     motor_->run_frames(30);
-    const double posicion = instancia->mtd_Audio()->position();
+    const double posicion = instancia->audio()->position();
     ASSERT_GT(posicion, 0.5);
 
     motor_->load_scene_now("screen_Eventos");
@@ -77,19 +78,19 @@ TEST_F(MusicaTest, CopyInNextSceneIsDestroyedAndSurvivorPlaysOn) {
     EXPECT_EQ(objetos_con_musica(), 1);
     EXPECT_NE(motor_->scene().find("MusicaFondo"), nullptr);
     EXPECT_NE(motor_->scene().find("Canvas"), nullptr);
-    EXPECT_TRUE(instancia->mtd_Audio()->is_playing());
-    EXPECT_GT(instancia->mtd_Audio()->position(), posicion);
+    EXPECT_TRUE(instancia->audio()->is_playing());
+    EXPECT_GT(instancia->audio()->position(), posicion);
 
     // A race scene has no copy; the survivor is still there for the race to stop.
     motor_->load_scene_now("X001");
     motor_->run_frame();
     EXPECT_EQ(cls_MusicaFondoContinua::Instancia(), instancia);
     EXPECT_NE(motor_->scene().find("MusicaFondo"), nullptr);
-    instancia->mtd_Audio()->stop();
+    instancia->audio()->stop();
     motor_->load_scene_now("screen_Eventos");
     motor_->run_frame();
     EXPECT_EQ(objetos_con_musica(), 1);
-    EXPECT_FALSE(instancia->mtd_Audio()->is_playing()) << "a copy must not restart the stopped music";
+    EXPECT_FALSE(instancia->audio()->is_playing()) << "a copy must not restart the stopped music";
 }
 
 TEST_F(MusicaTest, SecondCopyInTheSameSceneIsDestroyed) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "fixture_reglas.h"
+#include "rules_fixture.h"
 
 using cls_GeneralDataModel::cls_CarroRobot;
 using cls_GeneralDataModel::cls_PotenciaAceleracion;

@@ -8,7 +8,7 @@
 
 #include <fstream>
 
-#include "fixture_reglas.h"
+#include "rules_fixture.h"
 #include "persistence/cls_Persistencia.h"
 #include "rules/save_failure.h"
 
@@ -131,7 +131,7 @@ TEST_F(GuardadoFallido, StartUpTellsWhereTheUnreadableProfileWasKept) {
     ::testing::internal::CaptureStderr();
     cls_LogicaNegocio::mtd_Inicio_CargaInfoUsuario();
     const std::string err = ::testing::internal::GetCapturedStderr();
-    const std::string guardado = cls_ControlGeneral::g_str_ArchivoIlegibleGuardadoComo;
+    const std::string guardado = cls_ControlGeneral::unreadable_profile_kept_as;
     ASSERT_FALSE(guardado.empty());
     EXPECT_TRUE(fs::exists(guardado));
     EXPECT_NE(err.find("could not be read"), std::string::npos) << err;
@@ -184,7 +184,7 @@ TEST_F(GuardadoFallido, StartUpTakesTheSaveFileLimitFromTheSettings) {
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("save_file_max_bytes"), std::string::npos) << err;
     EXPECT_NE(err.find("4096"), std::string::npos) << err;
-    EXPECT_TRUE(cls_ControlGeneral::g_bol_PerfilIlegibleRecuperado);
+    EXPECT_TRUE(cls_ControlGeneral::unreadable_profile_recovered);
     EXPECT_EQ(cls_LogicaNegocio::mtd_UsuarioActual().prd_id, "device-1234");
 }
 

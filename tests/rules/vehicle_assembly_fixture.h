@@ -6,6 +6,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/engine_sound.h"
 #include "platform/engine.h"
@@ -17,7 +18,7 @@
 #include "rules/cls_LogicaNegocio.h"
 #include "rules/vehicle_assembly_parts.h"
 
-namespace ensamblado_prueba {
+namespace assembly_test {
 
 inline constexpr const char* kCodDart = "DodgeDart-V";
 inline constexpr const char* kPlantillaDart = "PrefabCarros/car_usr_Dodge_Dart_A1";
@@ -81,9 +82,9 @@ inline void plantilla_foto(platform::SceneObject& raiz) {
 class EnsambladoTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        cls_LogicaNegocio::mtd_EnlazarPlataforma(motor_.services());
-        cls_LogicaNegocio::mtd_RestablecerValoresIniciales();
-        cls_ControlGeneral::mtd_RestablecerValoresIniciales();
+        cls_LogicaNegocio::bind_platform(motor_.services());
+        cls_LogicaNegocio::reset_to_start_values();
+        cls_ControlGeneral::reset_to_start_values();
         platform::Resources& r = motor_.resources();
         for (const char* s : {"-BASE", "-01", "-02", "-03", "-04", "-05"}) {
             r.add_material(pintura(s), {});
@@ -94,7 +95,7 @@ class EnsambladoTest : public ::testing::Test {
         }
         platform::Material sombra;
         sombra.colour = {0.0f, 0.0f, 0.0f, 0.35f};
-        r.add_material(std::string(cls_LogicaNegocio::g_str_MaterialProyectorSombra), sombra);
+        r.add_material(std::string(cls_LogicaNegocio::shadow_projector_material), sombra);
         using M = cls_LogicaNegocio::enum_TipoMarcaNeumatico;
         auto& marcas = cls_LogicaNegocio::g_TipoMarcaNeumatico;
         marcas[M::Tire_Mark] = "Material/MarcasDeNeumaticos/Tire Mark";
@@ -116,9 +117,9 @@ class EnsambladoTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        cls_LogicaNegocio::mtd_DesenlazarPlataforma();
-        cls_LogicaNegocio::mtd_RestablecerValoresIniciales();
-        cls_ControlGeneral::mtd_RestablecerValoresIniciales();
+        cls_LogicaNegocio::unbind_platform();
+        cls_LogicaNegocio::reset_to_start_values();
+        cls_ControlGeneral::reset_to_start_values();
     }
 
     void poseer(const std::string& color, const std::string& rin_cod) {
@@ -131,7 +132,7 @@ class EnsambladoTest : public ::testing::Test {
     }
 
     platform::SceneObject& carro(const obj_ObjetoEscenaRef& ref) {
-        platform::SceneObject* o = cls_LogicaNegocio::mtd_ObjetoDeRef(motor_, ref);
+        platform::SceneObject* o = cls_LogicaNegocio::object_of_ref(motor_, ref);
         EXPECT_NE(o, nullptr) << "the reference holds no live car";
         if (o == nullptr) {
             throw std::runtime_error("no car");
@@ -157,8 +158,8 @@ class EnsambladoTest : public ::testing::Test {
         return n;
     }
 
-    platform::Engine motor_;
+    platform::Engine motor_{std::make_unique<platform::HeadlessBackend>()};
     platform::SceneObject* marcador_ = nullptr;
 };
 
-}  // namespace ensamblado_prueba
+}  // namespace assembly_test

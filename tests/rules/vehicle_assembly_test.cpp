@@ -6,7 +6,7 @@
 #include "platform/audio/engine_sound.h"
 #include "vehicle_assembly_fixture.h"
 
-using namespace ensamblado_prueba;
+using namespace assembly_test;
 using E = cls_LogicaNegocio;
 
 namespace {
@@ -141,7 +141,7 @@ TEST_F(EnsambladoTest, BuildingTwiceLeavesOneCar) {
     E::mtd_CargarCarroSeleccionado(ref, *marcador_, kCodDart, false);
 
     EXPECT_NE(ref, primero);
-    EXPECT_EQ(E::mtd_ObjetoDeRef(motor_, primero), nullptr);
+    EXPECT_EQ(E::object_of_ref(motor_, primero), nullptr);
     EXPECT_EQ(raices_llamadas("Vehiculo_User"), 1);
     motor_.run_frame();
     EXPECT_EQ(raices_llamadas("Vehiculo_User"), 1);
@@ -192,7 +192,7 @@ TEST_F(EnsambladoTest, BodyKitPreviewKeepsTemplateOrBuildsNothingForPlaceholder)
     const obj_ObjetoEscenaRef antes = ref;
     E::mtd_CargarKitCarroceria(ref, *marcador_, "-");
     EXPECT_EQ(ref, antes);
-    EXPECT_EQ(E::mtd_ObjetoDeRef(motor_, ref), nullptr) << "the previous preview is destroyed";
+    EXPECT_EQ(E::object_of_ref(motor_, ref), nullptr) << "the previous preview is destroyed";
     motor_.run_frame();
     EXPECT_EQ(motor_.scene().find("car_usr_Dodge_Dart_A1"), nullptr);
 }
@@ -221,7 +221,7 @@ TEST_P(FallosDeEnsamblado, BadCodeOrUnownedCarThrowsAndKeepsPreviousCar) {
     } catch (const std::invalid_argument& e) {
         EXPECT_NE(std::string(e.what()).find(c.codigo), std::string::npos) << e.what();
     }
-    EXPECT_NE(E::mtd_ObjetoDeRef(motor_, ref), nullptr);
+    EXPECT_NE(E::object_of_ref(motor_, ref), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Entradas, FallosDeEnsamblado,
@@ -257,15 +257,15 @@ TEST_F(EnsambladoTest, EmptyTyreMarkTableIsNamed) {
 
 TEST_F(EnsambladoTest, ReferenceOfDestroyedObjectResolvesToNothing) {
     platform::SceneObject& o = motor_.create_object("algo");
-    const obj_ObjetoEscenaRef ref = E::mtd_RefDeObjeto(o);
+    const obj_ObjetoEscenaRef ref = E::ref_of_object(o);
     EXPECT_FALSE(ref.is_null());
-    EXPECT_EQ(E::mtd_ObjetoDeRef(motor_, ref), &o);
+    EXPECT_EQ(E::object_of_ref(motor_, ref), &o);
     o.destroy();
-    EXPECT_EQ(E::mtd_ObjetoDeRef(motor_, ref), nullptr);
+    EXPECT_EQ(E::object_of_ref(motor_, ref), nullptr);
     motor_.run_frame();
     motor_.create_object("otro");  // may reuse the slot
-    EXPECT_EQ(E::mtd_ObjetoDeRef(motor_, ref), nullptr);
-    EXPECT_EQ(E::mtd_ObjetoDeRef(motor_, obj_ObjetoEscenaRef{}), nullptr);
+    EXPECT_EQ(E::object_of_ref(motor_, ref), nullptr);
+    EXPECT_EQ(E::object_of_ref(motor_, obj_ObjetoEscenaRef{}), nullptr);
 }
 
 }  // namespace

@@ -4,15 +4,15 @@
 #include <unistd.h>
 
 #include "persistence/cls_Persistencia.h"
-#include "persistence/perfiles_prueba.h"
+#include "persistence/test_profiles.h"
 #include "persistence/profile_json.h"
-#include "tools/ejecutar.h"
+#include "tools/run_process.h"
 
 namespace {
 
-using namespace perfiles_prueba;
-using ejecutar::citar;
-using ejecutar::correr;
+using namespace test_profiles;
+using run_process::citar;
+using run_process::correr;
 namespace fs = std::filesystem;
 
 std::string herramienta() {
@@ -40,14 +40,14 @@ TEST(CircuitoSave, DumpPrintsEverySampleFileExactly) {
     for (const auto& nrbf : muestras_con(".nrbf")) {
         SCOPED_TRACE(nrbf.string());
         const auto dic = cls_Persistencia::mtd_DesBinarizarObejeto(leer_binario(nrbf));
-        EXPECT_EQ(persistencia::perfil_a_json(dic.begin()->second),
+        EXPECT_EQ(save_file::perfil_a_json(dic.begin()->second),
                   leer_texto(fs::path(nrbf).replace_extension(".json")));
     }
 }
 
 TEST(CircuitoSave, DumpWriteDumpIsIdentical) {
     CarpetaTemporal dir;
-    escribir_texto(dir / "full.json", persistencia::perfil_a_json(perfil_completo()));
+    escribir_texto(dir / "full.json", save_file::perfil_a_json(perfil_completo()));
     std::vector<fs::path> entradas = muestras_con(".ovr");
     // The full profile goes in as JSON, the samples as files.
     ASSERT_EQ(correr(herramienta() + " write " + citar((dir / "full.json").string()) + " " +

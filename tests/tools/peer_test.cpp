@@ -11,15 +11,15 @@
 #include <random>
 
 #include "persistence/cls_Persistencia.h"
-#include "persistence/perfiles_prueba.h"
+#include "persistence/test_profiles.h"
 #include "persistence/profile_json.h"
-#include "tools/ejecutar.h"
+#include "tools/run_process.h"
 
 namespace {
 
-using namespace perfiles_prueba;
-using ejecutar::citar;
-using ejecutar::correr;
+using namespace test_profiles;
+using run_process::citar;
+using run_process::correr;
 namespace fs = std::filesystem;
 using Dic = cls_Persistencia::tdic_EstructuraArchivo;
 constexpr auto kClave = cls_Persistencia::enum_Cmd_DataModel::cls_Jugador_InfoUsuario;
@@ -72,7 +72,7 @@ class Peer : public ::testing::Test {
         ASSERT_EQ(e, "");
     }
 
-    ejecutar::Resultado peer(const std::string& argumentos) {
+    run_process::Resultado peer(const std::string& argumentos) {
         return correr("mono " + citar(ejecutable_peer().string()) + " " + argumentos);
     }
 
@@ -115,14 +115,14 @@ TEST_F(Peer, ReadsOurFilesAsWePrintThem) {
                                   cls_Persistencia::mtd_BinarizarObejeto(Dic{{kClave, caso.perfil}})));
         const auto r = peer("read " + citar(ovr.string()));
         ASSERT_EQ(r.estado, 0) << r.error;
-        EXPECT_EQ(r.salida, persistencia::perfil_a_json(caso.perfil));
+        EXPECT_EQ(r.salida, save_file::perfil_a_json(caso.perfil));
     }
 }
 
 TEST_F(Peer, OurWriterMatchesTheFormatterByteForByte) {
     for (const auto& caso : casos()) {
         SCOPED_TRACE(caso.nombre);
-        const std::string json = persistencia::perfil_a_json(caso.perfil);
+        const std::string json = save_file::perfil_a_json(caso.perfil);
         escribir_texto(dir / "in.json", json);
         const auto r =
             peer("fromjson " + citar((dir / "in.json").string()) + " " + citar((dir / "net.ovr").string()) +
@@ -138,20 +138,20 @@ TEST_F(Peer, OurWriterMatchesTheFormatterByteForByte) {
 TEST_F(Peer, WeReadTheFormattersFiles) {
     for (const auto& caso : casos()) {
         SCOPED_TRACE(caso.nombre);
-        const std::string json = persistencia::perfil_a_json(caso.perfil);
+        const std::string json = save_file::perfil_a_json(caso.perfil);
         escribir_texto(dir / "in.json", json);
         for (const char* opcion : {"", "--intern"}) {
             const auto r = peer("fromjson " + citar((dir / "in.json").string()) + " " +
                                 citar((dir / "infodata.ovr").string()) + " " + opcion);
             ASSERT_EQ(r.estado, 0) << r.error;
-            EXPECT_EQ(persistencia::perfil_a_json(cls_Persistencia(dir.ruta()).mtd_Obtener_InfoUsuario()),
+            EXPECT_EQ(save_file::perfil_a_json(cls_Persistencia(dir.ruta()).mtd_Obtener_InfoUsuario()),
                       json);
         }
     }
 }
 
 TEST_F(Peer, PassPhrasesAgree) {
-    escribir_texto(dir / "in.json", persistencia::perfil_a_json(perfil_completo()));
+    escribir_texto(dir / "in.json", save_file::perfil_a_json(perfil_completo()));
     ASSERT_EQ(peer("fromjson " + citar((dir / "in.json").string()) + " " +
                    citar((dir / "infodata.ovr").string()) + " --key 'frase de prueba'")
                   .estado,

@@ -11,7 +11,7 @@
 
 #include <sstream>
 
-#include "persistence/archivo_atomico.h"
+#include "persistence/atomic_file.h"
 #include "persistence/cls_Persistencia.h"
 #include "persistence/profile_json.h"
 
@@ -55,8 +55,8 @@ void ayuda(std::ostream& out) {
 
 struct Argumentos {
     std::vector<std::string> posicionales;
-    std::string frase = cls_Persistencia::mtd_FraseClavePredeterminada();
-    std::uint64_t limite = persistencia::kMaxSaveFileBytes;
+    std::string frase = cls_Persistencia::default_pass_phrase();
+    std::uint64_t limite = save_file::kMaxSaveFileBytes;
     bool ayuda = false;
 };
 
@@ -90,7 +90,7 @@ std::optional<Argumentos> analizar(int argc, char** argv) {
 }
 
 std::vector<std::uint8_t> leer_archivo(const std::string& ruta, std::uint64_t limite, const char* que) {
-    return persistencia::leer_archivo_limitado(ruta, limite, que);
+    return save_file::leer_archivo_limitado(ruta, limite, que);
 }
 
 constexpr const char* kLimiteGuardado = "the save file limit (--max-file-bytes)";
@@ -118,7 +118,7 @@ int dump(const std::string& ruta, const Argumentos& a) {
     if (cifrado.empty()) {
         // The game treats an empty save as "no profile yet" and starts from a fresh one.
         std::cerr << "circuito-save: " << ruta << " is empty; the game would start a new profile\n";
-        std::cout << persistencia::perfil_a_json(cls_GeneralDataModel::cls_Jugador_InfoUsuario{});
+        std::cout << save_file::perfil_a_json(cls_GeneralDataModel::cls_Jugador_InfoUsuario{});
         return kOk;
     }
     std::vector<std::uint8_t> mensaje;
@@ -127,12 +127,12 @@ int dump(const std::string& ruta, const Argumentos& a) {
     } catch (const std::exception& e) {
         throw std::runtime_error(ruta + ": " + e.what());
     }
-    std::cout << persistencia::perfil_a_json(perfil_del_mensaje(mensaje, ruta));
+    std::cout << save_file::perfil_a_json(perfil_del_mensaje(mensaje, ruta));
     return kOk;
 }
 
 void limpiar(const std::string& ruta) {
-    for (const auto& quitado : persistencia::limpiar_temporales(ruta))
+    for (const auto& quitado : save_file::limpiar_temporales(ruta))
         std::cerr << "circuito-save: removed " << quitado.string()
                   << ", left by a save that did not finish\n";
 }
@@ -152,26 +152,26 @@ std::string primera_diferencia(const std::string& a, const std::string& b) {
 }
 
 int write(const std::string& json, const std::string& ruta, const Argumentos& a) {
-    const auto texto = leer_archivo(json, persistencia::kMaxJsonBytes, "the JSON limit");
-    const auto perfil = persistencia::perfil_desde_json(std::string(texto.begin(), texto.end()));
+    const auto texto = leer_archivo(json, save_file::kMaxJsonBytes, "the JSON limit");
+    const auto perfil = save_file::perfil_desde_json(std::string(texto.begin(), texto.end()));
     cls_Persistencia::tdic_EstructuraArchivo dic;
     dic[cls_Persistencia::enum_Cmd_DataModel::cls_Jugador_InfoUsuario] = perfil;
     const cls_Persistencia::cls_ServicioEncriptacion cifra(a.frase);
     const auto cifrado = cifra.mtd_Encriptar(cls_Persistencia::mtd_BinarizarObejeto(dic));
     // Only a file that reads back to the same profile, printed the same, may replace the old one.
-    const std::string esperado = persistencia::perfil_a_json(perfil);
+    const std::string esperado = save_file::perfil_a_json(perfil);
     const std::string leido =
-        persistencia::perfil_a_json(perfil_del_mensaje(cifra.mtd_Desencriptar(cifrado), ruta));
-    if (leido != esperado || persistencia::perfil_desde_json(esperado) != perfil)
+        save_file::perfil_a_json(perfil_del_mensaje(cifra.mtd_Desencriptar(cifrado), ruta));
+    if (leido != esperado || save_file::perfil_desde_json(esperado) != perfil)
         throw std::runtime_error(ruta + " was not written: the profile would not read back the same (" +
                                  primera_diferencia(esperado, leido) + ")");
     limpiar(ruta);
-    persistencia::escribir_archivo_atomico(ruta, cifrado);
+    save_file::escribir_archivo_atomico(ruta, cifrado);
     return kOk;
 }
 
 int plain(const std::string& ruta, const std::string& salida, const Argumentos& a) {
-    persistencia::escribir_archivo_atomico(salida, descifrar(ruta, a));
+    save_file::escribir_archivo_atomico(salida, descifrar(ruta, a));
     return kOk;
 }
 

@@ -60,12 +60,12 @@ struct Options {
 };
 
 // What a crash handler may print: filled in before each race, written with write(2) only.
-char g_current[256] = "before the first race";
+char current_race[256] = "before the first race";
 
 void on_crash(int signal) {
     const char head[] = "circuito-soak: crashed in ";
     (void)!write(STDERR_FILENO, head, sizeof head - 1);
-    (void)!write(STDERR_FILENO, g_current, std::strlen(g_current));
+    (void)!write(STDERR_FILENO, current_race, std::strlen(current_race));
     (void)!write(STDERR_FILENO, "\n", 1);
     std::signal(signal, SIG_DFL);
     std::raise(signal);
@@ -271,15 +271,15 @@ int main(int argc, char** argv) {
         const bool jitter = random() % 4 == 0;  // a frame length of its own every frame
         const bool autoplay = random() % 2 == 0;
         const std::uint64_t race_seed = random();
-        std::snprintf(g_current, sizeof g_current, "race %d (event %s, %d fps%s%s, seed %llu)", index,
+        std::snprintf(current_race, sizeof current_race, "race %d (event %s, %d fps%s%s, seed %llu)", index,
                       event.prd_cod.c_str(), fps, jitter ? " jittered" : "", autoplay ? ", autoplay" : "",
                       static_cast<unsigned long long>(race_seed));
-        watchdog.set_what(std::string("soak ") + g_current);
+        watchdog.set_what(std::string("soak ") + current_race);
 
         RaceOutcome r;
         try {
-            Negocio::mtd_RestablecerValoresIniciales();
-            cls_ControlGeneral::mtd_RestablecerValoresIniciales();
+            Negocio::reset_to_start_values();
+            cls_ControlGeneral::reset_to_start_values();
             platform::Options run;
             run.headless = true;
             run.data_dir = options.data_dir;

@@ -7,7 +7,7 @@
 #include "content/assets_dir.h"
 #include "content/tracks/track_layout.h"
 #include "platform/engine.h"
-#include "rules/tablas_catalogo.h"
+#include "rules/catalogue_tables.h"
 
 namespace content {
 
@@ -254,7 +254,7 @@ void register_career_pictures(platform::Engine& engine) {
     }
     // The catalogue's rows as they are: the event query would draw robot colours from the run's
     // random source.
-    for (const auto& fila : tablas_catalogo::filas_eventos()) {
+    for (const auto& fila : catalogue_tables::filas_eventos()) {
         const auto& e = fila.evento;
         if (e.prd_img_imagen_evento.empty() || resources.has_picture(e.prd_img_imagen_evento)) {
             continue;

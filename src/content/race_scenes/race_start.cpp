@@ -6,15 +6,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/race_scenes/escena_carrera.h"
+#include "content/race_scenes/race_scene.h"
 #include "platform/engine.h"
 #include "race/MobileInputGet.h"
-#include "race/carrera_segmentos.h"
+#include "race/checkpoint_race.h"
 #include "race/cls_ActivadorTimer.h"
 #include "race/cls_LogicaPrincipalEscena.h"
 #include "race/cls_Pocicionometro.h"
-#include "race/puertos_vehiculo.h"
-#include "race/ref_puerto.h"
+#include "race/vehicle_ports.h"
+#include "race/port_ref.h"
 #include "rules/cls_ControlGeneral.h"
 #include "rules/cls_LogicaNegocio.h"
 
@@ -81,15 +81,15 @@ bool race_over() {
 
 void hand_to_driver(platform::Engine& engine) {
     platform::SceneObject* car =
-        cls_LogicaNegocio::mtd_ObjetoDeRef(engine, cls_ControlGeneral::g_objFisicoCarroSeleccionado);
+        cls_LogicaNegocio::object_of_ref(engine, cls_ControlGeneral::g_objFisicoCarroSeleccionado);
     if (car == nullptr) {
         return;
     }
-    mtd_HabilitarPuerto(car->find_in_children<puerto::KeyboardInputPort>(true), false);
+    enable_port(car->find_in_children<port::KeyboardInputPort>(true), false);
     if (auto* mobile = car->find_in_children<MobileInputGet>(true)) {
         mobile->set_enabled(false);
     }
-    if (auto* driver = car->find_in_children<puerto::AiDriverPort>(true)) {
+    if (auto* driver = car->find_in_children<port::AiDriverPort>(true)) {
         driver->set_driving(true);
     }
 }
@@ -169,7 +169,7 @@ nlohmann::json race_result(double simulated_seconds, double wall_seconds, bool e
     const auto& evento = cls_ControlGeneral::g_objEventoActual;
     const bool checkpoint = checkpoint_event();
     const int lap_entry =
-        checkpoint ? cls_ActivadorTimer_ChekPoint::mtd_VueltaUsr() : cls_ActivadorTimer::mtd_VueltaUsr();
+        checkpoint ? cls_ActivadorTimer_ChekPoint::player_lap() : cls_ActivadorTimer::player_lap();
     nlohmann::json line = {
         {"event", evento.prd_cod},
         {"circuit", evento.prd_cod_circuito},

@@ -5,7 +5,7 @@
 #include "content/race_scenes/race_start.h"
 #include "platform/automation/automation_driver.h"
 #include "platform/engine.h"
-#include "race/cls_LogicaCarreraComun.h"
+#include "race/race_controller_base.h"
 #include "rules/cls_ControlGeneral.h"
 #include "rules/cls_LogicaNegocio.h"
 
@@ -33,7 +33,7 @@ const char* upload_state_name(CG::enum_HayConexInternet state) {
 class RaceAutoplay : public platform::Behaviour {
   public:
     void on_update() override {
-        auto controllers = engine().scene().find_components<cls_LogicaCarreraComun>(false);
+        auto controllers = engine().scene().find_components<RaceControllerBase>(false);
         if (controllers.empty()) {
             return;
         }
@@ -65,8 +65,8 @@ void register_career_globals(platform::AutomationDriver& driver) {
     driver.register_global("last_position", [] { return CG::g_int_PosicionAnterior; });
     driver.register_global("time_left", [] { return CG::g_str_TiempoRestante.value_or(""); });
     driver.register_global("master_volume",
-                           [] { return static_cast<double>(LN::mtd_Plataforma().audio().master_volume()); });
-    driver.register_global("language", [] { return LN::mtd_Plataforma().strings().language(); });
+                           [] { return static_cast<double>(LN::platform_services().audio().master_volume()); });
+    driver.register_global("language", [] { return LN::platform_services().strings().language(); });
     driver.register_global("upload_state",
                            [] { return std::string(upload_state_name(CG::g_HayConexInternet)); });
     driver.register_global("selected_car", [&p] { return p.prd_CodCarroSeleccionado.value_or(""); });

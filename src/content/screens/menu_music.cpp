@@ -2,7 +2,7 @@
 
 #include "platform/audio/sound_clips.h"
 #include "platform/engine.h"
-#include "rules/music_fondo_continua.h"
+#include "rules/cls_MusicaFondoContinua.h"
 
 namespace content {
 

@@ -1,5 +1,5 @@
 #include "content/screens/behaviour_types.h"
-#include "race/carrera_segmentos.h"
+#include "race/checkpoint_race.h"
 #include "race/cls_BarraTiempoContador.h"
 #include "race/cls_LogicaPrincipalEscena.h"
 #include "race/cls_Pocicionometro.h"

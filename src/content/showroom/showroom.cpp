@@ -123,7 +123,7 @@ void Showroom::turn_cars() {
     }
     const glm::vec3 centre = table != nullptr ? table->world_position() : glm::vec3(0.0f);
     for (const auto& root : engine().scene().roots()) {
-        if (root->name() == cls_LogicaNegocio::g_str_NombreVehiculo && !root->is_destroyed()) {
+        if (root->name() == cls_LogicaNegocio::vehicle_name && !root->is_destroyed()) {
             root->set_world_position(centre);
             root->set_world_rotation(turn);
         }

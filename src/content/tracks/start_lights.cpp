@@ -5,7 +5,7 @@
 #include "platform/core/scene.h"
 #include "platform/engine.h"
 #include "platform/render/mesh_renderer.h"
-#include "race/cls_LogicaCarreraComun.h"
+#include "race/race_controller_base.h"
 
 namespace content {
 
@@ -18,7 +18,7 @@ int StartLights::lamps_lit(int second) {
 }
 
 void StartLights::on_update() {
-    const auto controllers = engine().scene().find_components<cls_LogicaCarreraComun>();
+    const auto controllers = engine().scene().find_components<RaceControllerBase>();
     if (controllers.empty()) {
         return;
     }

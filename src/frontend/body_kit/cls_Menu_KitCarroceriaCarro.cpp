@@ -203,7 +203,7 @@ void cls_Menu_KitCarroceriaCarro::mtd_Aceptar_Comprar() {
         return;
     }
     const std::string kit_code = g_str_CodProdSelect;
-    cls_LogicaNegocio::mtd_CambiarBolivares(-static_cast<std::int64_t>(g_int_PrecioACobrar));
+    cls_LogicaNegocio::change_money(-static_cast<std::int64_t>(g_int_PrecioACobrar));
     cls_LogicaNegocio::mtd_Guardar_ProductoComprado(g_str_CodCarroSeleccionado, kit_code, Kind::KITCARROCERIA);
     const auto cars = cls_LogicaNegocio::mtd_ObtenerCarros(kit_code, Cmd::ID);
     if (!cars.empty()) {

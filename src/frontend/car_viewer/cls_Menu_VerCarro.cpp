@@ -97,11 +97,11 @@ bool cls_Menu_VerCarro::lent_car_event() {
 void cls_Menu_VerCarro::on_create() {
     cls_LogicaNegocio::mtd_EstablecerResolucionPantalla(cls_LogicaNegocio::enum_ResolucionPantalla::_1280x720);
     cls_ControlGeneral::g_objFisicoCarroSeleccionado =
-        cls_LogicaNegocio::mtd_RefDeObjeto(engine().create_object(std::string(cls_LogicaNegocio::g_str_NombreVehiculo)));
+        cls_LogicaNegocio::ref_of_object(engine().create_object(std::string(cls_LogicaNegocio::vehicle_name)));
 
     const auto& event = cls_ControlGeneral::g_objEventoActual;
     g_lst_CarrosUser.clear();
-    for (const auto& car : cls_LogicaNegocio::mtd_VehiculosJugadorActual()) {
+    for (const auto& car : cls_LogicaNegocio::player_cars()) {
         if (car.prd_TipoClaseVehiculo == event.prd_TipoClaseVehiculo_req) {
             g_lst_CarrosUser.push_back(car);
         }
@@ -366,7 +366,7 @@ void cls_Menu_VerCarro::mtd_Mostrar_VenderCarro() {
     show(*this, g_objPanelActionsMenu, false);
     if (lent_car_event()) {
         show(*this, g_pnl_Ventana_NoVenderCarro02, true);
-    } else if (cls_LogicaNegocio::mtd_VehiculosJugadorActual().size() <= 1) {
+    } else if (cls_LogicaNegocio::player_cars().size() <= 1) {
         show(*this, g_pnl_Ventana_NoVenderCarro, true);
     } else if (cls_ControlGeneral::g_enum_CarroActual_TipoParticipacionCarreras ==
                enum_Tipo_ParticipacionCarreras::NO_PARTICIPADO) {
@@ -385,7 +385,7 @@ void cls_Menu_VerCarro::mtd_Mostrar_VenderCarro() {
 
 void cls_Menu_VerCarro::mtd_VenderCarroActual() {
     const std::string sold = g_str_CodCarroSeleccionado;
-    const auto& owned = cls_LogicaNegocio::mtd_VehiculosJugadorActual();
+    const auto& owned = cls_LogicaNegocio::player_cars();
     if (owned.size() <= 1 || lent_car_event()) {
         return;  // the refusal windows guard this; a stray press must not sell the last car
     }

@@ -50,26 +50,26 @@ void set_picture(platform::SceneObject& object, const std::string& path) {
 
 void show_player_info(const platform::ComponentRef<platform::TextLabel>& money,
                       const platform::ComponentRef<platform::TextLabel>& experience) {
-    const auto textos = cls_LogicaNegocio::mtd_TextosInfoUsuario();
+    const auto textos = cls_LogicaNegocio::profile_texts();
     set_text(money, textos.txt_pBolivares);
     set_text(experience, textos.txt_pExperiencia);
 }
 
 std::string money_text(std::int64_t amount) {
-    return cls_LogicaNegocio::mtd_Plataforma().culture().format_money(static_cast<double>(amount));
+    return cls_LogicaNegocio::platform_services().culture().format_money(static_cast<double>(amount));
 }
 
 const std::string& tr(std::string_view key) {
-    return cls_LogicaNegocio::mtd_Plataforma().strings().text(key);
+    return cls_LogicaNegocio::platform_services().strings().text(key);
 }
 
 std::string tr_format(std::string_view key, const std::vector<std::string>& args) {
-    return cls_LogicaNegocio::mtd_Plataforma().strings().format(key, args);
+    return cls_LogicaNegocio::platform_services().strings().format(key, args);
 }
 
 std::string apply_profile_language() {
     using circuito_settings::enum_Idioma;
-    auto& tables = cls_LogicaNegocio::mtd_Plataforma().strings();
+    auto& tables = cls_LogicaNegocio::platform_services().strings();
     std::string before = tables.language();
     const bool spanish = cls_LogicaNegocio::g_obj_InfoUsuarioActual.prd_Idioma == enum_Idioma::ESPAÑOL;
     tables.set_language(spanish ? platform::StringTables::kSpanish : platform::StringTables::kEnglish);
@@ -77,12 +77,12 @@ std::string apply_profile_language() {
 }
 
 void translate_scene(const platform::Behaviour& self, const std::string& shown_in) {
-    platform::translate_labels(self.engine().scene(), cls_LogicaNegocio::mtd_Plataforma().strings(),
+    platform::translate_labels(self.engine().scene(), cls_LogicaNegocio::platform_services().strings(),
                                shown_in);
 }
 
 void translate_tree(platform::SceneObject& root, const std::string& shown_in) {
-    platform::translate_labels(root, cls_LogicaNegocio::mtd_Plataforma().strings(), shown_in);
+    platform::translate_labels(root, cls_LogicaNegocio::platform_services().strings(), shown_in);
 }
 
 void load_with_overlay(platform::Behaviour& self, platform::ObjectHandle overlay, std::string_view scene) {

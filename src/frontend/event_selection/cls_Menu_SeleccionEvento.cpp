@@ -194,7 +194,7 @@ void cls_Menu_SeleccionEvento::mtd_ControlGeneralPremiacionPorAvances() {
     screens::set_text(g_txt_ValorPremioPerseverancia, screens::money_text(premio));
     screens::show(*this, g_pnl_PremioPerseverancia, true);
     pagadas.push_back(clave);
-    cls_LogicaNegocio::mtd_CambiarBolivares(premio);
+    cls_LogicaNegocio::change_money(premio);
     cls_LogicaNegocio::mtd_Actualizar_InfoUsuario();
     screens::show_player_info(g_txtBolivares, g_txtExperiencia);
 }

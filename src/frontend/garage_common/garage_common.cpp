@@ -14,11 +14,11 @@ using cls_GeneralDataModel::enum_TipoClaseVehiculo;
 namespace garage {
 
 std::string money_text(std::int64_t amount) {
-    return cls_LogicaNegocio::mtd_Plataforma().culture().format_money(static_cast<double>(amount));
+    return cls_LogicaNegocio::platform_services().culture().format_money(static_cast<double>(amount));
 }
 
 std::string percent_text(double fraction) {
-    return cls_LogicaNegocio::mtd_Plataforma().culture().format_percent(fraction);
+    return cls_LogicaNegocio::platform_services().culture().format_percent(fraction);
 }
 
 std::string class_name(enum_TipoClaseVehiculo value) {
@@ -86,7 +86,7 @@ void set_picture(const platform::ComponentRef<platform::Image>& image, std::stri
 
 void show_player_info(const platform::ComponentRef<platform::TextLabel>& money,
                       const platform::ComponentRef<platform::TextLabel>& experience) {
-    const auto texts = cls_LogicaNegocio::mtd_TextosInfoUsuario();
+    const auto texts = cls_LogicaNegocio::profile_texts();
     set_text(money, texts.txt_pBolivares);
     set_text(experience, texts.txt_pExperiencia);
 }
@@ -138,7 +138,7 @@ void TransitionRunner::play(platform::Behaviour& self, const platform::Component
 }
 
 std::string next_stage(const std::optional<std::string>& stage) {
-    switch (cls_LogicaNegocio::mtd_NumeroEtapa(stage)) {
+    switch (cls_LogicaNegocio::stage_number(stage)) {
         case 1: return "dos";
         case 2:
         case 3: return "tres";

@@ -9,7 +9,7 @@
 #include "platform/format/culture.h"
 #include "rules/cls_ControlGeneral.h"
 #include "rules/cls_LogicaNegocio.h"
-#include "rules/music_fondo_continua.h"
+#include "rules/cls_MusicaFondoContinua.h"
 #include "rules/save_failure.h"
 
 using CG = cls_ControlGeneral;
@@ -23,7 +23,7 @@ cls_GeneralDataModel::cls_Jugador_InfoUsuario& perfil() {
 }
 
 std::string hoy() {
-    auto& plataforma = cls_LogicaNegocio::mtd_Plataforma();
+    auto& plataforma = cls_LogicaNegocio::platform_services();
     return platform::Culture::format_date(plataforma.device().today());
 }
 
@@ -115,11 +115,11 @@ void cls_Menu_PantallaPrincipal::on_start() {
         cls_LogicaNegocio::mtd_Inicio_CargaInfoUsuario();
         mtd_ConectarseServidor();
     }
-    const bool recovered = CG::g_bol_PerfilIlegibleRecuperado;
+    const bool recovered = CG::unreadable_profile_recovered;
     show(*this, recovery_notice, recovered);
     if (recovered) {
         screens::set_text(recovery_text,
-                          screens::tr_format("main.recovered", {CG::g_str_ArchivoIlegibleGuardadoComo}));
+                          screens::tr_format("main.recovered", {CG::unreadable_profile_kept_as}));
     }
     screens::show_player_info(g_txtBolivares, g_txtExperiencia);
     mtd_AvisarNuevasCaracteristicas();
@@ -199,7 +199,7 @@ void cls_Menu_PantallaPrincipal::mtd_Boton_CalificarApp_Aceptar() {
     auto& device = engine().services().device();
     device.open_url("market://details?id=" + device.package_identifier());
     perfil().prd_CalificoApp = "SI";
-    cls_LogicaNegocio::mtd_CambiarBolivares(85000);
+    cls_LogicaNegocio::change_money(85000);
     cls_LogicaNegocio::mtd_Actualizar_InfoUsuario();
     screens::show_player_info(g_txtBolivares, g_txtExperiencia);
 }
@@ -323,7 +323,7 @@ void cls_Menu_PantallaPrincipal::mtd_CalculoPremioDiario(const std::string& str_
                       screens::tr("main.daily.earned") + screens::money_text(premio));
     show(*this, g_panel_PremioDiarioGanancia, true);
     perfil().prd_UltimaFechaPremioEntregado = hoy();
-    cls_LogicaNegocio::mtd_CambiarBolivares(premio);
+    cls_LogicaNegocio::change_money(premio);
     cls_LogicaNegocio::mtd_Actualizar_InfoUsuario();
     screens::show_player_info(g_txtBolivares, g_txtExperiencia);
 }
@@ -359,7 +359,7 @@ void cls_Menu_PantallaPrincipal::mtd_ActivarCalificarApp() {
 }
 
 void cls_Menu_PantallaPrincipal::dismiss_recovery_notice() {
-    CG::g_bol_PerfilIlegibleRecuperado = false;
+    CG::unreadable_profile_recovered = false;
     show(*this, recovery_notice, false);
 }
 

@@ -182,7 +182,7 @@ void cls_Menu_MercadoCarro::mtd_Boton_AceptarCompra() {
         profile.prd_VehiculosObtenidos.emplace();
     }
     profile.prd_VehiculosObtenidos->push_back(std::move(record));
-    cls_LogicaNegocio::mtd_CambiarBolivares(-static_cast<std::int64_t>(car.prd_Precio));
+    cls_LogicaNegocio::change_money(-static_cast<std::int64_t>(car.prd_Precio));
     profile.prd_CodCarroSeleccionado = car.prd_cod;
     cls_LogicaNegocio::mtd_Actualizar_InfoUsuario();
     show(*this, g_objLoading, true);

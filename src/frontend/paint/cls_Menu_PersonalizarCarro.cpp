@@ -278,7 +278,7 @@ void cls_Menu_PersonalizarCarro::mtd_Aceptar_Comprar() {
         show(*this, g_pnl_ComprarSiNo, false);
         return;
     }
-    cls_LogicaNegocio::mtd_CambiarBolivares(-static_cast<std::int64_t>(g_int_PrecioACobrar));
+    cls_LogicaNegocio::change_money(-static_cast<std::int64_t>(g_int_PrecioACobrar));
     cls_LogicaNegocio::mtd_Guardar_ProductoComprado(g_str_CodCarroSeleccionado, g_str_CodProdSelect,
                                                     g_str_CodTipoCustomize == "X" ? Kind::COLOR : Kind::RINES);
     show(*this, g_pnl_ComprarSiNo, false);

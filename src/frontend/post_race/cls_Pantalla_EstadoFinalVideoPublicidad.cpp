@@ -32,7 +32,7 @@ void cls_Pantalla_EstadoFinalVideoPublicidad::on_start() {
 
 void cls_Pantalla_EstadoFinalVideoPublicidad::mtd_RecompensarUsuario() {
     const std::int64_t coins = LN::g_intUltima_TotalMonedasGanadas;
-    LN::mtd_CambiarBolivares(coins);
+    LN::change_money(coins);
     LN::mtd_Actualizar_InfoUsuario();
     screens::set_text(g_txtTotalGanancias,
                       screens::money_text(CG::g_bol_VerVideoAdsGet1500 ? coins : 2 * coins));

@@ -7,7 +7,7 @@
 #include "platform/engine.h"
 #include "rules/cls_ControlGeneral.h"
 #include "rules/cls_LogicaNegocio.h"
-#include "rules/music_fondo_continua.h"
+#include "rules/cls_MusicaFondoContinua.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ std::string cls_Pantalla_EstadoMantenimiento::state_text(float state) {
         text = "0";
     }
     // The number culture's decimal separator, as the rest of the screen's figures.
-    const std::string culture = cls_LogicaNegocio::mtd_Plataforma().settings().culture;
+    const std::string culture = cls_LogicaNegocio::platform_services().settings().culture;
     if (culture.rfind("es", 0) == 0) {
         for (char& c : text) {
             if (c == '.') {
@@ -87,18 +87,18 @@ void cls_Pantalla_EstadoMantenimiento::on_start() {
             code, cls_LogicaNegocio::enum_CmdBusqueda::ID);
         if (!owned.empty()) {
             g_varCarroActual = &owned.front().get();
-            mtd_MostrarEstado();
+            show_state();
         }
     }
     screens::show_player_info(g_txtBolivares, g_txtExperiencia);
     if (cls_MusicaFondoContinua* musica = cls_MusicaFondoContinua::Instancia()) {
-        if (platform::AudioSource* audio = musica->mtd_Audio()) {
+        if (platform::AudioSource* audio = musica->audio()) {
             audio->play();
         }
     }
 }
 
-void cls_Pantalla_EstadoMantenimiento::mtd_MostrarEstado() {
+void cls_Pantalla_EstadoMantenimiento::show_state() {
     if (g_varCarroActual == nullptr) {
         return;
     }

@@ -36,7 +36,7 @@ class cls_Pantalla_EstadoMantenimiento : public platform::Behaviour {
     void mtd_Boton_AplicarMantenimiento();
     void mtd_Boton_CerrarVentana_MantenimientoSucces();
     void mtd_Boton_Next();
-    void mtd_MostrarEstado();
+    void show_state();
 
     // What the screen shows for a condition (0..1).
     struct Look {

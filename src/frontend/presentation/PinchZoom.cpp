@@ -6,7 +6,7 @@
 
 #include "platform/engine.h"
 
-void PinchZoom::mtd_Aplicar(Lente& lente, float flt_pCambio, float flt_pVelocidadPerspectiva,
+void PinchZoom::apply(Lente& lente, float flt_pCambio, float flt_pVelocidadPerspectiva,
                             float flt_pVelocidadOrto) {
     if (lente.orthographic) {
         lente.orthographic_size = std::max(lente.orthographic_size + flt_pCambio * flt_pVelocidadOrto, 0.1f);
@@ -33,6 +33,6 @@ void PinchZoom::on_update() {
         glm::distance(antes0, antes1) - glm::distance(toques[0].position, toques[1].position);
     Lente lente;
     lente.field_of_view = camera->fov_degrees;
-    mtd_Aplicar(lente, cambio, perspectiveZoomSpeed, orthoZoomSpeed);
+    apply(lente, cambio, perspectiveZoomSpeed, orthoZoomSpeed);
     camera->fov_degrees = lente.field_of_view;
 }

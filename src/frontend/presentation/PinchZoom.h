@@ -17,7 +17,7 @@ class PinchZoom : public platform::Behaviour {
         float field_of_view = 60.0f;
     };
     // One step with the pinch's change in distance (previous minus current, pixels).
-    static void mtd_Aplicar(Lente& lente, float flt_pCambio, float flt_pVelocidadPerspectiva,
+    static void apply(Lente& lente, float flt_pCambio, float flt_pVelocidadPerspectiva,
                             float flt_pVelocidadOrto);
 
     void on_create() override;

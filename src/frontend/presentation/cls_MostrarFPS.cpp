@@ -9,7 +9,7 @@ void cls_MostrarFPS::on_update() {
     deltaTime += (engine().clock().delta() - deltaTime) * 0.1f;
 }
 
-std::string cls_MostrarFPS::mtd_Texto() const {
+std::string cls_MostrarFPS::text() const {
     const platform::Culture& cultura = engine().services().culture();
     const double fps = 1.0 / static_cast<double>(deltaTime);
     // While paused the smoothed duration decays towards 0; the rate then has no finite value.
@@ -26,5 +26,5 @@ void cls_MostrarFPS::on_gui() {
     estilo.font_size = h;
     estilo.colour = color;
     engine().gui().label({0.0f, 0.0f, static_cast<float>(pantalla.width()), static_cast<float>(h)},
-                         mtd_Texto(), estilo);
+                         text(), estilo);
 }

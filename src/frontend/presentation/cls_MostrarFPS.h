@@ -16,5 +16,5 @@ class cls_MostrarFPS : public platform::Behaviour {
     void on_gui() override;
 
     // "{0:0.0} ms ({1:0.} fps)" in the device's culture.
-    std::string mtd_Texto() const;
+    std::string text() const;
 };

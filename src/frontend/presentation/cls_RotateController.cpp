@@ -2,7 +2,7 @@
 
 #include "platform/engine.h"
 
-glm::vec3 cls_RotateController::mtd_Puntero() const {
+glm::vec3 cls_RotateController::pointer() const {
     // The input's pointer has y growing downwards; dragging up must count as positive.
     const glm::vec2 p = engine().input().pointer_position();
     return {p.x, static_cast<float>(engine().services().screen().height()) - p.y, 0.0f};
@@ -10,7 +10,7 @@ glm::vec3 cls_RotateController::mtd_Puntero() const {
 
 void cls_RotateController::mtd_OnMouseDown() {
     g_bol_IsRotating = true;
-    g_vec3_MouseReference = mtd_Puntero();
+    g_vec3_MouseReference = pointer();
 }
 
 void cls_RotateController::mtd_OnMouseUp() {
@@ -21,7 +21,7 @@ void cls_RotateController::on_update() {
     if (!g_bol_IsRotating) {
         return;
     }
-    g_vec3_MouseOffset = mtd_Puntero() - g_vec3_MouseReference;
+    g_vec3_MouseOffset = pointer() - g_vec3_MouseReference;
     const float s = (g_vec3_MouseOffset.x + g_vec3_MouseOffset.y) * g_flt_Sensitivity;
     g_vec3_Rotation.y = -s;
     platform::SceneObject* obj_Rotar = engine().resolve(g_obj_ObjetoRotar);

@@ -24,5 +24,5 @@ class cls_RotateController : public platform::Behaviour {
     void on_update() override;
 
   private:
-    glm::vec3 mtd_Puntero() const;
+    glm::vec3 pointer() const;
 };

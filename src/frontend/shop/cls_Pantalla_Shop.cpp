@@ -51,7 +51,7 @@ void cls_Pantalla_Shop::mtd_CerrarVentana_Comprar() {
 }
 
 void cls_Pantalla_Shop::mtd_Accion_Comprar() {
-    cls_LogicaNegocio::mtd_CambiarBolivares(pack_coins(g_str_OpcionCompraSelect));
+    cls_LogicaNegocio::change_money(pack_coins(g_str_OpcionCompraSelect));
     cls_LogicaNegocio::mtd_Actualizar_InfoUsuario();
     g_str_OpcionCompraSelect.clear();
     mtd_CerrarVentana_Comprar();

@@ -36,7 +36,7 @@ void cls_Pantalla_VerAds::on_start() {
     screens::show(*this, g_objShowError, false);
 
     platform::AdvertView::attach(engine());
-    advert_.open(engine().services().ads(), LN::mtd_IdAnuncioRecompensa(),
+    advert_.open(engine().services().ads(), LN::rewarded_ad_unit_id(),
                  {
                      .loaded = [this] { screens::show(*this, g_objShowLoading, false); },
                      .failed_to_load = [this] { screens::show(*this, g_objShowError, true); },

@@ -244,7 +244,7 @@ void cls_Menu_ConfigurarCarro::mtd_Aceptar_Comprar() {
     if (!profile.prd_VehiculosObtenidos) {
         profile.prd_VehiculosObtenidos.emplace();
     }
-    cls_LogicaNegocio::mtd_CambiarBolivares(-static_cast<std::int64_t>(g_int_PrecioProdSelect));
+    cls_LogicaNegocio::change_money(-static_cast<std::int64_t>(g_int_PrecioProdSelect));
     cls_Jugador_UpgradesCustomizes_Comprados record;
     record.prd_cod_carro = g_str_CodCarroSeleccionado;
     record.prd_cod_Tipo_UpgradeCustomize = g_str_CodTipoUpgradeCustomize;

@@ -25,7 +25,7 @@ void cls_LogicaPublicidad::show_object(platform::ObjectHandle handle, bool shown
 void cls_LogicaPublicidad::on_start() {
     show_object(g_objShowLoading, true);
     platform::AdvertView::attach(engine());
-    advert_.open(engine().services().ads(), LN::mtd_IdAnuncioRecompensa(),
+    advert_.open(engine().services().ads(), LN::rewarded_ad_unit_id(),
                  {
                      .loaded = [this] { show_object(g_objShowLoading, false); },
                      .failed_to_load = [this] { show_object(g_objShowError, true); },
