@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 
 #include "content/assets_dir.h"
 #include "content/tracks/track_layout.h"
@@ -232,11 +233,13 @@ platform::Picture closed_card_picture() {
 
 void register_career_pictures(platform::Engine& engine) {
     auto& resources = engine.resources();
-    std::map<std::string, std::vector<glm::vec2>> lines;
-    auto line_of = [&lines](const std::string& circuit) -> const std::vector<glm::vec2>& {
-        auto it = lines.find(circuit);
-        if (it == lines.end()) {
-            it = lines.emplace(circuit, centreline_of(circuit)).first;
+    // Made on first use: a race or a script that never opens event selection pays nothing for them.
+    // The circuits' centrelines are read once, by whichever picture needs one first.
+    auto lines = std::make_shared<std::map<std::string, std::vector<glm::vec2>>>();
+    auto line_of = [lines](const std::string& circuit) -> const std::vector<glm::vec2>& {
+        auto it = lines->find(circuit);
+        if (it == lines->end()) {
+            it = lines->emplace(circuit, centreline_of(circuit)).first;
         }
         return it->second;
     };
@@ -244,13 +247,14 @@ void register_career_pictures(platform::Engine& engine) {
         // Not the race's "Images/Pistas/..." pictures: a race draws its own from the built track.
         const std::string path = "screens/maps/" + code;
         if (!resources.has_picture(path)) {
-            resources.add_picture(path,
-                                  track_map_picture(line_of(code), 256, 256, {0.93f, 0.95f, 0.97f, 1.0f},
-                                                    {0.02f, 0.03f, 0.05f, 0.8f}));
+            resources.add_picture_maker(path, [line_of, code] {
+                return track_map_picture(line_of(code), 256, 256, {0.93f, 0.95f, 0.97f, 1.0f},
+                                         {0.02f, 0.03f, 0.05f, 0.8f});
+            });
         }
     }
     if (!resources.has_picture("Images/Eventos/img_Evento_NoDisponible")) {
-        resources.add_picture("Images/Eventos/img_Evento_NoDisponible", closed_card_picture());
+        resources.add_picture_maker("Images/Eventos/img_Evento_NoDisponible", [] { return closed_card_picture(); });
     }
     // The catalogue's rows as they are: the event query would draw robot colours from the run's
     // random source.
@@ -263,7 +267,9 @@ void register_career_pictures(platform::Engine& engine) {
         const std::string& path = e.prd_img_imagen_evento;
         const std::size_t cut = path.rfind('_');
         const char letter = cut != std::string::npos && cut > 0 ? path[cut - 1] : '?';
-        resources.add_picture(path, event_card_picture(letter, line_of(e.prd_cod_circuito)));
+        resources.add_picture_maker(path, [line_of, letter, circuit = std::string(e.prd_cod_circuito)] {
+            return event_card_picture(letter, line_of(circuit));
+        });
     }
 }
 

@@ -26,7 +26,13 @@ void Resources::add_template(std::string path, ObjectTemplate object_template) {
 void Resources::add_material(std::string path, Material material) {
     materials_[std::move(path)] = std::move(material);
 }
+void Resources::add_picture_maker(std::string path, std::function<Picture()> make) {
+    pictures_.erase(path);
+    picture_makers_[std::move(path)] = std::move(make);
+}
+
 void Resources::add_picture(std::string path, Picture picture) {
+    picture_makers_.erase(path);
     pictures_[std::move(path)] = std::move(picture);
 }
 void Resources::add_audio_clip(std::string path, AudioClip clip) {
@@ -40,6 +46,11 @@ const Material& Resources::material(std::string_view path) const {
     return find_or_throw(materials_, "material", path);
 }
 const Picture& Resources::picture(std::string_view path) const {
+    if (const auto maker = picture_makers_.find(path); maker != picture_makers_.end()) {
+        auto make = std::move(maker->second);
+        picture_makers_.erase(maker);
+        return pictures_.insert_or_assign(std::string(path), make()).first->second;
+    }
     return find_or_throw(pictures_, "picture", path);
 }
 const AudioClip& Resources::audio_clip(std::string_view path) const {

@@ -2,6 +2,7 @@
 // Resource paths to content: object templates, materials, pictures, audio clips. Content registers
 // them; game code looks them up by the paths its design names. References stay valid while the
 // entry is not replaced.
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -30,6 +31,9 @@ class Resources {
     void add_template(std::string path, ObjectTemplate object_template);
     void add_material(std::string path, Material material);
     void add_picture(std::string path, Picture picture);
+    // A picture made the first time it is looked up: content that would cost a start-up (dozens of
+    // generated cards) is paid only by the runs that show it.
+    void add_picture_maker(std::string path, std::function<Picture()> make);
     void add_audio_clip(std::string path, AudioClip clip);
 
     // Throw ResourceError naming the path when it is unknown.
@@ -40,13 +44,17 @@ class Resources {
 
     bool has_template(std::string_view path) const { return templates_.contains(path); }
     bool has_material(std::string_view path) const { return materials_.contains(path); }
-    bool has_picture(std::string_view path) const { return pictures_.contains(path); }
+    bool has_picture(std::string_view path) const {
+        return pictures_.contains(path) || picture_makers_.contains(path);
+    }
     bool has_audio_clip(std::string_view path) const { return clips_.contains(path); }
 
   private:
     std::map<std::string, ObjectTemplate, std::less<>> templates_;
     std::map<std::string, Material, std::less<>> materials_;
-    std::map<std::string, Picture, std::less<>> pictures_;
+    // Made pictures join pictures_ on their first lookup, which a const reader may cause.
+    mutable std::map<std::string, Picture, std::less<>> pictures_;
+    mutable std::map<std::string, std::function<Picture()>, std::less<>> picture_makers_;
     std::map<std::string, AudioClip, std::less<>> clips_;
 };
 
