@@ -211,7 +211,8 @@ Mesh tree_crown(TreeKind kind) {
     Mesh m;
     switch (kind) {
         case TreeKind::broadleaf: {
-            Mesh ball = platform::make_faceted_sphere(1.0f, 1);
+            // Twenty faces a ball: thousands of trees go through the vertex stage every frame.
+            Mesh ball = platform::make_faceted_sphere(1.0f, 0);
             platform::append_transformed(m, ball, glm::scale(glm::translate(glm::mat4(1.0f), {0.0f, 4.6f, 0.0f}), {2.6f, 2.3f, 2.6f}));
             platform::append_transformed(m, ball, glm::scale(glm::translate(glm::mat4(1.0f), {0.9f, 3.8f, 0.5f}), {1.7f, 1.5f, 1.7f}));
             break;
@@ -224,7 +225,7 @@ Mesh tree_crown(TreeKind kind) {
             break;
         }
         case TreeKind::bush: {
-            Mesh ball = platform::make_faceted_sphere(1.0f, 1);
+            Mesh ball = platform::make_faceted_sphere(1.0f, 0);
             platform::append_transformed(m, ball, glm::scale(glm::translate(glm::mat4(1.0f), {0.0f, 0.55f, 0.0f}), {1.2f, 0.8f, 1.1f}));
             break;
         }
@@ -492,12 +493,12 @@ void add_trees(TrackScenery& sc, const BuiltTrack& track, const TrackLook& look)
             if (places.empty()) continue;
             sc.instanced.push_back({std::string("Arboles_") + name + "_" + std::to_string(t), crown_mesh,
                                     "Material/Pista/" + look.code + "/Follaje_" + std::to_string(t),
-                                    std::make_shared<const std::vector<glm::mat4>>(std::move(places)), true, 420.0f, 0.4f});
+                                    std::make_shared<const std::vector<glm::mat4>>(std::move(places)), true, 320.0f, 0.4f});
         }
         Mesh trunk = tree_trunk(kind);
         if (!trunk.empty() && !trunks[k].empty()) {
             sc.instanced.push_back({std::string("Troncos_") + name, shared(std::move(trunk)), "Material/Pista/Tronco",
-                                    std::make_shared<const std::vector<glm::mat4>>(std::move(trunks[k])), true, 260.0f, 0.4f});
+                                    std::make_shared<const std::vector<glm::mat4>>(std::move(trunks[k])), true, 200.0f, 0.4f});
         }
     }
 }

@@ -407,6 +407,10 @@ void SceneRenderer::draw_camera(const RenderFrame& frame, const CameraView& came
         if (!item.mesh || item.mesh->empty() || item.material == nullptr) {
             continue;
         }
+        // Panel cameras (the minimap, from high above) leave out the many small things.
+        if (item.instances && !screen) {
+            continue;
+        }
         if (!item.instances) {
             const CachedMesh& m = gpu_mesh(item);
             const glm::vec3 c = glm::vec3(item.model * glm::vec4(m.centre, 1.0f));

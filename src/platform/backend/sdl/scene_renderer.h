@@ -2,7 +2,7 @@
 // Draws a RenderFrame once per camera, onto the screen or into the named panel targets the UI later
 // shows: the sun's shadow map (high setting), opaque surfaces near to far, the sky where nothing
 // covers it, blob shadows (low setting), tyre marks, then glass back to front. Items and instances
-// outside a camera's view are left out. On the high setting the screen's cameras draw into a
+// outside a camera's view are left out, and panel cameras leave out instanced scenery. On the high setting the screen's cameras draw into a
 // texture that an edge-smoothing pass puts on the screen (multisampling costs a software
 // rasteriser several times more).
 #include <cstdint>
