@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "content/screens/career_automation.h"
 #include "headless_game.h"
 #include "persistence/cls_Persistencia.h"
 #include "rules/cls_ControlGeneral.h"
@@ -40,6 +41,11 @@ class GarageFlow : public ::testing::Test {
     cls_GeneralDataModel::cls_Jugador_InfoUsuario saved() const {
         cls_Persistencia store(dir_);
         return store.mtd_Obtener_InfoUsuario().value();
+    }
+    // The game's own way to change the player's money: the profile in memory, saved at once.
+    static void set_money(std::int64_t amount) {
+        cls_LogicaNegocio::mtd_UsuarioActual().prd_bolivares = amount;
+        cls_LogicaNegocio::mtd_Actualizar_InfoUsuario();
     }
 
     fs::path dir_;
@@ -124,6 +130,47 @@ wait-until scene X003 timeout 5
     EXPECT_EQ(after.prd_bolivares, 13845);
     EXPECT_EQ(after.prd_VehiculosObtenidos->at(0).prd_estado_mantenimiento, 1.0f);
 
+    // The race, driven by the computer: it wears the car and marks it as raced, which a sale needs.
+    content::autoplay_every_race(game_->engine());
+    script(R"(wait-until global race_over true timeout 900
+frames 5
+press-op mtd_MENU_Next
+wait-until scene screen_FinalCarrera timeout 5
+seconds 2
+expect-global races_played 1
+expect-global car_condition 80
+press-op mtd_Boton_Next
+expect-field-active g_pnlVerVideoComercialSiNo true
+press-op mtd_Boton_Cancelar
+wait-until scene screen_EstadoMantenimiento timeout 3
+)");
+    after = saved();
+    EXPECT_EQ(after.prd_CarrerasJugadas, 1);
+    EXPECT_FLOAT_EQ(after.prd_VehiculosObtenidos->at(0).prd_estado_mantenimiento, 0.8f);
+    const auto raced = after.prd_VehiculosObtenidos->at(0).prd_ParticipacionCarreras;
+    EXPECT_NE(raced, cls_GeneralDataModel::enum_Tipo_ParticipacionCarreras::NO_PARTICIPADO);
+    EXPECT_GE(after.prd_bolivares, 13845) << "a race never costs money";
+    // What the race paid depends on the computer's drive; the garage steps start from a known sum.
+    set_money(3000);
+
+    // The workshop without the money for the first part: refused, nothing charged or fitted.
+    script(R"(load screen_ConfigurarCarro
+seconds 2.5
+press-op mtd_Boton_MenuPrincipal_Potencia
+press-op mtd_Boton_SubMenu_Opcion01
+expect-field part_price "$ 3,668.00"
+press-op mtd_Instalar
+expect-field-active g_pnl_SinDineroSuficiente true
+expect-field-active g_pnl_ComprarSiNo false
+press-op mtd_Cerrar_VentanaSinDineroSuficiente
+expect-field-active g_pnl_SinDineroSuficiente false
+expect-field money "$ 3,000.00"
+)");
+    after = saved();
+    EXPECT_EQ(after.prd_VehiculosObtenidos->at(0).prd_conf_potencia, "cero");
+    EXPECT_EQ(after.prd_bolivares, 3000);
+    set_money(13845);
+
     // The workshop: the second part before the first is refused; the first is bought.
     script(R"(load screen_ConfigurarCarro
 seconds 2.5
@@ -187,6 +234,85 @@ press-op mtd_Ocultar_VentanaNoVenderCarro
     EXPECT_EQ(car.prd_cod_color_actual, "A.E4");
     EXPECT_EQ(car.prd_conf_potencia, "uno");
     EXPECT_EQ(cls_LogicaNegocio::mtd_UsuarioActual().prd_bolivares, 7477);
+
+    // A second car: the money left is short of its price, so the market refuses; with the money,
+    // it is bought and shown in the garage.
+    make_current("E-D1_002");
+    script(R"(load screen_MercadoCarro
+seconds 2.5
+expect-field g_txt_SelectedCar "Volkswagen Scirocco"
+expect-field g_txt_PrecioVehiculo "$ 65,500.00"
+press-op mtd_Boton_Comprar
+expect-field-active g_pnl_SinDineroSuficiente true
+expect-field-active g_pnl_ComprarSiNo false
+press-op mtd_Boton_CerrarVentanaSinDineroSuficiente
+expect-field-active g_pnl_SinDineroSuficiente false
+)");
+    after = saved();
+    EXPECT_EQ(after.prd_VehiculosObtenidos->size(), 1u);
+    EXPECT_EQ(after.prd_bolivares, 7477);
+    set_money(70000);
+    script(R"(press-op mtd_Boton_Comprar
+expect-field-active g_pnl_ComprarSiNo true
+press-op mtd_Boton_AceptarCompra
+wait-until scene screen_VistaCarro timeout 5
+seconds 2.5
+expect-field g_txt_SelectedCar "Volkswagen Scirocco"
+expect-field g_txtBolivares "$ 4,500.00"
+)");
+    after = saved();
+    ASSERT_EQ(after.prd_VehiculosObtenidos->size(), 2u);
+    EXPECT_EQ(after.prd_VehiculosObtenidos->at(1).prd_cod_carro, "VolkswagenScirocco-V");
+    EXPECT_EQ(after.prd_bolivares, 4500);
+    EXPECT_EQ(after.prd_CodCarroSeleccionado, "VolkswagenScirocco-V");
+
+    // The sale: the new car has never raced and is refused; the raced one sells at its parts'
+    // worth (price 65,500 and the first power part 3,668, plus 5 % for a car with parts: 72,626)
+    // plus the premium its race earned, and its parts go with it.
+    script(R"(press-op mtd_Boton_Actions
+press-op mtd_Mostrar_VenderCarro
+expect-field-active g_pnl_Ventana_NoVenderCarro03 true
+expect-field-active g_pnl_Ventana_QuiereVenderCarro false
+press-op mtd_Ocultar_VentanaNoVenderCarro03
+expect-field-active g_pnl_VentanaBase_VenderCarro false
+press-op mtd_Boton_DerSiguienteCarro
+seconds 2.5
+expect-field g_txt_SelectedCar "Chevrolet Cobalt SS"
+)");
+    EXPECT_EQ(saved().prd_VehiculosObtenidos->size(), 2u);
+    const bool won = raced == cls_GeneralDataModel::enum_Tipo_ParticipacionCarreras::SI_PARTICIPADO_SI_WIN;
+    const int total_amount = won ? 79888 : 76257;
+    const std::string premium = won ? "10%" : "5%";
+    const std::string total = won ? "$ 79,888.00" : "$ 76,257.00";
+    script(
+        "press-op mtd_Boton_Actions\n"
+        "press-op mtd_Mostrar_VenderCarro\n"
+        "expect-field-active g_pnl_Ventana_QuiereVenderCarro true\n"
+        "expect-field g_txt_ValorBaseCarro \"$ 72,626.00\"\n"
+        "expect-field g_txt_ValorPorcentajeGananciaCarro \"" +
+        premium +
+        "\"\n"
+        "expect-field g_txt_TotalMontoVenta \"" +
+        total +
+        "\"\n"
+        "press-op mtd_VenderCarroActual\n"
+        "wait-until scene screen_Eventos timeout 5\n");
+    after = saved();
+    ASSERT_EQ(after.prd_VehiculosObtenidos->size(), 1u);
+    EXPECT_EQ(after.prd_VehiculosObtenidos->at(0).prd_cod_carro, "VolkswagenScirocco-V");
+    EXPECT_EQ(after.prd_bolivares, 4500 + total_amount);
+    for (const auto& part : after.prd_UpgCusComprados.value()) {
+        EXPECT_NE(part.prd_cod_carro, "ChevroletCobaltSS-V") << "a sold car's parts stay behind";
+    }
+
+    // After another restart the sale stands.
+    game_.reset();
+    game_ = test_app::headless_game(dir_);
+    game_->start_up();
+    const auto& left = cls_LogicaNegocio::mtd_UsuarioActual();
+    ASSERT_EQ(left.prd_VehiculosObtenidos->size(), 1u);
+    EXPECT_EQ(left.prd_VehiculosObtenidos->at(0).prd_cod_carro, "VolkswagenScirocco-V");
+    EXPECT_EQ(left.prd_bolivares, 4500 + total_amount);
 }
 
 }  // namespace
