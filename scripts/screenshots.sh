@@ -112,9 +112,9 @@ running() {
 }
 # Each circuit on the grid (the start lights counting) and racing, each with its lent car, or the
 # player's own Cobalt where no event lends one.
-for spec in "X004 E-B1_001a1" "X003 E-D2_016" "X006 E-D1_005" "X001 ES-C1_003" "X005 ES-D2_020" \
+for shot in "X004 E-B1_001a1" "X003 E-D2_016" "X006 E-D1_005" "X001 ES-C1_003" "X005 ES-D2_020" \
             "X002 E-D1_007 own" "X007 E-D1_004 own"; do
-    set -- $spec
+    set -- $shot
     running; shot "race_$1_start" "$2" 330 "${3:-}" &
     running; shot "race_$1_running" "$2" 720 "${3:-}" &
 done
@@ -124,8 +124,8 @@ running; shot race_checkpoint_sign ES-C1_007 690 &
 wait
 
 # The README's three pictures.
-for spec in "race_start 330" "race_running 480" "race_result 100000"; do
-    set -- $spec
+for shot in "race_start 330" "race_running 480" "race_result 100000"; do
+    set -- $shot
     rm -rf "$work/readme"
     "$bin" --data-dir "$work/readme" --race E-B1_001a1 --autoplay --fixed-step --frames "$2" \
         --screenshot "$out/$1.png"

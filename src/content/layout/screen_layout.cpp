@@ -137,7 +137,7 @@ class Builder {
     const platform::BindingTable& controller_table(const std::string& at) const;
     void add_components(const json& node, platform::SceneObject& o, const std::string& at);
     void apply_values(const json& node, platform::SceneObject& o, const std::string& at);
-    void add_button(const json& spec, platform::SceneObject& o, const std::string& at);
+    void add_button(const json& entry, platform::SceneObject& o, const std::string& at);
     platform::SceneObject* find_from(platform::SceneObject& origin, const std::string& path) const;
 
     const std::string& file_;
@@ -389,19 +389,19 @@ void Builder::add_components(const json& node, platform::SceneObject& o, const s
         if (services_.types == nullptr) {
             throw std::invalid_argument("behaviours cannot be attached here");
         }
-        for (const auto& spec : node["behaviours"]) {
-            layout::check_keys(spec, {"type", "bind", "only"}, "a behaviour");
-            if (skipped(spec)) {
+        for (const auto& entry : node["behaviours"]) {
+            layout::check_keys(entry, {"type", "bind", "only"}, "a behaviour");
+            if (skipped(entry)) {
                 continue;
             }
-            const std::string type = layout::read_text(spec, "type");
+            const std::string type = layout::read_text(entry, "type");
             if (!services_.types->contains(type)) {
                 throw std::invalid_argument("no behaviour type is called \"" + type + "\"");
             }
             platform::Behaviour& behaviour = services_.types->attach(type, o);
             const platform::BindingTable& table = services_.types->table(type);
-            if (spec.contains("bind")) {
-                for (const auto& [field, target] : spec["bind"].items()) {
+            if (entry.contains("bind")) {
+                for (const auto& [field, target] : entry["bind"].items()) {
                     if (target.is_array()) {
                         for (const auto& t : target) {
                             fields_.push_back({&behaviour, &table, field, &o, t.get<std::string>(), at});
@@ -415,9 +415,9 @@ void Builder::add_components(const json& node, platform::SceneObject& o, const s
     }
 }
 
-void Builder::add_button(const json& spec, platform::SceneObject& o, const std::string& at) {
-    layout::check_keys(spec, {"op", "arg", "label", "icon", "interactable"}, "button");
-    const std::string op = layout::read_text(spec, "op");
+void Builder::add_button(const json& entry, platform::SceneObject& o, const std::string& at) {
+    layout::check_keys(entry, {"op", "arg", "label", "icon", "interactable"}, "button");
+    const std::string op = layout::read_text(entry, "op");
     if (op.empty()) {
         throw std::invalid_argument("a button must name the operation it calls (op)");
     }
@@ -426,15 +426,15 @@ void Builder::add_button(const json& spec, platform::SceneObject& o, const std::
     if (operation == nullptr) {
         throw std::invalid_argument("no operation \"" + op + "\" in " + table.type_name());
     }
-    if (spec.contains("arg") && !operation->takes_argument) {
+    if (entry.contains("arg") && !operation->takes_argument) {
         throw std::invalid_argument("operation \"" + op + "\" takes no argument");
     }
     auto& bound = o.add<platform::BoundOperation>();
     bound.target = controller_;
     bound.operation = op;
-    bound.argument = layout::read_text(spec, "arg");
+    bound.argument = layout::read_text(entry, "arg");
     auto& button = o.add<platform::Button>();
-    button.interactable = layout::read_bool(spec, "interactable", true);
+    button.interactable = layout::read_bool(entry, "interactable", true);
     // The argument is read at the press: a controller fills the cards it makes from a template.
     button.add_action([ref = platform::ComponentRef<platform::BoundOperation>(&bound), operation] {
         platform::BoundOperation* b = ref.get();
@@ -443,8 +443,8 @@ void Builder::add_button(const json& spec, platform::SceneObject& o, const std::
             operation->call(*target, b->argument);
         }
     });
-    if (spec.contains("icon")) {
-        const std::string icon = layout::read_text(spec, "icon");
+    if (entry.contains("icon")) {
+        const std::string icon = layout::read_text(entry, "icon");
         if (!engine_.resources().has_picture(icon)) {
             throw std::invalid_argument("no picture is registered as \"" + icon + "\"");
         }
@@ -453,10 +453,10 @@ void Builder::add_button(const json& spec, platform::SceneObject& o, const std::
         auto& image = child.add<platform::Image>(icon);
         image.raycast_target = false;
     }
-    if (spec.contains("label")) {
+    if (entry.contains("label")) {
         auto& child = o.create_child("Text");
         child.add<platform::RectTransform>().set_stretch();
-        auto& label = child.add<platform::TextLabel>(layout::read_text(spec, "label"));
+        auto& label = child.add<platform::TextLabel>(layout::read_text(entry, "label"));
         label.alignment = platform::TextAnchor::middle_center;
     }
 }
