@@ -18,27 +18,27 @@ namespace {
 class TestController : public platform::Behaviour {
   public:
     static void bindings(platform::Bindings<TestController>& b) {
-        b.field("g_lblTitle", &TestController::g_lblTitle)
-            .field("g_panel", &TestController::g_panel)
-            .field("g_items", &TestController::g_items)
-            .operation("mtd_Boton_Play", &TestController::mtd_Boton_Play)
-            .operation("mtd_Elegir", &TestController::mtd_Elegir);
+        b.field("title_label", &TestController::title_label)
+            .field("panel", &TestController::panel)
+            .field("items", &TestController::items)
+            .operation("play", &TestController::play)
+            .operation("choose", &TestController::choose);
     }
-    platform::ComponentRef<platform::TextLabel> g_lblTitle;
-    platform::ObjectHandle g_panel;
-    std::vector<platform::ObjectHandle> g_items;
+    platform::ComponentRef<platform::TextLabel> title_label;
+    platform::ObjectHandle panel;
+    std::vector<platform::ObjectHandle> items;
     int plays = 0;
     std::vector<std::string> chosen;
 
-    void mtd_Boton_Play() { ++plays; }
-    void mtd_Elegir(const std::string& what) { chosen.push_back(what); }
+    void play() { ++plays; }
+    void choose(const std::string& what) { chosen.push_back(what); }
 };
 
 // A helper behaviour with a field of its own, attached by a layout.
 class Counter : public platform::Behaviour {
   public:
-    static void bindings(platform::Bindings<Counter>& b) { b.field("g_txt", &Counter::g_txt); }
-    platform::ComponentRef<platform::TextLabel> g_txt;
+    static void bindings(platform::Bindings<Counter>& b) { b.field("text", &Counter::text); }
+    platform::ComponentRef<platform::TextLabel> text;
 };
 
 class ScreenLayoutTest : public ::testing::Test {
@@ -90,40 +90,40 @@ constexpr const char* kScreen = R"({
   "objects": [
     {"name": "Canvas", "canvas": {}, "children": [
       {"name": "lblTitle", "rect": {"anchor": "top-right", "pos": [-24, 24], "size": [200, 40]},
-       "text": {"text": "Hello", "align": "middle-right", "size": 32}, "bind": "g_lblTitle"},
+       "text": {"text": "Hello", "align": "middle-right", "size": 32}, "bind": "title_label"},
       {"name": "Panel", "rect": {"anchor": "stretch", "margin": [10, 20, 30, 40]}, "style": "panel",
-       "image": {"colour": "#FF000080"}, "bind": "g_panel", "active": false,
-       "behaviours": [{"type": "Counter", "bind": {"g_txt": "txt_Count"}}],
+       "image": {"colour": "#FF000080"}, "bind": "panel", "active": false,
+       "behaviours": [{"type": "Counter", "bind": {"text": "txt_Count"}}],
        "children": [
          {"name": "txt_Count", "rect": {"anchor": "centre", "size": [100, 30]}, "text": {"text": "0"}}
        ]},
       {"name": "btn_Play", "rect": {"anchor": "bottom", "pos": [0, -32], "size": [240, 64]},
-       "button": {"op": "mtd_Boton_Play", "label": "Play", "icon": "ui/icons/play"}},
-      {"name": "btn_A", "rect": {"anchor": "left", "size": [10, 10]}, "bind": "g_items",
-       "button": {"op": "mtd_Elegir", "arg": "A"}},
-      {"name": "btn_B", "rect": {"anchor": "left", "pos": [0, 20], "size": [10, 10]}, "bind": "g_items",
-       "button": {"op": "mtd_Elegir", "arg": "B"}}
+       "button": {"op": "play", "label": "Play", "icon": "ui/icons/play"}},
+      {"name": "btn_A", "rect": {"anchor": "left", "size": [10, 10]}, "bind": "items",
+       "button": {"op": "choose", "arg": "A"}},
+      {"name": "btn_B", "rect": {"anchor": "left", "pos": [0, 20], "size": [10, 10]}, "bind": "items",
+       "button": {"op": "choose", "arg": "B"}}
     ]}
   ],
   "templates": {
     "Card": {"name": "Card", "rect": {"anchor": "top-left", "size": [100, 50]},
-             "button": {"op": "mtd_Elegir"}, "children": [{"name": "txt", "text": {"text": "card"}}]}
+             "button": {"op": "choose"}, "children": [{"name": "txt", "text": {"text": "card"}}]}
   }
 })";
 
 TEST_F(ScreenLayoutTest, BuildsObjectsPlacesThemAndBindsTheController) {
     build(kScreen);
     TestController& c = controller();
-    ASSERT_TRUE(c.g_lblTitle);
-    EXPECT_EQ(c.g_lblTitle->text(), "Hello");
-    EXPECT_EQ(c.g_lblTitle->alignment, platform::TextAnchor::middle_right);
+    ASSERT_TRUE(c.title_label);
+    EXPECT_EQ(c.title_label->text(), "Hello");
+    EXPECT_EQ(c.title_label->alignment, platform::TextAnchor::middle_right);
 
     // Anchored at the top right corner: 24 in from the right edge and down from the top.
-    const platform::UiRect title = c.g_lblTitle->owner().get<platform::RectTransform>()->canvas_rect();
+    const platform::UiRect title = c.title_label->owner().get<platform::RectTransform>()->canvas_rect();
     EXPECT_FLOAT_EQ(title.x, 1280.0f - 24.0f - 200.0f);
     EXPECT_FLOAT_EQ(title.y, 24.0f);
     // Stretched less its margins.
-    platform::SceneObject* panel = engine_.resolve(c.g_panel);
+    platform::SceneObject* panel = engine_.resolve(c.panel);
     ASSERT_NE(panel, nullptr);
     const platform::UiRect p = panel->get<platform::RectTransform>()->canvas_rect();
     EXPECT_FLOAT_EQ(p.x, 10.0f);
@@ -136,10 +136,10 @@ TEST_F(ScreenLayoutTest, BuildsObjectsPlacesThemAndBindsTheController) {
     EXPECT_NEAR(panel->get<platform::Image>()->colour.a, 128.0f / 255.0f, 1e-6);
     // A behaviour of the file has its own field bound by a relative path.
     ASSERT_NE(panel->get<Counter>(), nullptr);
-    EXPECT_EQ(panel->get<Counter>()->g_txt->text(), "0");
+    EXPECT_EQ(panel->get<Counter>()->text->text(), "0");
     // A list field takes its objects in the file's order.
-    ASSERT_EQ(c.g_items.size(), 2u);
-    EXPECT_EQ(engine_.resolve(c.g_items[1])->name(), "btn_B");
+    ASSERT_EQ(c.items.size(), 2u);
+    EXPECT_EQ(engine_.resolve(c.items[1])->name(), "btn_B");
 }
 
 TEST_F(ScreenLayoutTest, ButtonsCallTheirOperationWithTheirArgument) {
@@ -174,20 +174,20 @@ TEST_F(ScreenLayoutTest, FaultsNameTheFileThePathAndWhatIsWrong) {
     const Case cases[] = {
         {"not JSON", "{", "screen_Test.json: is not JSON"},
         {"unknown top key", R"({"scene": "screen_Test", "objectz": []})", "no key \"objectz\""},
-        {"unknown controller", R"({"scene": "screen_Test", "controller": "cls_Nadie", "objects": []})",
-         "no behaviour type is called \"cls_Nadie\""},
+        {"unknown controller", R"({"scene": "screen_Test", "controller": "Nobody", "objects": []})",
+         "no behaviour type is called \"Nobody\""},
         {"unknown object key", screen(R"({"name": "A", "colour": "#fff"})"), "A: an object has no key \"colour\""},
         {"misspelt operation",
-         screen(R"({"name": "Canvas", "children": [{"name": "btn", "button": {"op": "mtd_Boton_Plya"}}]})"),
-         "screen_Test.json: Canvas/btn: no operation \"mtd_Boton_Plya\" in TestController"},
+         screen(R"({"name": "Canvas", "children": [{"name": "btn", "button": {"op": "plya"}}]})"),
+         "screen_Test.json: Canvas/btn: no operation \"plya\" in TestController"},
         {"button without operation", screen(R"({"name": "btn", "button": {"label": "Go"}})"),
          "btn: a button must name the operation"},
         {"argument to an operation without one",
-         screen(R"({"name": "btn", "button": {"op": "mtd_Boton_Play", "arg": "x"}})"), "takes no argument"},
-        {"misspelt field", screen(R"({"name": "lbl", "text": {"text": "x"}, "bind": "g_lblTitel"})"),
-         "lbl: no field \"g_lblTitel\" in TestController"},
-        {"field on an object without its component", screen(R"({"name": "lbl", "bind": "g_lblTitle"})"),
-         "lbl: field g_lblTitle wants a TextLabel on \"lbl\""},
+         screen(R"({"name": "btn", "button": {"op": "play", "arg": "x"}})"), "takes no argument"},
+        {"misspelt field", screen(R"({"name": "lbl", "text": {"text": "x"}, "bind": "title_lable"})"),
+         "lbl: no field \"title_lable\" in TestController"},
+        {"field on an object without its component", screen(R"({"name": "lbl", "bind": "title_label"})"),
+         "lbl: field title_label wants a TextLabel on \"lbl\""},
         {"missing picture", screen(R"({"name": "img", "image": {"picture": "ui/nope"}})"),
          "img: no picture is registered as \"ui/nope\""},
         {"unknown style", screen(R"({"name": "img", "image": {}, "style": "panle"})"),
@@ -195,8 +195,8 @@ TEST_F(ScreenLayoutTest, FaultsNameTheFileThePathAndWhatIsWrong) {
         {"bad anchor", screen(R"({"name": "r", "rect": {"anchor": "middle"}})"), "anchor \"middle\""},
         {"bad colour", screen(R"({"name": "i", "image": {"colour": "red"}})"), "a colour is"},
         {"behaviour field to a missing object",
-         screen(R"({"name": "o", "behaviours": [{"type": "Counter", "bind": {"g_txt": "nope"}}]})"),
-         "o: field g_txt names \"nope\", which is not there"},
+         screen(R"({"name": "o", "behaviours": [{"type": "Counter", "bind": {"text": "nope"}}]})"),
+         "o: field text names \"nope\", which is not there"},
         {"unknown behaviour", screen(R"({"name": "o", "behaviours": [{"type": "Nobody"}]})"),
          "no behaviour type is called \"Nobody\""},
         {"held control on a screen without them", screen(R"({"name": "o", "hold": "throttle"})"),
