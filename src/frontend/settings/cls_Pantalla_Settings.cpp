@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/settings/settings_error.h"
+
 #include "frontend/common/screen_common.h"
 #include "platform/engine.h"
 #include "rules/cls_ControlGeneral.h"
@@ -63,10 +65,18 @@ void cls_Pantalla_Settings::bindings(platform::Bindings<cls_Pantalla_Settings>& 
         .field("g_tgl_Idioma_Ingles", &C::g_tgl_Idioma_Ingles)
         .field("g_tgl_Idioma_Español", &C::g_tgl_Idioma_Español)
         .field("g_tgl_OnOffShadowCarRbt", &C::g_tgl_OnOffShadowCarRbt)
+        .field("keys_panel", &C::keys_panel)
+        .field("keys_notice", &C::keys_notice)
+        .field("keys_notice_text", &C::keys_notice_text)
         .operation("mtd_CargarConfiguracion", &C::mtd_CargarConfiguracion)
         .operation("mtd_AjustarVolumen", &C::set_volume_text)
         .operation("mtd_GuardarConfiguracion", &C::mtd_GuardarConfiguracion)
-        .operation("mtd_BotonBack", &C::mtd_BotonBack);
+        .operation("mtd_BotonBack", &C::mtd_BotonBack)
+        .operation("show_keys", &C::show_keys)
+        .operation("hide_keys", &C::hide_keys)
+        .operation("choose_key", &C::choose_key)
+        .operation("reset_keys", &C::reset_keys)
+        .operation("dismiss_keys_notice", &C::dismiss_keys_notice);
 }
 
 std::optional<enum_ResolucionPantalla> cls_Pantalla_Settings::resolution_of(const std::string& name) {
@@ -108,6 +118,7 @@ std::optional<enum_Idioma> cls_Pantalla_Settings::language_of(const std::string&
 }
 
 void cls_Pantalla_Settings::on_create() {
+    keys_ = std::make_unique<settings_keys::KeySection>(engine().input());
     screens::translate_scene(*this);
     if (platform::Slider* slider = g_Slr_Volumen.get()) {
         slider->add_listener([this](float value) { mtd_AjustarVolumen(value); });
@@ -117,6 +128,66 @@ void cls_Pantalla_Settings::on_create() {
 void cls_Pantalla_Settings::on_start() {
     screens::show_player_info(g_txtBolivares, g_txtExperiencia);
     mtd_CargarConfiguracion();
+    show_key_texts();
+}
+
+void cls_Pantalla_Settings::on_update() {
+    if (keys_ && keys_->take_key(engine().input())) {
+        show_key_texts();
+    }
+}
+
+void cls_Pantalla_Settings::show_keys() {
+    screens::show(*this, keys_panel, true);
+    show_key_texts();
+}
+
+void cls_Pantalla_Settings::hide_keys() {
+    keys_->cancel();
+    screens::show(*this, keys_panel, false);
+}
+
+void cls_Pantalla_Settings::choose_key(const std::string& slot) {
+    keys_->choose(slot);
+    show_key_texts();
+}
+
+void cls_Pantalla_Settings::reset_keys() {
+    keys_->cancel();
+    keys_->editor().reset_to_defaults();
+    show_key_texts();
+}
+
+void cls_Pantalla_Settings::dismiss_keys_notice() {
+    screens::show(*this, keys_notice, false);
+}
+
+void cls_Pantalla_Settings::show_key_texts() {
+    platform::SceneObject* panel = screens::object_of(*this, keys_panel);
+    if (panel == nullptr || !keys_) {
+        return;
+    }
+    for (const platform::Action action : keys_->editor().actions()) {
+        platform::SceneObject* row = panel->find("Window/Row_" + std::string(platform::action_name(action)));
+        if (row == nullptr) {
+            continue;
+        }
+        for (int slot = 0; slot < platform::KeyMap::slots; ++slot) {
+            platform::SceneObject* button = row->find_child("Key" + std::to_string(slot));
+            platform::SceneObject* text = button != nullptr ? button->find_child("Text") : nullptr;
+            platform::TextLabel* label = text != nullptr ? text->get<platform::TextLabel>() : nullptr;
+            if (label == nullptr) {
+                continue;
+            }
+            const settings_keys::KeySlot here{action, slot};
+            if (keys_->waiting_for() == here) {
+                label->set_text(screens::tr("settings.keys.press"));
+            } else {
+                const std::string name = keys_->key_text(here);
+                label->set_text(name.empty() ? "—" : name);
+            }
+        }
+    }
 }
 
 void cls_Pantalla_Settings::mtd_CargarConfiguracion() {
@@ -189,10 +260,21 @@ void cls_Pantalla_Settings::mtd_GuardarConfiguracion() {
     p.prd_Sombras_CarRbt_Activadas = (sombras != nullptr && sombras->is_on()) ? 1 : 0;
     cls_LogicaNegocio::mtd_Actualizar_InfoUsuario();
     screens::apply_profile_language();
+    keys_->cancel();
+    try {
+        keys_->editor().save();
+    } catch (const platform::SettingsError& e) {
+        // The other settings are kept; the player stays to see that the keys were not.
+        screens::set_text(keys_notice_text, screens::tr_format("settings.keys.save_failed", {e.what()}));
+        screens::show(*this, keys_notice, true);
+        return;
+    }
     mtd_BotonBack();
 }
 
 void cls_Pantalla_Settings::mtd_BotonBack() {
+    keys_->cancel();
+    keys_->editor().discard();
     screens::load_with_overlay(
         *this, g_objLoading, screens::parent_or_main(cls_ControlGeneral::g_str_ScreenSettings_PantallaPadre));
 }
