@@ -13,8 +13,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <glm/geometric.hpp>
+
 #include "headless_game.h"
 #include "platform/engine.h"
+#include "race/cls_LogicaPrincipalEscena.h"
+#include "rules/cls_ControlGeneral.h"
+#include "rules/cls_LogicaNegocio.h"
 
 namespace {
 
@@ -176,6 +181,46 @@ TEST_F(SettingsKeysFlow, ARestartedGameDrivesWithTheSavedKey) {
     script("key up W\nframes 1\n");
     // The screen shows the saved key when it opens again.
     script(std::string(kOpen) + "expect-text " + kThrottle2 + " \"K\"\n");
+}
+
+TEST_F(SettingsKeysFlow, ARaceAfterARestartAcceleratesWithTheSavedKeyOnly) {
+    script(std::string(kOpen) +
+           "press-op choose_key throttle:1\nkey down K\nframes 1\nkey up K\nframes 1\n"
+           "press-op mtd_GuardarConfiguracion\nframes 1\n");
+    game_.reset();
+    game_ = test_app::headless_game(dir_);
+
+    // After the start: W (the old key) held for a second, then K for two.
+    circuito_app::RaceRun race;
+    race.event_code = "E-B1_001a1";
+    race.max_frames = 2400;
+    int started = -1;
+    glm::vec3 at_start{0.0f}, after_w{0.0f}, after_k{0.0f};
+    race.after_frame = [&](platform::Engine& e, int frame) {
+        if (!cls_LogicaPrincipalEscena::g_bol_CarreraIniciada) {
+            return;
+        }
+        platform::SceneObject* car =
+            cls_LogicaNegocio::object_of_ref(e, cls_ControlGeneral::g_objFisicoCarroSeleccionado);
+        ASSERT_NE(car, nullptr);
+        if (started < 0) {
+            started = frame;
+            at_start = car->world_position();
+            e.input().set_key(Key::w, true);
+        } else if (frame == started + 60) {
+            after_w = car->world_position();
+            e.input().set_key(Key::w, false);
+            e.input().set_key(Key::k, true);
+        } else if (frame == started + 180) {
+            after_k = car->world_position();
+            e.input().set_key(Key::k, false);
+        }
+    };
+    std::ostringstream out, err;
+    game_->run_race(race, out, err);
+    ASSERT_GE(started, 0) << err.str();
+    EXPECT_LT(glm::distance(at_start, after_w), 0.5f);
+    EXPECT_GT(glm::distance(after_w, after_k), 5.0f);
 }
 
 }  // namespace
