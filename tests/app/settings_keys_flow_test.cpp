@@ -121,12 +121,21 @@ TEST_F(SettingsKeysFlow, SaveKeepsTheKeysInTheSettingsFileAndBackDropsThem) {
              " \"W\"\nkey down K\nframes 1\nkey up K\nframes 1\n"
              "press-op mtd_GuardarConfiguracion\nframes 1\n",
          {{{Action::throttle, 1}, Key::w}, {{Action::throttle, 0}, Key::up}},
-         std::vector<std::string>{"Up", "W"},
+         std::nullopt,  // nothing changed, nothing written
          "screen_Principal"},
         {"Defaults undo an edit before saving",
          "press-op choose_key camera:0\nkey down K\nframes 1\nkey up K\nframes 1\npress-op reset_keys\n"
          "press-op hide_keys\npress-op mtd_GuardarConfiguracion\nframes 1\n",
          {{{Action::camera, 0}, Key::c}},
+         std::nullopt,  // nothing changed, nothing written
+         "screen_Principal"},
+        {"Defaults saved over keys saved before",
+         "press-op choose_key throttle:0\nkey down K\nframes 1\nkey up K\nframes 1\n"
+         "press-op mtd_GuardarConfiguracion\nframes 1\n" +
+             std::string(kOpen) +
+             "expect-text Canvas/KeysPanel/Window/Row_throttle/Key0/Text \"K\"\n"
+             "press-op reset_keys\npress-op mtd_GuardarConfiguracion\nframes 1\n",
+         {{{Action::throttle, 0}, Key::up}, {{Action::throttle, 1}, Key::w}},
          std::vector<std::string>{"Up", "W"},
          "screen_Principal"},
     };

@@ -262,7 +262,10 @@ void cls_Pantalla_Settings::mtd_GuardarConfiguracion() {
     screens::apply_profile_language();
     keys_->cancel();
     try {
-        keys_->editor().save();
+        // Untouched keys are not written: a settings file that cannot be written then costs nothing.
+        if (keys_->editor().changed()) {
+            keys_->editor().save();
+        }
     } catch (const platform::SettingsError& e) {
         // The other settings are kept; the player stays to see that the keys were not.
         screens::set_text(keys_notice_text, screens::tr_format("settings.keys.save_failed", {e.what()}));
