@@ -1,7 +1,8 @@
-// The kit's pictures, drawn from vector shapes when the game starts: white icons that an Image's
+// The kit's pictures, drawn from vector shapes when first shown: white icons that an Image's
 // colour tints, medals in their metals, and a few gradients.
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -199,20 +200,29 @@ std::vector<std::string> icon_names() {
 
 void register_resources(platform::Engine& engine) {
     auto& res = engine.resources();
-    for (const auto& [name, painter] : icon_table()) {
-        IconCanvas c(icon_size);
-        painter(c);
-        res.add_picture("ui/icons/" + name, c.picture());
+    // Each picture is drawn on its first lookup: a run shows a few of them, a headless one none.
+    const auto table = std::make_shared<const std::vector<std::pair<std::string, Painter>>>(icon_table());
+    for (std::size_t i = 0; i < table->size(); ++i) {
+        res.add_picture_maker("ui/icons/" + (*table)[i].first, [table, i] {
+            IconCanvas c(icon_size);
+            (*table)[i].second(c);
+            return c.picture();
+        });
     }
-    res.add_picture("ui/cups/gold", medal_cup(palette::gold));
-    res.add_picture("ui/cups/silver", medal_cup(palette::silver));
-    res.add_picture("ui/cups/bronze", medal_cup(palette::bronze));
-    res.add_picture("ui/stars/full", medal_star(true));
-    res.add_picture("ui/stars/empty", medal_star(false));
-    res.add_picture("ui/gradients/shade", vertical_gradient({0, 0, 0, 0}, {0, 0, 0, 0.75f}));
-    res.add_picture("ui/gradients/sheen", vertical_gradient({1, 1, 1, 0.22f}, {1, 1, 1, 0}));
-    res.add_picture("ui/gradients/background",
-                    vertical_gradient(palette::background_top, palette::background_bottom, 256));
+    res.add_picture_maker("ui/cups/gold", [] { return medal_cup(palette::gold); });
+    res.add_picture_maker("ui/cups/silver", [] { return medal_cup(palette::silver); });
+    res.add_picture_maker("ui/cups/bronze", [] { return medal_cup(palette::bronze); });
+    res.add_picture_maker("ui/stars/full", [] { return medal_star(true); });
+    res.add_picture_maker("ui/stars/empty", [] { return medal_star(false); });
+    res.add_picture_maker("ui/gradients/shade", [] {
+        return vertical_gradient({0, 0, 0, 0}, {0, 0, 0, 0.75f});
+    });
+    res.add_picture_maker("ui/gradients/sheen", [] {
+        return vertical_gradient({1, 1, 1, 0.22f}, {1, 1, 1, 0});
+    });
+    res.add_picture_maker("ui/gradients/background", [] {
+        return vertical_gradient(palette::background_top, palette::background_bottom, 256);
+    });
 }
 
 }  // namespace content::ui_kit

@@ -1,6 +1,6 @@
 #pragma once
 // The game's one visual style: a palette, a few type sizes, named styles that screens and the HUD
-// apply to their widgets, and vector icons drawn into pictures at start-up.
+// apply to their widgets, and vector icons drawn into pictures when first shown.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,8 +19,9 @@ namespace content::ui_kit {
 // "Icon" when it colours icons. False when no style has that name.
 bool apply_style(platform::SceneObject& object, std::string_view style);
 std::vector<std::string> style_names();
-// Registers the kit's generated pictures as resources: icons "ui/icons/<name>", cups
-// "ui/cups/gold|silver|bronze", stars "ui/stars/full|empty", and "ui/gradients/<name>".
+// Registers the kit's generated pictures as resources, each drawn on its first lookup: icons
+// "ui/icons/<name>", cups "ui/cups/gold|silver|bronze", stars "ui/stars/full|empty", and
+// "ui/gradients/<name>".
 void register_resources(platform::Engine& engine);
 // The names of the icons, as in "ui/icons/<name>".
 std::vector<std::string> icon_names();
