@@ -6,6 +6,8 @@
 //   SDL_VIDEODRIVER=offscreen taskset -c 0,1 ./bench_windowed_frame
 // Most of the memory of a race frame is Mesa's software rasteriser binning for its worker threads;
 // LP_NUM_THREADS=0 rasterises on the calling thread instead and shows the game's own share.
+// CIRCUITO_PASS_TIMES=1 waits for the GPU after each pass of a race frame and prints the median time
+// of each (shadow map, opaque world, sky, transparent, smoothing, UI, present) to stderr.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -13,8 +15,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <sstream>
+#include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,6 +27,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "app/game.h"
+#include "platform/backend/sdl/pass_clock.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
@@ -212,6 +216,7 @@ class FrameClock final : public platform::Behaviour {
 void BM_RaceFrame(benchmark::State& state) {
     std::vector<double> ms;
     double cpu_per_frame = 0.0;
+    platform::sdl::PassClock::instance().clear();
     const auto graphics = state.range(0) == 0 ? platform::GraphicsQuality::low : platform::GraphicsQuality::high;
     for (auto _ : state) {
         const auto data =
@@ -242,6 +247,10 @@ void BM_RaceFrame(benchmark::State& state) {
         state.SetIterationTime(total / 1000.0 / static_cast<double>(ms.size()));
     }
     state.SetLabel(state.range(0) == 0 ? "low" : "high");
+    if (platform::sdl::PassClock::instance().enabled()) {
+        std::fprintf(stderr, "%s race frame, median per pass:\n%s", state.range(0) == 0 ? "low" : "high",
+                     platform::sdl::PassClock::instance().report().c_str());
+    }
     state.counters["frames"] = static_cast<double>(ms.size());
     state.counters["cpu_ms_per_frame"] = cpu_per_frame;
     state.counters["median_ms"] = percentile(ms, 0.5);

@@ -14,6 +14,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/matrix.hpp>
 
+#include "platform/backend/sdl/pass_clock.h"
 #include "platform/backend/sdl/scene_shaders.h"
 #include "platform/render/mesh_builders.h"
 
@@ -61,6 +62,20 @@ bool sphere_visible(const Planes& planes, glm::vec3 centre, float radius) {
     return true;
 }
 
+// Bits of a surface program's variant.
+constexpr unsigned lit_mode_mask = 3u;  // MODE: 0 lit, 1 lamp, 2 blob shadow, 3 tyre mark
+constexpr unsigned lit_textured = 4u;
+constexpr unsigned lit_detail = 8u;
+constexpr unsigned lit_shadows = 16u;
+constexpr unsigned lit_two_sided = 32u;
+
+std::string lit_defines(unsigned variant) {
+    const auto flag = [variant](unsigned bit) { return (variant & bit) != 0 ? "1" : "0"; };
+    return "#define MODE " + std::to_string(variant & lit_mode_mask) + "\n#define TEXTURED " + flag(lit_textured) +
+           "\n#define DETAIL " + flag(lit_detail) + "\n#define SHADOWS " + flag(lit_shadows) +
+           "\n#define TWO_SIDED " + flag(lit_two_sided) + "\n";
+}
+
 float largest_scale(const glm::mat4& m) {
     return std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
 }
@@ -70,7 +85,6 @@ float largest_scale(const glm::mat4& m) {
 SceneRenderer::SceneRenderer(GlFlavour flavour, PictureSource pictures)
     : flavour_(flavour),
       pictures_(std::move(pictures)),
-      lit_(flavour, "world", shaders::lit_vertex, shaders::lit_fragment),
       depth_(flavour, "sun depth", shaders::depth_vertex, shaders::depth_fragment),
       sky_(flavour, "sky", shaders::sky_vertex, shaders::sky_fragment),
       smooth_(flavour, "smoothing", shaders::smooth_vertex, shaders::smooth_fragment) {
@@ -103,6 +117,38 @@ void SceneRenderer::measure(double world_milliseconds) {
     std::nth_element(timed.begin(), timed.begin() + static_cast<std::ptrdiff_t>(timed.size() / 2), timed.end());
     current_ = timed[timed.size() / 2] > high_budget_ms ? GraphicsQuality::low : GraphicsQuality::high;
     requested_ = current_;
+}
+
+const GlProgram& SceneRenderer::use_lit(unsigned variant) {
+    LitVariant& v = lit_[variant];
+    if (!v.program) {
+        const std::string defines = lit_defines(variant);
+        v.program = std::make_unique<GlProgram>(flavour_, "world", defines + shaders::lit_vertex,
+                                                defines + shaders::lit_fragment);
+        v.program->use();
+        v.program->set("u_texture", 0);
+        v.program->set("u_shadow_map", 1);
+        lit_in_use_ = v.program.get();
+    }
+    const GlProgram& p = *v.program;
+    if (lit_in_use_ != &p) {
+        p.use();
+        lit_in_use_ = &p;
+    }
+    if (v.camera != camera_serial_) {
+        v.camera = camera_serial_;
+        const LitCamera& c = lit_camera_;
+        p.set("u_view_projection", c.view_projection);
+        p.set("u_camera_position", c.position);
+        p.set("u_light_direction", c.light_direction);
+        p.set("u_light_colour", c.light_colour);
+        p.set("u_sky_ambient", c.sky_ambient);
+        p.set("u_ground_ambient", c.ground_ambient);
+        p.set("u_fog_range", c.fog_range);
+        p.set("u_fog_colour", c.fog_colour);
+        p.set("u_light_matrix", light_matrix_);
+    }
+    return p;
 }
 
 const GlTexture& SceneRenderer::texture(const std::string& path) {
@@ -156,6 +202,8 @@ void SceneRenderer::sweep_meshes() {
 
 void SceneRenderer::draw(const RenderFrame& frame, int screen_width, int screen_height,
                          GLuint screen_framebuffer) {
+    PassClock& clock = PassClock::instance();
+    clock.mark("game");
     const auto started = std::chrono::steady_clock::now();
     const bool timing = requested_ == GraphicsQuality::automatic && frame.atmosphere.sky;
     draw_calls_ = 0;
@@ -169,6 +217,7 @@ void SceneRenderer::draw(const RenderFrame& frame, int screen_width, int screen_
         for (const CameraView* camera : order) {
             if (camera->target.empty()) {
                 draw_shadow_map(frame, *camera);
+                clock.mark("shadow map");
                 break;
             }
         }
@@ -204,6 +253,7 @@ void SceneRenderer::draw(const RenderFrame& frame, int screen_width, int screen_
             }
             target->bind();
             draw_camera(frame, *camera, target->width(), target->height(), 0, 0, false);
+            clock.mark("panels");
         }
     }
     if (world_target != screen_framebuffer && !high) {
@@ -226,6 +276,7 @@ void SceneRenderer::draw(const RenderFrame& frame, int screen_width, int screen_
         ++draw_calls_;
         glEnable(GL_DEPTH_TEST);
     }
+    clock.mark(high ? "smoothing" : "copy");
     glBindFramebuffer(GL_FRAMEBUFFER, screen_framebuffer);
     glBindVertexArray(0);
     // Meshes replaced every frame (growing tyre marks) give their buffers back at once.
@@ -239,20 +290,29 @@ void SceneRenderer::draw(const RenderFrame& frame, int screen_width, int screen_
 void SceneRenderer::draw_instances(const DrawItem& item, std::size_t first, std::size_t count) {
     assert(item.material != nullptr && "a draw item needs a material");
     const Material& m = *item.material;
-    lit_.set("u_colour", to_linear(m.colour));
-    lit_.set("u_emission", m.emission);
-    lit_.set("u_mode", m.kind == MaterialKind::emissive ? 1 : (m.kind == MaterialKind::mark ? 3 : 0));
-    lit_.set("u_specular", m.specular);
-    lit_.set("u_shininess", std::max(m.shininess, 1.0f));
-    lit_.set("u_gloss", m.gloss);
-    lit_.set("u_uv_scale", m.uv_scale);
-    lit_.set("u_detail_scale", m.detail_scale);
-    lit_.set("u_two_sided", (m.kind == MaterialKind::glass && m.glass_from_behind) || m.two_sided ? 1 : 0);
+    unsigned variant = m.kind == MaterialKind::emissive ? 1u : (m.kind == MaterialKind::mark ? 3u : 0u);
+    if (!m.texture.empty()) {
+        variant |= lit_textured;
+        if (m.detail_scale > 0.0f) {
+            variant |= lit_detail;
+        }
+    }
+    if (shadows_in_view_ && (variant & lit_mode_mask) != 1u) {
+        variant |= lit_shadows;
+    }
+    if ((m.kind == MaterialKind::glass && m.glass_from_behind) || m.two_sided) {
+        variant |= lit_two_sided;
+    }
+    const GlProgram& lit = use_lit(variant);
+    lit.set("u_colour", to_linear(m.colour));
+    lit.set("u_emission", m.emission);
+    lit.set("u_specular", m.specular);
+    lit.set("u_shininess", std::max(m.shininess, 1.0f));
+    lit.set("u_gloss", m.gloss);
+    lit.set("u_uv_scale", m.uv_scale);
+    lit.set("u_detail_scale", m.detail_scale);
     if (!m.texture.empty()) {
         texture(m.texture).bind(0);
-        lit_.set("u_textured", 1);
-    } else {
-        lit_.set("u_textured", 0);
     }
     gpu_mesh(item).gpu->draw(static_cast<GLsizei>(count), static_cast<GLintptr>(first * sizeof(glm::mat4)));
     ++draw_calls_;
@@ -361,11 +421,11 @@ void SceneRenderer::draw_camera(const RenderFrame& frame, const CameraView& came
     const Planes planes = frustum_planes(view_projection);
     const bool shadows = screen && shadows_drawn_;
 
-    lit_.use();
-    lit_.set("u_view_projection", view_projection);
-    lit_.set("u_camera_position", camera.position);
-    lit_.set("u_light_direction", frame.sun.direction);
-    lit_.set("u_light_colour", to_linear(frame.sun.colour) * frame.sun.intensity);
+    LitCamera& lc = lit_camera_;
+    lc.view_projection = view_projection;
+    lc.position = camera.position;
+    lc.light_direction = frame.sun.direction;
+    lc.light_colour = to_linear(frame.sun.colour) * frame.sun.intensity;
     const glm::vec3 ambient = to_linear(frame.sun.ambient);
     if (air.sky) {
         // Light from the sky above and the ground below, each as bright as the scene's ambient.
@@ -373,19 +433,18 @@ void SceneRenderer::draw_camera(const RenderFrame& frame, const CameraView& came
         // Mostly white: a strongly tinted fill turns every wall blue on one side, green on the other.
         const glm::vec3 sky_light = to_linear(glm::mix(air.sky_top, glm::vec3(1.0f), 0.55f));
         const glm::vec3 ground_light = to_linear(glm::mix(air.ground, glm::vec3(0.8f), 0.6f));
-        lit_.set("u_sky_ambient", sky_light * (level / std::max({sky_light.r, sky_light.g, sky_light.b, 1e-3f})));
-        lit_.set("u_ground_ambient",
-                 ground_light * (level * 0.7f / std::max({ground_light.r, ground_light.g, ground_light.b, 1e-3f})));
+        lc.sky_ambient = sky_light * (level / std::max({sky_light.r, sky_light.g, sky_light.b, 1e-3f}));
+        lc.ground_ambient =
+            ground_light * (level * 0.7f / std::max({ground_light.r, ground_light.g, ground_light.b, 1e-3f}));
     } else {
-        lit_.set("u_sky_ambient", ambient);
-        lit_.set("u_ground_ambient", ambient);
+        lc.sky_ambient = ambient;
+        lc.ground_ambient = ambient;
     }
-    lit_.set("u_fog_range", sky ? glm::vec2(air.fog_start, air.fog_end) : glm::vec2(0.0f));
-    lit_.set("u_fog_colour", to_linear(air.fog));
-    lit_.set("u_texture", 0);
-    lit_.set("u_shadow_map", 1);
-    lit_.set("u_shadows", shadows ? 1 : 0);
-    lit_.set("u_light_matrix", light_matrix_);
+    lc.fog_range = sky ? glm::vec2(air.fog_start, air.fog_end) : glm::vec2(0.0f);
+    lc.fog_colour = to_linear(air.fog);
+    ++camera_serial_;
+    lit_in_use_ = nullptr;
+    shadows_in_view_ = shadows;
     if (shadows) {
         shadow_map_->bind_texture(1);
     }
@@ -500,8 +559,15 @@ void SceneRenderer::draw_camera(const RenderFrame& frame, const CameraView& came
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(glm::mat4)),
                  instances_.data(), GL_STREAM_DRAW);
 
+    PassClock& clock = PassClock::instance();
+    if (screen) {
+        clock.mark("world cpu");
+    }
     for (std::size_t i = 0; i < batches.size(); ++i) {
         draw_instances(*batches[i].first, batch_first[i], batches[i].models.size());
+    }
+    if (screen) {
+        clock.mark("opaque");
     }
 
     if (sky) {
@@ -524,7 +590,8 @@ void SceneRenderer::draw_camera(const RenderFrame& frame, const CameraView& came
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++draw_calls_;
         glEnable(GL_CULL_FACE);
-        lit_.use();
+        lit_in_use_ = nullptr;
+        clock.mark("sky");
     }
 
     glEnable(GL_BLEND);
@@ -534,11 +601,10 @@ void SceneRenderer::draw_camera(const RenderFrame& frame, const CameraView& came
         // Lifted a little and pulled towards the camera in depth so the road does not swallow it.
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -4.0f);
-        lit_.set("u_mode", 2);
-        lit_.set("u_textured", 0);
-        lit_.set("u_emission", glm::vec3(0.0f));
+        const GlProgram& blob = use_lit(2u);
+        blob.set("u_emission", glm::vec3(0.0f));
         for (std::size_t i = 0; i < frame.shadows.size(); ++i) {
-            lit_.set("u_colour", glm::vec4(0.0f, 0.0f, 0.0f, frame.shadows[i].strength));
+            blob.set("u_colour", glm::vec4(0.0f, 0.0f, 0.0f, frame.shadows[i].strength));
             blob_quad_->draw(1, static_cast<GLintptr>((shadows_first + i) * sizeof(glm::mat4)));
             ++draw_calls_;
         }
@@ -559,6 +625,9 @@ void SceneRenderer::draw_camera(const RenderFrame& frame, const CameraView& came
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    if (screen) {
+        clock.mark("transparent");
+    }
 }
 
 }  // namespace platform::sdl

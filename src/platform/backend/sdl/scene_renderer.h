@@ -74,10 +74,36 @@ class SceneRenderer {
     // `first` on in this camera's instance list.
     void draw_instances(const DrawItem& item, std::size_t first, std::size_t count);
     void sweep_meshes();
+    // The surface program for a variant (see scene_shaders.h), compiled on first use, in use and
+    // set up for the current camera.
+    const GlProgram& use_lit(unsigned variant);
+
+    // What every surface program takes from the camera and the sun.
+    struct LitCamera {
+        glm::mat4 view_projection{1.0f};
+        glm::vec3 position{0.0f};
+        glm::vec3 light_direction{0.0f};
+        glm::vec3 light_colour{0.0f};
+        glm::vec3 sky_ambient{0.0f};
+        glm::vec3 ground_ambient{0.0f};
+        glm::vec2 fog_range{0.0f};
+        glm::vec3 fog_colour{0.0f};
+    };
+    struct LitVariant {
+        std::unique_ptr<GlProgram> program;
+        // The camera its uniforms were last set for.
+        std::uint64_t camera = 0;
+    };
 
     GlFlavour flavour_;
     PictureSource pictures_;
-    GlProgram lit_;
+    std::map<unsigned, LitVariant> lit_;
+    LitCamera lit_camera_;
+    std::uint64_t camera_serial_ = 0;
+    // The surface program bound last within this camera's draws (other programs come between).
+    const GlProgram* lit_in_use_ = nullptr;
+    // Whether this camera's surfaces take the sun's shadow map.
+    bool shadows_in_view_ = false;
     GlProgram depth_;
     GlProgram sky_;
     GLuint sky_vao_ = 0;

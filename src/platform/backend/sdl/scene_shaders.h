@@ -8,8 +8,15 @@
 
 namespace platform::sdl::shaders {
 
-// u_mode: 0 lit surface, 1 lamp (unlit colour), 2 blob shadow (radial fade of the colour's alpha),
-// 3 tyre mark (lit, alpha times the trail intensity carried in v).
+// The world's surfaces, compiled once for each kind of surface that is drawn: a software
+// rasteriser runs both sides of a branch under masks, so what a surface does not need is left out
+// by the preprocessor instead of skipped at run time. The renderer defines
+//   MODE       0 lit surface, 1 lamp (unlit colour), 2 blob shadow (radial fade of the colour's
+//              alpha), 3 tyre mark (lit, alpha times the trail intensity carried in v);
+//   TEXTURED   the material's picture multiplies the colour;
+//   DETAIL     ground: the picture's alpha holds a broad noise, sampled far larger;
+//   SHADOWS    the sun's shadow map darkens what it hides;
+//   TWO_SIDED  the side facing the camera is lit (glass, leaves).
 inline constexpr const char* lit_vertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -17,9 +24,6 @@ layout(location = 2) in vec2 a_uv;
 layout(location = 3) in mat4 a_model;
 uniform mat4 u_view_projection;
 uniform mat4 u_light_matrix;
-uniform int u_mode;
-uniform int u_two_sided;
-uniform int u_shadows;
 uniform vec3 u_light_direction;
 uniform vec3 u_light_colour;
 uniform vec3 u_sky_ambient;
@@ -29,47 +33,58 @@ uniform float u_specular;
 uniform float u_shininess;
 uniform float u_gloss;
 uniform vec2 u_fog_range;
-out vec3 v_ambient;
+#if MODE == 0 || MODE == 3
+// Light that reaches the surface whatever the sun's shadow, and what is added on top of the lit
+// colour (the sky's sheen); in shadowed variants the sun's share comes apart so the map can hide it.
+out vec3 v_light;
+out vec3 v_added;
+#if SHADOWS
 out vec3 v_sun;
 out vec3 v_highlight;
-out vec3 v_sheen;
+#endif
+#endif
 out vec2 v_uv;
 out float v_fog;
+#if SHADOWS
 out highp vec3 v_shadow;
+#endif
 void main() {
     vec4 world = a_model * vec4(a_position, 1.0);
     v_uv = a_uv;
-    v_ambient = vec3(1.0);
-    v_sun = vec3(0.0);
-    v_highlight = vec3(0.0);
-    v_sheen = vec3(0.0);
-    v_shadow = vec3(0.5, 0.5, -1.0);
     vec3 n = vec3(0.0, 1.0, 0.0);
-    if (u_mode == 0 || u_mode == 3) {
-        n = normalize(mat3(a_model) * a_normal);
-        vec3 to_light = -normalize(u_light_direction);
-        vec3 to_eye = normalize(u_camera_position - world.xyz);
-        // Glass is seen from both sides; its far side faces away from its normal.
-        if (u_two_sided == 1 && dot(n, to_eye) < 0.0) {
-            n = -n;
-        }
-        float diffuse = max(dot(n, to_light), 0.0);
-        vec3 halfway = normalize(to_light + to_eye);
-        float highlight = diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), u_shininess) * u_specular : 0.0;
-        v_ambient = mix(u_ground_ambient, u_sky_ambient, n.y * 0.5 + 0.5);
-        v_sun = u_light_colour * diffuse;
-        v_highlight = u_light_colour * highlight;
-        // Glossy paint mirrors the sky at grazing angles and darkens a little where it faces away.
-        float facing = max(dot(n, to_eye), 0.0);
-        float fresnel = pow(1.0 - facing, 4.0);
-        v_sheen = u_sky_ambient * (u_gloss * fresnel);
-        v_ambient *= 1.0 - 0.25 * u_gloss * fresnel;
+#if MODE == 0 || MODE == 3
+    n = normalize(mat3(a_model) * a_normal);
+    vec3 to_light = -normalize(u_light_direction);
+    vec3 to_eye = normalize(u_camera_position - world.xyz);
+#if TWO_SIDED
+    // Glass is seen from both sides; its far side faces away from its normal.
+    if (dot(n, to_eye) < 0.0) {
+        n = -n;
     }
-    if (u_shadows == 1) {
-        // Pushed off the surface along its normal so that it does not shadow itself.
-        vec4 s = u_light_matrix * vec4(world.xyz + n * 0.06, 1.0);
-        v_shadow = s.xyz * 0.5 + 0.5;
-    }
+#endif
+    float diffuse = max(dot(n, to_light), 0.0);
+    vec3 halfway = normalize(to_light + to_eye);
+    float highlight = diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), u_shininess) * u_specular : 0.0;
+    vec3 ambient = mix(u_ground_ambient, u_sky_ambient, n.y * 0.5 + 0.5);
+    // Glossy paint mirrors the sky at grazing angles and darkens a little where it faces away.
+    float facing = max(dot(n, to_eye), 0.0);
+    float fresnel = pow(1.0 - facing, 4.0);
+    ambient *= 1.0 - 0.25 * u_gloss * fresnel;
+#if SHADOWS
+    v_light = ambient;
+    v_added = u_sky_ambient * (u_gloss * fresnel);
+    v_sun = u_light_colour * diffuse;
+    v_highlight = u_light_colour * highlight;
+#else
+    v_light = ambient + u_light_colour * diffuse;
+    v_added = u_light_colour * highlight + u_sky_ambient * (u_gloss * fresnel);
+#endif
+#endif
+#if SHADOWS
+    // Pushed off the surface along its normal so that it does not shadow itself.
+    vec4 s = u_light_matrix * vec4(world.xyz + n * 0.06, 1.0);
+    v_shadow = s.xyz * 0.5 + 0.5;
+#endif
     float distance_to_eye = length(u_camera_position - world.xyz);
     v_fog = u_fog_range.y > u_fog_range.x
                 ? clamp((distance_to_eye - u_fog_range.x) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0)
@@ -80,20 +95,23 @@ void main() {
 )";
 
 inline constexpr const char* lit_fragment = R"(
-in vec3 v_ambient;
+#if MODE == 0 || MODE == 3
+in vec3 v_light;
+in vec3 v_added;
+#if SHADOWS
 in vec3 v_sun;
 in vec3 v_highlight;
-in vec3 v_sheen;
+#endif
+#endif
 in vec2 v_uv;
 in float v_fog;
+#if SHADOWS
 in highp vec3 v_shadow;
-uniform int u_mode;
-uniform int u_shadows;
+uniform highp sampler2DShadow u_shadow_map;
+#endif
 uniform vec4 u_colour;
 uniform vec3 u_emission;
-uniform int u_textured;
 uniform sampler2D u_texture;
-uniform highp sampler2DShadow u_shadow_map;
 uniform float u_uv_scale;
 uniform float u_detail_scale;
 uniform vec3 u_fog_colour;
@@ -104,35 +122,41 @@ vec3 encode(vec3 linear_colour) {
 }
 void main() {
     vec4 base = u_colour;
-    if (u_textured == 1 && u_mode != 3) {
-        vec4 t = texture(u_texture, v_uv * u_uv_scale);
-        base.rgb *= t.rgb * t.rgb;
-        if (u_detail_scale > 0.0) {
-            // Ground pictures keep a broad noise in their alpha: sampled far larger, it breaks up
-            // the tiling of wide ground.
-            float broad = texture(u_texture, v_uv * u_detail_scale).a;
-            base.rgb *= 0.55 + 0.9 * broad;
-        } else {
-            base.a *= t.a;
-        }
-    }
-    if (u_mode == 2) {
-        float r = length(v_uv * 2.0 - 1.0);
-        out_colour = vec4(encode(base.rgb), base.a * (1.0 - smoothstep(0.35, 1.0, r)) * (1.0 - v_fog));
-        return;
-    }
-    if (u_mode == 1) {
-        out_colour = vec4(encode(mix(base.rgb + u_emission, u_fog_colour, v_fog * 0.6)), base.a);
-        return;
-    }
+#if TEXTURED && MODE != 3
+    vec4 t = texture(u_texture, v_uv * u_uv_scale);
+    base.rgb *= t.rgb * t.rgb;
+#if DETAIL
+    // Ground pictures keep a broad noise in their alpha: sampled far larger, it breaks up the
+    // tiling of wide ground.
+    float broad = texture(u_texture, v_uv * u_detail_scale).a;
+    base.rgb *= 0.55 + 0.9 * broad;
+#else
+    base.a *= t.a;
+#endif
+#endif
+#if MODE == 2
+    float r = length(v_uv * 2.0 - 1.0);
+    out_colour = vec4(encode(base.rgb), base.a * (1.0 - smoothstep(0.35, 1.0, r)) * (1.0 - v_fog));
+#elif MODE == 1
+    out_colour = vec4(encode(mix(base.rgb + u_emission, u_fog_colour, v_fog * 0.6)), base.a);
+#else
+#if SHADOWS
     float lit_by_sun = 1.0;
-    if (u_shadows == 1 && v_shadow.z < 1.0 && v_shadow.z > 0.0) {
+    if (v_shadow.z < 1.0 && v_shadow.z > 0.0) {
         lit_by_sun = texture(u_shadow_map, v_shadow);
     }
-    vec3 lit = base.rgb * (v_ambient + v_sun * lit_by_sun) + v_highlight * lit_by_sun + v_sheen + u_emission;
+    vec3 lit = base.rgb * (v_light + v_sun * lit_by_sun) + v_highlight * lit_by_sun + v_added + u_emission;
+#else
+    vec3 lit = base.rgb * v_light + v_added + u_emission;
+#endif
     lit = mix(lit, u_fog_colour, v_fog);
-    float alpha = u_mode == 3 ? base.a * clamp(v_uv.y, 0.0, 1.0) : base.a;
+#if MODE == 3
+    float alpha = base.a * clamp(v_uv.y, 0.0, 1.0);
+#else
+    float alpha = base.a;
+#endif
     out_colour = vec4(encode(lit), alpha);
+#endif
 }
 )";
 

@@ -7,6 +7,7 @@
 
 #include "platform/backend/sdl/gl_render_target.h"
 #include "platform/backend/sdl/png_file.h"
+#include "platform/backend/sdl/pass_clock.h"
 #include "platform/backend/sdl/scene_renderer.h"
 #include "platform/backend/sdl/screenshot.h"
 #include "platform/backend/sdl/sdl_audio_mixer.h"
@@ -149,6 +150,7 @@ void SdlBackend::draw_ui_into(Engine& engine, GLuint framebuffer, int width, int
     options.look = options_.look;
     const UiDrawList list = gather_ui(engine, options);
     ui_->draw(list, width, height, framebuffer);
+    PassClock::instance().mark("ui");
 }
 
 void SdlBackend::draw_world(Engine& engine) {
@@ -164,6 +166,8 @@ void SdlBackend::draw_ui(Engine& engine) {
 void SdlBackend::present(Engine& engine) {
     engine_ = &engine;
     window_->swap();
+    PassClock::instance().mark("present");
+    PassClock::instance().end_frame();
     has_frame_ = true;
     ++frames_presented_;
 }
