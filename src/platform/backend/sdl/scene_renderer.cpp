@@ -87,7 +87,10 @@ SceneRenderer::SceneRenderer(GlFlavour flavour, PictureSource pictures)
       pictures_(std::move(pictures)),
       depth_(flavour, "sun depth", shaders::depth_vertex, shaders::depth_fragment),
       sky_(flavour, "sky", shaders::sky_vertex, shaders::sky_fragment),
-      smooth_(flavour, "smoothing", shaders::smooth_vertex, shaders::smooth_fragment) {
+      smooth_flat_(flavour, "smoothing's flat pixels", shaders::smooth_vertex,
+                   std::string(shaders::smooth_common) + shaders::smooth_flat_fragment),
+      smooth_(flavour, "smoothing", shaders::smooth_vertex,
+              std::string(shaders::smooth_common) + shaders::smooth_fragment) {
     glGenBuffers(1, &instance_buffer_);
     glGenVertexArrays(1, &sky_vao_);
     blob_quad_ = std::make_unique<GlMesh>(make_quad({1.0f, 1.0f}), instance_buffer_);
@@ -238,6 +241,7 @@ void SceneRenderer::draw(const RenderFrame& frame, int screen_width, int screen_
         glViewport(0, 0, screen_width, screen_height);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        clock.mark("frame clear");
     }
     for (const CameraView* camera : order) {
         if (camera->target.empty()) {
@@ -264,16 +268,27 @@ void SceneRenderer::draw(const RenderFrame& frame, int screen_width, int screen_
     } else if (world_target != screen_framebuffer) {
         glBindFramebuffer(GL_FRAMEBUFFER, screen_framebuffer);
         glViewport(0, 0, screen_width, screen_height);
-        glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
+        frame_target_->texture().bind(0);
+        glBindVertexArray(sky_vao_);
+        // The flat pixels first, each leaving a nearer depth; the full pass then only runs where
+        // the depth is still the cleared one: at the edges.
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glClearDepthf(1.0f);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDepthFunc(GL_ALWAYS);
+        smooth_flat_.use();
+        smooth_flat_.set("u_frame", 0);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthFunc(GL_LESS);
         smooth_.use();
         smooth_.set("u_frame", 0);
         smooth_.set("u_texel", glm::vec2(1.0f / static_cast<float>(screen_width), 1.0f / static_cast<float>(screen_height)));
-        frame_target_->texture().bind(0);
-        glBindVertexArray(sky_vao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++draw_calls_;
+        draw_calls_ += 2;
+        glDepthFunc(GL_LEQUAL);
         glEnable(GL_DEPTH_TEST);
     }
     clock.mark(high ? "smoothing" : "copy");

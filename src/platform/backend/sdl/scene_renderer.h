@@ -110,6 +110,7 @@ class SceneRenderer {
     std::unique_ptr<GlShadowMap> shadow_map_;
     glm::mat4 light_matrix_{1.0f};
     bool shadows_drawn_ = false;
+    GlProgram smooth_flat_;
     GlProgram smooth_;
     // What the screen's cameras draw into on the high setting, before it is smoothed.
     std::unique_ptr<GlRenderTarget> frame_target_;

@@ -233,7 +233,11 @@ void main() {
 
 // Anti-aliasing on the high setting, after the world is drawn into a texture: where the light
 // changes sharply across a pixel's neighbours (an edge), the pixel is blended along the edge (the
-// "fast approximate" method: five samples to find an edge, two more along it).
+// "fast approximate" method: five samples to find an edge, two more along it, two beyond). It runs
+// in two passes because a software rasteriser cannot skip the blend under a branch: the first
+// copies the flat pixels and leaves the edges out, marking what it wrote in the depth buffer, and
+// the depth test keeps the second, full pass to the edges. The five samples fall on texel centres,
+// so they are read without filtering.
 inline constexpr const char* smooth_vertex = R"(
 out vec2 v_uv;
 void main() {
@@ -243,7 +247,8 @@ void main() {
 }
 )";
 
-inline constexpr const char* smooth_fragment = R"(
+// What both passes share: the pixel, its four diagonal neighbours and whether they make an edge.
+inline constexpr const char* smooth_common = R"(
 in vec2 v_uv;
 uniform sampler2D u_frame;
 uniform vec2 u_texel;
@@ -251,16 +256,38 @@ out vec4 out_colour;
 float luma(vec3 c) {
     return dot(c, vec3(0.299, 0.587, 0.114));
 }
+float luma_at(ivec2 p, ivec2 last) {
+    return luma(texelFetch(u_frame, clamp(p, ivec2(0), last), 0).rgb);
+}
+vec3 m;
+float l_nw, l_ne, l_sw, l_se, l_m, lo, hi;
+bool edge() {
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(u_frame, 0) - 1;
+    m = texelFetch(u_frame, p, 0).rgb;
+    l_nw = luma_at(p + ivec2(-1, -1), last);
+    l_ne = luma_at(p + ivec2(1, -1), last);
+    l_sw = luma_at(p + ivec2(-1, 1), last);
+    l_se = luma_at(p + ivec2(1, 1), last);
+    l_m = luma(m);
+    lo = min(l_m, min(min(l_nw, l_ne), min(l_sw, l_se)));
+    hi = max(l_m, max(max(l_nw, l_ne), max(l_sw, l_se)));
+    return hi - lo >= max(0.05, hi * 0.125);
+}
+)";
+
+inline constexpr const char* smooth_flat_fragment = R"(
 void main() {
-    vec3 m = texture(u_frame, v_uv).rgb;
-    float l_nw = luma(texture(u_frame, v_uv + vec2(-1.0, -1.0) * u_texel).rgb);
-    float l_ne = luma(texture(u_frame, v_uv + vec2(1.0, -1.0) * u_texel).rgb);
-    float l_sw = luma(texture(u_frame, v_uv + vec2(-1.0, 1.0) * u_texel).rgb);
-    float l_se = luma(texture(u_frame, v_uv + vec2(1.0, 1.0) * u_texel).rgb);
-    float l_m = luma(m);
-    float lo = min(l_m, min(min(l_nw, l_ne), min(l_sw, l_se)));
-    float hi = max(l_m, max(max(l_nw, l_ne), max(l_sw, l_se)));
-    if (hi - lo < max(0.05, hi * 0.125)) {
+    if (edge()) {
+        discard;
+    }
+    out_colour = vec4(m, 1.0);
+}
+)";
+
+inline constexpr const char* smooth_fragment = R"(
+void main() {
+    if (!edge()) {
         out_colour = vec4(m, 1.0);
         return;
     }
