@@ -119,12 +119,20 @@ TEST(HttpClient, NetworkFailuresAreReportedAsSuch) {
     short_wait.total_timeout_ms = 300;
     HttpClientOptions small_replies;
     small_replies.max_response_bytes = 100;
+    // libcurl is opened on first use: a missing one, or a library that is none, fails every
+    // request with a message naming it instead of ending the game.
+    HttpClientOptions no_curl;
+    no_curl.library = "libcurl-missing.so.0";
+    HttpClientOptions not_curl;
+    not_curl.library = "libm.so.6";
     const Case cases[] = {
         {"refused", "http://127.0.0.1:" + std::to_string(net_test::closed_port()) + "/", {}, ""},
         {"time-out", silent.url("/slow"), short_wait, "timed out"},
         {"too long", long_reply.url("/big"), small_replies, "100 bytes"},
         {"not http", "ftp://127.0.0.1/file", {}, "ftp://127.0.0.1/file"},
         {"garbage URL", "http://[::1", {}, ""},
+        {"no libcurl", long_reply.url("/big"), no_curl, "libcurl-missing.so.0 could not be loaded"},
+        {"not libcurl", long_reply.url("/big"), not_curl, "libm.so.6 has no function curl_"},
     };
     for (const auto& c : cases) {
         HttpClient client(c.options);

@@ -18,6 +18,9 @@ struct HttpClientOptions {
     long total_timeout_ms = 30000;
     // A longer reply is cut off and reported as a network error.
     std::size_t max_response_bytes = 1 << 20;
+    // The libcurl opened on the client's first use. Without it every request fails as a network
+    // error that names the library.
+    std::string library = "libcurl.so.4";
 };
 
 enum class HttpOutcome {

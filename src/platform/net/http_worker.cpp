@@ -1,6 +1,5 @@
 #include "platform/net/http_worker.h"
 
-#include <curl/curl.h>
 #include <pthread.h>
 #include <signal.h>
 
@@ -8,14 +7,11 @@
 #include <map>
 #include <mutex>
 
+#include "platform/net/curl_library.h"
+
 namespace platform::detail {
 
 namespace {
-void global_init_once() {
-    // curl's global set-up is not thread-safe; it runs once, before any worker exists.
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 CURLM* as_multi(void* handle) {
     return static_cast<CURLM*>(handle);
@@ -56,10 +52,10 @@ bool is_http_url(const std::string& url) {
     return lower_prefix("http://") || lower_prefix("https://");
 }
 
-HttpResponse finish(CURL* easy, CURLcode code, const Transfer& transfer) {
+HttpResponse finish(const CurlLibrary& curl, CURL* easy, CURLcode code, const Transfer& transfer) {
     HttpResponse response;
     if (code == CURLE_OK) {
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.status);
+        curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.status);
         response.text = transfer.body;
         if (response.status >= 400) {
             response.outcome = HttpOutcome::http_error;
@@ -75,40 +71,53 @@ HttpResponse finish(CURL* easy, CURLcode code, const Transfer& transfer) {
     } else if (transfer.error[0] != '\0') {
         response.error = transfer.error;
     } else {
-        response.error = curl_easy_strerror(code);
+        response.error = curl.easy_strerror(code);
     }
     return response;
 }
 }  // namespace
 
 HttpWorker::HttpWorker(HttpClientOptions opts) : options(std::move(opts)) {
-    global_init_once();
-    multi = curl_multi_init();
+    const CurlLoad& load = open_curl(options.library);
+    if (!load.library) {
+        unavailable = load.error;
+        return;
+    }
+    curl = &*load.library;
+    multi = curl->multi_init();
     assert(multi && "curl_multi_init failed");
     thread = std::thread([this] { run(); });
 }
 
 HttpWorker::~HttpWorker() {
+    if (curl == nullptr) {
+        return;
+    }
     {
         std::lock_guard lock(mutex);
         stopping = true;
     }
     wake();
     thread.join();
-    curl_multi_cleanup(as_multi(multi));
+    curl->multi_cleanup(as_multi(multi));
 }
 
 void HttpWorker::submit(std::shared_ptr<HttpRequestState> request) {
-    {
-        std::lock_guard lock(mutex);
-        submitted.push_back(std::move(request));
-    }
     ++pending;
-    wake();
+    std::lock_guard lock(mutex);
+    if (curl == nullptr) {
+        completed.emplace_back(std::move(request),
+                               HttpResponse{HttpOutcome::network_error, 0, "", unavailable});
+        return;
+    }
+    submitted.push_back(std::move(request));
+    curl->multi_wakeup(as_multi(multi));
 }
 
 void HttpWorker::wake() {
-    curl_multi_wakeup(as_multi(multi));
+    if (curl != nullptr) {
+        curl->multi_wakeup(as_multi(multi));
+    }
 }
 
 std::vector<std::pair<std::shared_ptr<HttpRequestState>, HttpResponse>> HttpWorker::take_completed() {
@@ -127,8 +136,8 @@ void HttpWorker::run() {
     CURLM* const m = as_multi(multi);
     std::map<CURL*, std::unique_ptr<Transfer>> active;
     auto drop = [&](CURL* easy) {
-        curl_multi_remove_handle(m, easy);
-        curl_easy_cleanup(easy);
+        curl->multi_remove_handle(m, easy);
+        curl->easy_cleanup(easy);
         active.erase(easy);
     };
     auto complete = [&](std::shared_ptr<HttpRequestState> request, HttpResponse response) {
@@ -154,23 +163,23 @@ void HttpWorker::run() {
                          {HttpOutcome::network_error, 0, "", "not an http or https URL: " + request->url});
                 continue;
             }
-            CURL* easy = curl_easy_init();
+            CURL* easy = curl->easy_init();
             auto transfer = std::make_unique<Transfer>();
             transfer->request = request;
             transfer->limit = options.max_response_bytes;
-            curl_easy_setopt(easy, CURLOPT_URL, request->url.c_str());
-            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-            curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-            curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options.connect_timeout_ms);
-            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options.total_timeout_ms);
-            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, on_body);
-            curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-            curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
+            curl->easy_setopt(easy, CURLOPT_URL, request->url.c_str());
+            curl->easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+            curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+            curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options.connect_timeout_ms);
+            curl->easy_setopt(easy, CURLOPT_TIMEOUT_MS, options.total_timeout_ms);
+            curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, on_body);
+            curl->easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+            curl->easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
             if (!options.ca_file.empty()) {
-                curl_easy_setopt(easy, CURLOPT_CAINFO, options.ca_file.c_str());
+                curl->easy_setopt(easy, CURLOPT_CAINFO, options.ca_file.c_str());
             }
-            curl_multi_add_handle(m, easy);
+            curl->multi_add_handle(m, easy);
             active.emplace(easy, std::move(transfer));
         }
 
@@ -185,9 +194,9 @@ void HttpWorker::run() {
         }
 
         int running = 0;
-        curl_multi_perform(m, &running);
+        curl->multi_perform(m, &running);
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(m, &left)) {
+        while (CURLMsg* message = curl->multi_info_read(m, &left)) {
             if (message->msg != CURLMSG_DONE) {
                 continue;
             }
@@ -195,11 +204,11 @@ void HttpWorker::run() {
             const CURLcode code = message->data.result;
             const auto found = active.find(easy);
             if (found != active.end()) {
-                complete(found->second->request, finish(easy, code, *found->second));
+                complete(found->second->request, finish(*curl, easy, code, *found->second));
             }
             drop(easy);
         }
-        curl_multi_poll(m, nullptr, 0, 1000, nullptr);
+        curl->multi_poll(m, nullptr, 0, 1000, nullptr);
     }
     while (!active.empty()) {
         drop(active.begin()->first);

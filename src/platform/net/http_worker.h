@@ -23,7 +23,11 @@ struct HttpRequestState {
     std::function<void(const HttpResponse&)> on_done;
 };
 
+struct CurlLibrary;
+
 struct HttpWorker {
+    // Opens libcurl (HttpClientOptions::library); without it no thread starts and every request
+    // completes at once as a network error that says why.
     explicit HttpWorker(HttpClientOptions options);
     ~HttpWorker();  // stops and joins the thread, dropping transfers in flight
 
@@ -38,7 +42,9 @@ struct HttpWorker {
     void run();
 
     HttpClientOptions options;
-    void* multi = nullptr;  // CURLM*, kept out of this header
+    const CurlLibrary* curl = nullptr;
+    std::string unavailable;  // why there is no libcurl
+    void* multi = nullptr;    // CURLM*, kept out of this header
     std::mutex mutex;
     std::vector<std::shared_ptr<HttpRequestState>> submitted;
     std::vector<std::pair<std::shared_ptr<HttpRequestState>, HttpResponse>> completed;
