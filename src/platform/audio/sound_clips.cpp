@@ -40,12 +40,50 @@ void fade_edges(std::vector<float>& s, int rate, double seconds = 0.005) {
     }
 }
 
+// A sine wave sample by sample: a turning phasor, sin(2 pi f t) from t = t0 in steps of `step`
+// seconds. In double its drift over a clip stays far below a float sample's resolution, and it is
+// cheaper by far than a sine per sample: the clips are made at every start of the game.
+class Phasor {
+  public:
+    Phasor(double frequency, double t0, double step)
+        : c_(std::cos(two_pi * frequency * t0)),
+          s_(std::sin(two_pi * frequency * t0)),
+          dc_(std::cos(two_pi * frequency * step)),
+          ds_(std::sin(two_pi * frequency * step)) {}
+    double next() {
+        const double out = s_;
+        const double nc = c_ * dc_ - s_ * ds_;
+        s_ = s_ * dc_ + c_ * ds_;
+        c_ = nc;
+        return out;
+    }
+
+  private:
+    double c_, s_, dc_, ds_;
+};
+
+// exp(-rate * t) sample by sample, as a running product.
+class Decay {
+  public:
+    Decay(double per_second, double step) : factor_(std::exp(-per_second * step)) {}
+    double next() {
+        const double out = value_;
+        value_ *= factor_;
+        return out;
+    }
+
+  private:
+    double factor_;
+    double value_ = 1.0;
+};
+
 std::vector<float> tone(double frequency, double seconds, double level, int rate) {
     std::vector<float> s(samples_for(seconds, rate));
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const double t = static_cast<double>(i) / rate;
-        s[i] = static_cast<float>(
-            level * (std::sin(two_pi * frequency * t) + 0.25 * std::sin(two_pi * 2 * frequency * t)));
+    const double dt = 1.0 / rate;
+    Phasor fundamental(frequency, 0.0, dt);
+    Phasor octave(2 * frequency, 0.0, dt);
+    for (float& sample : s) {
+        sample = static_cast<float>(level * (fundamental.next() + 0.25 * octave.next()));
     }
     fade_edges(s, rate);
     return s;
@@ -59,8 +97,9 @@ std::vector<float> make_countdown_beep(int sample_rate) {
 
 std::vector<float> make_start_sound(int sample_rate) {
     auto s = tone(1320.0, 0.6, 0.5, sample_rate);
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        s[i] *= static_cast<float>(std::exp(-1.5 * static_cast<double>(i) / sample_rate));
+    Decay fall(1.5, 1.0 / sample_rate);
+    for (float& sample : s) {
+        sample *= static_cast<float>(fall.next());
     }
     return s;
 }
@@ -72,12 +111,13 @@ std::vector<float> make_tyre_screech(int sample_rate) {
     Noise noise(0x9E3779B9u);
     float band = 0.0f;
     float low = 0.0f;
+    Phasor wobble_wave(6.0, 0.0, 1.0 / sample_rate);
     for (std::size_t i = 0; i < s.size(); ++i) {
         const double t = static_cast<double>(i) / sample_rate;
         const float n = noise.next();
         low += (n - low) * 0.3f;
         band = n - low;
-        const double wobble = 1.0 + 0.03 * std::sin(two_pi * 6.0 * t);
+        const double wobble = 1.0 + 0.03 * wobble_wave.next();
         s[i] = static_cast<float>(0.3 * std::sin(two_pi * 1600.0 * t * wobble) + 0.2 * band);
     }
     return s;
@@ -90,11 +130,12 @@ std::vector<float> make_wheel_roll(int sample_rate) {
     std::vector<float> s(samples_for(seconds, sample_rate));
     Noise noise(0x27D4EB2Fu);
     float low = 0.0f;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const double t = static_cast<double>(i) / sample_rate;
+    Phasor hum_low(45.0, 0.0, 1.0 / sample_rate);
+    Phasor hum_high(90.0, 0.0, 1.0 / sample_rate);
+    for (float& sample : s) {
         low += (noise.next() - low) * 0.02f;
-        const double hum = std::sin(two_pi * 45.0 * t) + 0.4 * std::sin(two_pi * 90.0 * t);
-        s[i] = static_cast<float>(0.12 * hum + 0.6 * low);
+        const double hum = hum_low.next() + 0.4 * hum_high.next();
+        sample = static_cast<float>(0.12 * hum + 0.6 * low);
     }
     return s;
 }
@@ -103,11 +144,14 @@ std::vector<float> make_crash(int sample_rate) {
     std::vector<float> s(samples_for(0.7, sample_rate));
     Noise noise(0x85EBCA6Bu);
     float low = 0.0f;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const double t = static_cast<double>(i) / sample_rate;
+    const double dt = 1.0 / sample_rate;
+    Phasor thump_wave(70.0, 0.0, dt);
+    Decay thump_fall(12.0, dt);
+    Decay fall(5.0, dt);
+    for (float& sample : s) {
         low += (noise.next() - low) * 0.15f;
-        const double thump = std::sin(two_pi * 70.0 * t) * std::exp(-12.0 * t);
-        s[i] = static_cast<float>((0.9 * low + 0.6 * thump) * std::exp(-5.0 * t));
+        const double thump = thump_wave.next() * thump_fall.next();
+        sample = static_cast<float>((0.9 * low + 0.6 * thump) * fall.next());
     }
     fade_edges(s, sample_rate);
     return s;
@@ -118,13 +162,14 @@ std::vector<float> make_boost(int sample_rate) {
     Noise noise(0xC2B2AE35u);
     float low = 0.0f;
     double phase = 0.0;
+    Decay fall(1.2, 1.0 / sample_rate);
     for (std::size_t i = 0; i < s.size(); ++i) {
         const double t = static_cast<double>(i) / sample_rate;
         // A whoosh whose brightness and pitch rise.
         const float cut = static_cast<float>(0.05 + 0.4 * t / 0.8);
         low += (noise.next() - low) * cut;
         phase += (200.0 + 600.0 * t / 0.8) / sample_rate;
-        const double envelope = std::min(1.0, t / 0.1) * std::exp(-1.2 * t);
+        const double envelope = std::min(1.0, t / 0.1) * fall.next();
         s[i] = static_cast<float>(envelope * (0.6 * low + 0.2 * std::sin(two_pi * phase)));
     }
     fade_edges(s, sample_rate);
@@ -140,22 +185,6 @@ std::vector<float> make_menu_music(int sample_rate) {
     const std::size_t per_note = samples_for(beat / 2, sample_rate);
     std::vector<float> s(per_note * 8 * 4, 0.0f);
     const double dt = 1.0 / sample_rate;
-    // A sine wave sample by sample: a turning phasor, started exactly at each note (in double its
-    // drift over a note stays far below a float's resolution). Cheaper by far than a sine per
-    // sample, and the clip is made at every start of the game.
-    struct Phasor {
-        double c, s, dc, ds;
-        Phasor(double frequency, double t0, double step)
-            : c(std::cos(two_pi * frequency * t0)), s(std::sin(two_pi * frequency * t0)),
-              dc(std::cos(two_pi * frequency * step)), ds(std::sin(two_pi * frequency * step)) {}
-        double next() {
-            const double out = s;
-            const double nc = c * dc - s * ds;
-            s = s * dc + c * ds;
-            c = nc;
-            return out;
-        }
-    };
     const double decay = std::exp(-6.0 * dt);
     for (int bar = 0; bar < 4; ++bar) {
         for (int step = 0; step < 8; ++step) {
