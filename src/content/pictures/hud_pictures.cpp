@@ -56,9 +56,10 @@ void register_hud_pictures(platform::Engine& engine) {
     if (!res.has_picture("ui/icons/pause")) {
         ui_kit::register_resources(engine);
     }
+    // Drawn on first lookup: a headless race never shows them.
     const auto add = [&res](std::string_view path, platform::Picture (*make)()) {
         if (!res.has_picture(std::string(path))) {
-            res.add_picture(std::string(path), make());
+            res.add_picture_maker(std::string(path), make);
         }
     };
     add(hud_pictures::segment_on, [] { return segment_picture(true); });

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
@@ -131,9 +132,10 @@ float chevron(glm::vec2 p, glm::vec2 tip, glm::vec2 along, float size) {
 
 void register_touch_pictures(Resources& resources) {
     const glm::vec2 c{side * 0.5f, side * 0.5f};
-    const auto add = [&resources](std::string_view path, const std::function<Picture()>& make) {
+    // Drawn on first lookup: a headless race never shows them.
+    const auto add = [&resources](std::string_view path, std::function<Picture()> make) {
         if (!resources.has_picture(std::string(path))) {
-            resources.add_picture(std::string(path), make());
+            resources.add_picture_maker(std::string(path), std::move(make));
         }
     };
     add(touch_pictures::ring, [] { return plate({}); });
