@@ -179,7 +179,7 @@ void Engine::run_physics_steps(int steps) {
         clock_.set_in_fixed_step(true);
         for (std::size_t i = 0; i < behaviours_.size(); ++i) {
             Behaviour* b = behaviours_[i];
-            if (b != nullptr && acts_started(*b)) {
+            if (b != nullptr && !b->idle(Behaviour::idle_fixed_update) && acts_started(*b)) {
                 b->on_fixed_update();
             }
         }
@@ -239,7 +239,7 @@ void Engine::run_updates() {
     }
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
-        if (b != nullptr && acts_started(*b)) {
+        if (b != nullptr && !b->idle(Behaviour::idle_update) && acts_started(*b)) {
             b->on_update();
         }
     }
@@ -269,7 +269,7 @@ void Engine::run_gui_pass(GuiPass pass) {
     gui_.begin_pass(pass);
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
-        if (b != nullptr && acts_started(*b)) {
+        if (b != nullptr && !b->idle(Behaviour::idle_gui) && acts_started(*b)) {
             b->on_gui();
         }
     }

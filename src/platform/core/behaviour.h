@@ -20,12 +20,14 @@ class Behaviour : public Component {
     // Runs once, in the first frame the behaviour acts, before its first on_update. No other hook
     // (physics step, trigger, GUI) runs before it.
     virtual void on_start() {}
-    virtual void on_update() {}
+    // The defaults of the per-frame hooks do nothing and note so: the engine stops calling a hook
+    // that a behaviour does not override (most of a scene's behaviours override one or none).
+    virtual void on_update() { idle_hooks_ |= idle_update; }
     // Every fixed physics step (Clock::delta() is the fixed step here).
-    virtual void on_fixed_update() {}
+    virtual void on_fixed_update() { idle_hooks_ |= idle_fixed_update; }
     // Every immediate-mode GUI pass: a layout pass, then a draw pass, each frame
     // (engine().gui().pass() tells which).
-    virtual void on_gui() {}
+    virtual void on_gui() { idle_hooks_ |= idle_gui; }
     // A trigger volume and another collider: called on the behaviours of both objects, each with
     // the other object.
     virtual void on_trigger_enter(SceneObject& other) { (void)other; }
@@ -56,12 +58,18 @@ class Behaviour : public Component {
     std::exception_ptr resume_routines(std::uint64_t frame, double time, double unscaled_time);
     void sweep_routines();
 
+    static constexpr std::uint8_t idle_update = 1u << 0;
+    static constexpr std::uint8_t idle_fixed_update = 1u << 1;
+    static constexpr std::uint8_t idle_gui = 1u << 2;
+    bool idle(std::uint8_t hook) const { return (idle_hooks_ & hook) != 0; }
+
     std::vector<RoutineSlot> routines_;
     RoutineId next_routine_id_ = 1;
     std::size_t registry_index_ = 0;  // place in the engine's list of behaviours
     int resuming_ = 0;
     bool created_ = false;
     bool started_ = false;
+    std::uint8_t idle_hooks_ = 0;  // hooks whose default ran: not overridden
 };
 
 }  // namespace platform

@@ -28,6 +28,7 @@ void Component::destroy() {
         return;
     }
     destroyed_ = true;
+    owner().components_changed();
     engine().doom_component(*this);
 }
 

@@ -229,6 +229,7 @@ void SceneObject::attach_component(std::unique_ptr<Component> component) {
     Component& ref = *component;
     ref.owner_ = this;
     components_.push_back(std::move(component));
+    components_changed();
     engine_->component_attached(ref);
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -104,15 +105,23 @@ class SceneObject {
         attach_component(std::move(component));
         return ref;
     }
-    // The first component of type T (or derived), skipping destroyed ones.
+    // The first component of type T (or derived), skipping destroyed ones. Game code asks the same
+    // objects for the same types every frame: the answer is kept per type until the object's
+    // components change, so a lookup costs no dynamic_cast walk over them.
     template <class T>
     T* get() const {
-        for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->is_destroyed()) {
-                return t;
+        if (destroyed_) {
+            return first_component<T>();  // torn down piece by piece: nothing is kept
+        }
+        const std::type_info* type = &typeid(T);
+        for (const TypeLookup& kept : type_lookups_) {
+            if (kept.type == type) {
+                return static_cast<T*>(kept.component);
             }
         }
-        return nullptr;
+        T* found = first_component<T>();
+        type_lookups_.push_back({type, static_cast<void*>(found)});
+        return found;
     }
     template <class T>
     std::vector<T*> get_all() const {
@@ -151,6 +160,7 @@ class SceneObject {
   private:
     friend class Engine;
     friend class Scene;
+    friend class Component;
 
     SceneObject(Engine& engine, std::string name);
     void attach_component(std::unique_ptr<Component> component);
@@ -176,12 +186,30 @@ class SceneObject {
         }
     }
 
+    template <class T>
+    T* first_component() const {
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->is_destroyed()) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    // A component was added or destroyed: kept lookups may be wrong now.
+    void components_changed() { type_lookups_.clear(); }
+
+    struct TypeLookup {
+        const std::type_info* type;
+        void* component;  // a T* of that type, or null
+    };
+
     Engine* engine_;  // not owning: the engine outlives every object
     ObjectHandle handle_;
     std::string name_;
     SceneObject* parent_ = nullptr;  // not owning: the parent holds this object
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<TypeLookup> type_lookups_;
     glm::vec3 position_{0.0f};
     glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale_{1.0f};
