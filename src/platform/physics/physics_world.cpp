@@ -209,38 +209,48 @@ struct PhysicsWorld::Impl {
     }
 
     std::vector<Pose> sensor_poses;
-    std::vector<float> sensor_radius;
+    // What the overlap test reads of every trigger, side by side: a step looks at each one.
+    struct TriggerBounds {
+        glm::vec3 position{0.0f};
+        float radius = 0.0f;  // of the ball round the box
+        std::uint32_t accepts = 0;  // 0 for a removed trigger: no sensor matches
+    };
+    std::vector<TriggerBounds> trigger_bounds;
+    struct SensorBounds {
+        glm::vec3 position{0.0f};
+        float radius = 0.0f;
+        std::uint32_t layer = 0;
+        std::uint32_t index = 0;
+    };
+    std::vector<SensorBounds> live_sensors;
 
     void test_triggers() {
         scratch.clear();
         // Each sensor's pose once per step, not once per trigger.
         sensor_poses.resize(sensors.size());
-        sensor_radius.resize(sensors.size());
+        live_sensors.clear();
         for (std::size_t s = 0; s < sensors.size(); ++s) {
             if (sensors[s].live) {
                 sensor_poses[s] = sensor_pose(sensors[s]);
-                sensor_radius[s] = glm::length(sensors[s].desc.half_extents);
+                live_sensors.push_back({sensor_poses[s].position, glm::length(sensors[s].desc.half_extents),
+                                        sensors[s].desc.layer, static_cast<std::uint32_t>(s)});
             }
         }
-        for (std::uint32_t t = 0; t < triggers.size(); ++t) {
-            const TriggerSlot& ts = triggers[t];
-            if (!ts.live) {
-                continue;
-            }
-            const float rt = glm::length(ts.desc.half_extents);
-            for (std::uint32_t s = 0; s < sensors.size(); ++s) {
-                const SensorSlot& ss = sensors[s];
-                if (!ss.live || (ss.desc.layer & ts.desc.accepts) == 0) {
+        for (std::uint32_t t = 0; t < trigger_bounds.size(); ++t) {
+            const TriggerBounds& tb = trigger_bounds[t];
+            for (const SensorBounds& sb : live_sensors) {
+                if ((sb.layer & tb.accepts) == 0) {
                     continue;
                 }
-                const glm::vec3 d = sensor_poses[s].position - ts.desc.pose.position;
-                const float reach = rt + sensor_radius[s];
+                const glm::vec3 d = sb.position - tb.position;
+                const float reach = tb.radius + sb.radius;
                 if (glm::dot(d, d) > reach * reach) {
                     continue;
                 }
-                if (boxes_overlap(ts.desc.pose, ts.desc.half_extents, sensor_poses[s],
-                                  ss.desc.half_extents)) {
-                    scratch.emplace_back(t, s);
+                const TriggerDesc& td = triggers[t].desc;
+                if (boxes_overlap(td.pose, td.half_extents, sensor_poses[sb.index],
+                                  sensors[sb.index].desc.half_extents)) {
+                    scratch.emplace_back(t, sb.index);
                 }
             }
         }
@@ -516,6 +526,7 @@ TriggerId PhysicsWorld::add_trigger(const TriggerDesc& desc) {
     auto& list = impl_->triggers;
     const auto index = static_cast<std::uint32_t>(list.size());
     list.push_back({1, true, desc});
+    impl_->trigger_bounds.push_back({desc.pose.position, glm::length(desc.half_extents), desc.accepts});
     return {index, 1};
 }
 
@@ -524,12 +535,14 @@ void PhysicsWorld::remove_trigger(TriggerId id) {
            "PhysicsWorld: trigger id is stale");
     impl_->triggers[id.index].live = false;
     ++impl_->triggers[id.index].generation;
+    impl_->trigger_bounds[id.index].accepts = 0;
 }
 
 void PhysicsWorld::set_trigger_pose(TriggerId id, const Pose& pose) {
     assert(id.index < impl_->triggers.size() && impl_->triggers[id.index].generation == id.generation &&
            "PhysicsWorld: trigger id is stale");
     impl_->triggers[id.index].desc.pose = pose;
+    impl_->trigger_bounds[id.index].position = pose.position;
 }
 
 const TriggerDesc& PhysicsWorld::trigger(TriggerId id) const {

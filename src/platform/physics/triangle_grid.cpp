@@ -15,18 +15,38 @@ constexpr long max_cells = 1L << 22;
 
 }  // namespace
 
+TriangleGrid::Shadow TriangleGrid::shadow_of(const Triangle& t) {
+    // The hit test lets a point a ten-thousandth of the triangle's height past an edge count; the
+    // margin here is ten times that, a millimetre, and some ulps of the coordinates besides (where
+    // the ray's hit point is worked out), far above any rounding.
+    const float x0 = std::min({t.a.x, t.b.x, t.c.x});
+    const float x1 = std::max({t.a.x, t.b.x, t.c.x});
+    const float z0 = std::min({t.a.z, t.b.z, t.c.z});
+    const float z1 = std::max({t.a.z, t.b.z, t.c.z});
+    const float extent = std::max({x1 - x0, z1 - z0, t.a.y - t.b.y, t.b.y - t.a.y, t.a.y - t.c.y, t.c.y - t.a.y,
+                                   t.b.y - t.c.y, t.c.y - t.b.y});
+    const float far = std::max({std::fabs(x0), std::fabs(x1), std::fabs(z0), std::fabs(z1)});
+    const float margin = extent * 1e-3f + 1e-3f + far * 1e-5f;
+    return {x0 - margin, x1 + margin, z0 - margin, z1 + margin};
+}
+
 void TriangleGrid::add(std::uint32_t owner, std::uint32_t group, std::span<const glm::vec3> corners) {
     assert(corners.size() % 3 == 0 && "TriangleGrid: three corners per triangle");
     for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
         const glm::vec3 n = glm::cross(corners[i + 1] - corners[i], corners[i + 2] - corners[i]);
         triangles_.push_back({corners[i], corners[i + 1], corners[i + 2], n, glm::dot(n, corners[i]), owner, group,
                               static_cast<std::uint32_t>(i / 3)});
+        shadows_.push_back(shadow_of(triangles_.back()));
     }
     dirty_ = true;
 }
 
 void TriangleGrid::remove(std::uint32_t owner) {
     std::erase_if(triangles_, [owner](const Triangle& t) { return t.owner == owner; });
+    shadows_.clear();
+    for (const Triangle& t : triangles_) {
+        shadows_.push_back(shadow_of(t));
+    }
     dirty_ = true;
 }
 
@@ -147,7 +167,15 @@ std::optional<TriangleGrid::Hit> TriangleGrid::cast(glm::vec3 from, glm::vec3 to
     }
     float best = 1.0f;
     std::optional<Hit> out;
+    const float rx0 = std::min(from.x, to.x);
+    const float rx1 = std::max(from.x, to.x);
+    const float rz0 = std::min(from.z, to.z);
+    const float rz1 = std::max(from.z, to.z);
     const auto test = [&](std::uint32_t n) {
+        const Shadow& sh = shadows_[n];
+        if (rx1 < sh.x0 || rx0 > sh.x1 || rz1 < sh.z0 || rz0 > sh.z1) {
+            return;
+        }
         const Triangle& t = triangles_[n];
         glm::vec3 normal;
         if ((t.group & mask) != 0 && (!skip_owner || t.owner != *skip_owner) && hit(t, from, to, best, normal)) {

@@ -44,10 +44,17 @@ class TriangleGrid {
         std::uint32_t group;
         std::uint32_t index;
     };
+    // A triangle's shadow on the ground plane, a little wider than the hit test's tolerance: a ray
+    // whose shadow misses it cannot hit the triangle.
+    struct Shadow {
+        float x0, x1, z0, z1;
+    };
+    static Shadow shadow_of(const Triangle& t);
     void rebuild() const;
     bool hit(const Triangle& t, glm::vec3 from, glm::vec3 to, float& best, glm::vec3& normal) const;
 
     std::vector<Triangle> triangles_;
+    std::vector<Shadow> shadows_;  // one per triangle
     // Built lazily: triangle numbers per cell (cell c's are cell_refs_[cell_start_[c] .. cell_start_[c + 1])),
     // and the triangles too big to bin, tested by every ray.
     mutable bool dirty_ = true;

@@ -306,6 +306,11 @@ void Vehicle::substep(float h) {
     const float auto_brake = rolling_back && gearbox_.gear() != Gearbox::neutral ? in.throttle : 0.0f;
     const float service_brake = std::clamp(brake_pedal + auto_brake, 0.0f, 1.0f);
     const float handbrake = std::clamp(in.handbrake, 0.0f, 1.0f);
+    // The steered wheels share one angle and the others have none: one sine and cosine for all.
+    const float steer_cos = std::cos(steer_);
+    const float steer_sin = std::sin(steer_);
+    const float straight_cos = std::cos(0.0f);
+    const float straight_sin = std::sin(0.0f);
 
     for (std::size_t i = 0; i < 4; ++i) {
         const WheelSpec& ws = spec_.wheels[i];
@@ -336,7 +341,8 @@ void Vehicle::substep(float h) {
 
         // Tyre frame on the ground plane.
         const glm::vec3 n = hit.normal;
-        const glm::vec3 heading = fwd * std::cos(st.steer_angle) - left * std::sin(st.steer_angle);
+        const glm::vec3 heading =
+            ws.steered ? fwd * steer_cos - left * steer_sin : fwd * straight_cos - left * straight_sin;
         glm::vec3 f = heading - n * glm::dot(heading, n);
         const float fl = glm::length(f);
         if (fl < 1e-4f) {

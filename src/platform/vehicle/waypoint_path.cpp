@@ -33,6 +33,8 @@ WaypointPath::WaypointPath(std::vector<glm::vec3> points) : points_(std::move(po
     }
     const std::size_t n = points_.size();
     start_.resize(n);
+    middle_.resize(n);
+    half_length_.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         start_[i] = length_;
         const float d = glm::length(points_[(i + 1) % n] - points_[i]);
@@ -41,6 +43,8 @@ WaypointPath::WaypointPath(std::vector<glm::vec3> points) : points_(std::move(po
                                         " repeats the next one");
         }
         length_ += d;
+        middle_[i] = (points_[i] + points_[(i + 1) % n]) * 0.5f;
+        half_length_[i] = d * 0.5f;
     }
     // Bend measured over about 12 m on each side, so closely spaced points do not amplify noise.
     const float mean = length_ / static_cast<float>(n);
@@ -56,6 +60,14 @@ WaypointPath::WaypointPath(std::vector<glm::vec3> points) : points_(std::move(po
 }
 
 float WaypointPath::wrap(float s) const {
+    // Within a lap either side of the start, as fmod would give it: s - length is exact there.
+    if (s >= 0.0f && s < length_) {
+        return s;
+    }
+    if (s >= length_ && s < 2.0f * length_) {
+        const float w = s - length_;
+        return w >= length_ ? 0.0f : w;
+    }
     if (!std::isfinite(s)) {
         return 0.0f;  // a distance that is no distance: the start, not an index off the path
     }
@@ -130,6 +142,15 @@ float WaypointPath::project_segment(std::size_t i, glm::vec3 p, float& dist2) co
     return start_[i] + glm::length(ab) * t;
 }
 
+bool WaypointPath::may_be_nearer(std::size_t i, glm::vec3 p, float best) const {
+    // Every point of the segment lies within half its length of its middle. The margin (a
+    // millimetre and a thousandth) is far above rounding, so a segment passed over could never have
+    // won: the search finds what a test of every segment would.
+    const glm::vec3 d = p - middle_[i];
+    const float reach = (best + half_length_[i]) * 1.001f + 1e-3f;
+    return glm::dot(d, d) <= reach * reach;
+}
+
 float WaypointPath::project(glm::vec3 p, float hint, float window) const {
     const std::size_t n = points_.size();
     const std::size_t centre = segment_at(hint);
@@ -138,12 +159,17 @@ float WaypointPath::project(glm::vec3 p, float hint, float window) const {
         static_cast<std::size_t>(std::min<float>(static_cast<float>(n) / 2.0f, window / mean + 1.0f));
     float best = hint;
     float best_d2 = 1e30f;
+    float best_d = 1e15f;
     for (std::size_t k = 0; k <= 2 * reach; ++k) {
         const std::size_t i = (centre + n + k - reach) % n;
+        if (!may_be_nearer(i, p, best_d)) {
+            continue;
+        }
         float d2;
         const float s = project_segment(i, p, d2);
         if (d2 < best_d2) {
             best_d2 = d2;
+            best_d = std::sqrt(d2);
             best = s;
         }
     }
@@ -153,11 +179,16 @@ float WaypointPath::project(glm::vec3 p, float hint, float window) const {
 float WaypointPath::project(glm::vec3 p) const {
     float best = 0.0f;
     float best_d2 = 1e30f;
+    float best_d = 1e15f;
     for (std::size_t i = 0; i < points_.size(); ++i) {
+        if (!may_be_nearer(i, p, best_d)) {
+            continue;
+        }
         float d2;
         const float s = project_segment(i, p, d2);
         if (d2 < best_d2) {
             best_d2 = d2;
+            best_d = std::sqrt(d2);
             best = s;
         }
     }

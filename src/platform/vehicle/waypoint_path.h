@@ -34,10 +34,14 @@ class WaypointPath {
   private:
     std::size_t segment_at(float s) const;
     float project_segment(std::size_t i, glm::vec3 p, float& dist2) const;
+    // Whether segment i may come nearer to `p` than `best` metres (measured to a ball round it).
+    bool may_be_nearer(std::size_t i, glm::vec3 p, float best) const;
 
     std::vector<glm::vec3> points_;
     std::vector<float> start_;  // distance at each point
     std::vector<float> curvature_;
+    std::vector<glm::vec3> middle_;   // of each segment
+    std::vector<float> half_length_;  // of each segment
     float length_ = 0.0f;
 };
 
