@@ -1,15 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/engine.h"
+#include "platform/physics/bullet_physics_system.h"
+#include "platform/physics/physics_components.h"
 #include "platform/vehicle/follow_camera.h"
+#include "platform/vehicle/vehicle_components.h"
 
 namespace {
 
 using platform::CameraObstacle;
+using platform::CameraRay;
 using platform::FollowCamera;
 using platform::Pose;
 
@@ -62,6 +70,98 @@ TEST(FollowCamera, ClosesInOverACarBehindAndOpensOutWhenItHasGone) {
         previous = d;
     }
     EXPECT_NEAR(previous, 7.0f, 0.1f);
+}
+
+// A wall across the world at z = `at`, as far up and to the sides as a ray goes.
+CameraRay wall_at(float at) {
+    return [at](glm::vec3 from, glm::vec3 to) {
+        if ((from.z - at) * (to.z - at) > 0.0f || from.z == to.z) return 1.0f;
+        return (from.z - at) / (from.z - to.z);
+    };
+}
+
+TEST(FollowCamera, StaysInFrontOfAWallBehindTheCar) {
+    struct Case {
+        const char* name;
+        float wall;       // z of the wall; the car stands at 0 facing +z
+        float distance;   // behind the car the camera then sits
+    };
+    const Case cases[] = {
+        {"a wall beyond the camera's reach", -9.0f, 7.0f},
+        {"a wall just behind the wanted spot", -7.5f, 6.7f},
+        {"a wall half-way", -3.5f, 2.7f},
+        {"a wall nearer than the least distance: high over the car", -1.0f, 1.4f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FollowCamera cam({1.6f, 7.0f, 5.0f, 1.0f, 4.0f});
+        const Pose& pose = cam.update(Pose{{0, 0, 0}}, 0.02f, {}, wall_at(c.wall));
+        EXPECT_NEAR(-pose.position.z, c.distance, 0.05f);
+        if (c.distance < 7.0f) {
+            EXPECT_GT(pose.position.y, 1.6f + 0.01f) << "a little higher, looking over";
+        }
+    }
+}
+
+TEST(FollowCamera, ClosesInSmoothlyAsTheCarBacksTowardsAWall) {
+    FollowCamera cam({1.6f, 7.0f, 5.0f, 1.0f, 4.0f});
+    const CameraRay wall = wall_at(-12.0f);
+    float previous = 7.0f;
+    // Backing at 3 m/s from 12 m before the wall until the tail touches it, at 50 frames a second.
+    for (float z = 0.0f; z > -9.7f; z -= 0.06f) {
+        const Pose& pose = cam.update(Pose{{0, 0, z}}, 0.02f, {}, wall);
+        const float distance = z - pose.position.z;
+        ASSERT_GT(pose.position.z, -12.0f + 0.5f) << "in front of the wall with room to spare, at " << z;
+        ASSERT_LT(std::fabs(distance - previous), 0.1f) << "no jump at " << z;
+        previous = distance;
+    }
+    EXPECT_LT(previous, 1.6f);
+}
+
+// A headless scene: the chase camera behind a car on flat ground, with or without a barrier
+// wall across the road 4 m behind the car. The wall is a single quad wound one way or the other: the
+// camera must find it from either side.
+TEST(FollowCameraBehaviour, KeepsInFrontOfABarrierInTheScenesPhysics) {
+    struct Case {
+        const char* name;
+        bool wall;
+        bool wound_towards_car;
+        float camera_z_at_least;
+        float camera_z_at_most;
+    };
+    const Case cases[] = {
+        {"no barrier: the whole distance", false, false, -7.05f, -6.95f},
+        {"a barrier facing the car", true, true, -3.4f, -2.0f},
+        {"a barrier facing away", true, false, -3.4f, -2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::Engine engine{std::make_unique<platform::HeadlessBackend>()};
+        engine.scenes().register_scene("wall", [&c](platform::Scene& scene) {
+            scene.set_physics(std::make_unique<platform::BulletPhysicsSystem>());
+            auto& ground = scene.create_object("ground").add<platform::StaticMeshCollider>();
+            ground.positions = {{-50, 0, -50}, {50, 0, -50}, {-50, 0, 50}, {50, 0, 50}};
+            ground.indices = {0, 2, 1, 1, 2, 3};
+            if (c.wall) {
+                auto& wall = scene.create_object("barrier").add<platform::StaticMeshCollider>();
+                wall.group = platform::collision_group::barrier;
+                wall.positions = {{-20, 0, -4}, {20, 0, -4}, {-20, 3, -4}, {20, 3, -4}};
+                wall.indices = c.wound_towards_car ? std::vector<std::uint32_t>{0, 2, 1, 1, 2, 3}
+                                                   : std::vector<std::uint32_t>{0, 1, 2, 1, 3, 2};
+            }
+            platform::SceneObject& car = scene.create_object("car");
+            car.set_local_position({0, 0.5f, 0});
+            auto& follow = scene.create_object("camera").add<platform::FollowCameraBehaviour>();
+            follow.target = car.handle();
+            follow.height = 1.6f;
+            follow.distance = 7.0f;
+        });
+        engine.load_scene_now("wall");
+        engine.run_frames(10);  // the colliders are built at the first step
+        const glm::vec3 at = engine.scene().find("camera")->world_position();
+        EXPECT_GE(at.z, c.camera_z_at_least);
+        EXPECT_LE(at.z, c.camera_z_at_most);
+    }
 }
 
 }  // namespace

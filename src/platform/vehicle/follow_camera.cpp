@@ -87,7 +87,8 @@ void FollowCamera::snap(const Pose& target) {
     placed_ = true;
 }
 
-const Pose& FollowCamera::update(const Pose& target, float dt, std::span<const CameraObstacle> obstacles) {
+const Pose& FollowCamera::update(const Pose& target, float dt, std::span<const CameraObstacle> obstacles,
+                                 const CameraRay& walls) {
     if (!placed_) {
         snap(target);
     }
@@ -108,7 +109,20 @@ const Pose& FollowCamera::update(const Pose& target, float dt, std::span<const C
     if (clear < 1.0f) {
         wanted = std::clamp(clear - room, 0.2f, 1.0f);
     }
-    // Close in at once, open out again gently.
+    // A wall just behind the wanted spot counts too: the ray reaches the room past it, and the
+    // camera stops that room short of the hit, so the near plane does not cut into the wall.
+    const glm::vec3 reach = full.position - eye;
+    const float length = glm::length(reach);
+    if (walls && length > 1e-3f) {
+        const float margin = 0.8f;
+        const float hit = std::clamp(walls(eye, full.position + reach * (margin / length)), 0.0f, 1.0f);
+        if (hit < 1.0f) {
+            const float share = (hit * (length + margin) - margin) / length;
+            wanted = std::min(wanted, std::clamp(share, 0.2f, 1.0f));
+        }
+    }
+    // Close in at once (a camera behind a barrier shows the barrier, not the car), open out again
+    // gently.
     pull_ = wanted < pull_ ? wanted : pull_ + (wanted - pull_) * (1.0f - std::exp(-1.5f * dt));
     pose_ = place(target, yaw_, 1.2f, pull_);
     return pose_;

@@ -207,7 +207,8 @@ void FollowCameraBehaviour::on_update() {
     std::vector<CameraObstacle> cars;
     // The cars are the scene's moving bodies: found through its physics, not by a walk of the scene.
     std::vector<VehicleRoot*> roots;
-    if (auto* physics = dynamic_cast<BulletPhysicsSystem*>(&engine().scene().physics())) {
+    auto* physics = dynamic_cast<BulletPhysicsSystem*>(&engine().scene().physics());
+    if (physics != nullptr) {
         physics->for_each_body_owner([&](Component& c) {
             if (auto* r = dynamic_cast<VehicleRoot*>(&c); r != nullptr && !r->is_destroyed() &&
                                                            r->owner().active_in_hierarchy()) {
@@ -224,7 +225,16 @@ void FollowCameraBehaviour::on_update() {
         cars.push_back({Pose{other->owner().world_position() + turn * glm::vec3(0.0f, 0.7f, 0.0f), turn},
                         {half.x + 0.2f, 0.8f, half.z + 0.3f}});
     }
-    const Pose& p = camera_.update({t->world_position(), t->world_rotation()}, engine().clock().delta(), cars);
+    // Barriers and the road: the static world, which no car belongs to.
+    CameraRay walls;
+    if (physics != nullptr) {
+        walls = [world = &physics->world()](glm::vec3 from, glm::vec3 to) {
+            const auto hit = world->raycast(from, to, collision_group::barrier | collision_group::static_world);
+            return hit ? hit->fraction : 1.0f;
+        };
+    }
+    const Pose& p =
+        camera_.update({t->world_position(), t->world_rotation()}, engine().clock().delta(), cars, walls);
     owner().set_world_position(p.position);
     owner().set_world_rotation(p.rotation);
 }
