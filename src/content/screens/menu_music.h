@@ -8,7 +8,7 @@ namespace content {
 
 inline constexpr const char* menu_music_clip = "sounds/menu_music";
 
-// Registers the generated menu music clip (once per engine).
+// Registers the generated menu music clip (once per engine), made when a sound device first plays it.
 void register_menu_music(platform::Engine& engine);
 // An object with the music's audio source and cls_MusicaFondoContinua, as the first screen carries
 // it; a second one destroys itself, so the music never doubles.

@@ -34,9 +34,8 @@ void AudioMixer::update(Engine& engine, double unscaled_seconds) {
             continue;
         }
         const Resources& resources = engine.resources();
-        const double length = resources.has_audio_clip(source->clip)
-                                  ? resources.audio_clip(source->clip).duration_seconds()
-                                  : 0.0;
+        const double length =
+            resources.has_audio_clip(source->clip) ? resources.audio_clip_seconds(source->clip) : 0.0;
         source->advance(unscaled_seconds, length);
     }
     engines_.clear();

@@ -7,7 +7,7 @@
 namespace platform {
 
 void AudioSource::play() {
-    engine().resources().audio_clip(clip);  // an unknown clip is a content fault, named here
+    (void)engine().resources().audio_clip_seconds(clip);  // an unknown clip is a content fault, named here
     playing_ = true;
     position_ = 0.0;
 }

@@ -176,14 +176,20 @@ std::vector<float> make_boost(int sample_rate) {
     return s;
 }
 
+// Four bars of eight notes, each half a beat at 112 beats per minute.
+constexpr double menu_music_beat = 60.0 / 112.0;
+
+std::size_t menu_music_length(int sample_rate) {
+    return samples_for(menu_music_beat / 2, sample_rate) * 8 * 4;
+}
+
 std::vector<float> make_menu_music(int sample_rate) {
-    // Four bars of broken chords at 112 beats per minute: A minor, F, C, G.
-    const double beat = 60.0 / 112.0;
+    // Four bars of broken chords: A minor, F, C, G.
     const double chords[4][3] = {
         {220.0, 261.63, 329.63}, {174.61, 220.0, 261.63}, {261.63, 329.63, 392.0}, {196.0, 246.94, 293.66}};
     const double bass[4] = {110.0, 87.31, 130.81, 98.0};
-    const std::size_t per_note = samples_for(beat / 2, sample_rate);
-    std::vector<float> s(per_note * 8 * 4, 0.0f);
+    const std::size_t per_note = samples_for(menu_music_beat / 2, sample_rate);
+    std::vector<float> s(menu_music_length(sample_rate), 0.0f);
     const double dt = 1.0 / sample_rate;
     const double decay = std::exp(-6.0 * dt);
     for (int bar = 0; bar < 4; ++bar) {

@@ -1,6 +1,7 @@
 #pragma once
 // The game's short sounds and menu music, generated at start instead of shipped as files.
 // Mono samples in -1..1.
+#include <cstddef>
 #include <vector>
 
 namespace platform {
@@ -17,5 +18,7 @@ std::vector<float> make_crash(int sample_rate = clip_sample_rate);
 std::vector<float> make_boost(int sample_rate = clip_sample_rate);
 // A few bars that loop without a seam.
 std::vector<float> make_menu_music(int sample_rate = clip_sample_rate);
+// Its length in samples, known without making it.
+std::size_t menu_music_length(int sample_rate = clip_sample_rate);
 
 }  // namespace platform

@@ -1,5 +1,8 @@
 #include "platform/core/resources.h"
 
+#include <cassert>
+#include <cmath>
+
 namespace platform {
 
 ResourceError::ResourceError(std::string_view kind, std::string_view path)
@@ -36,7 +39,12 @@ void Resources::add_picture(std::string path, Picture picture) {
     pictures_[std::move(path)] = std::move(picture);
 }
 void Resources::add_audio_clip(std::string path, AudioClip clip) {
+    clip_makers_.erase(path);
     clips_[std::move(path)] = std::move(clip);
+}
+void Resources::add_audio_clip_maker(std::string path, double seconds, std::function<AudioClip()> make) {
+    clips_.erase(path);
+    clip_makers_[std::move(path)] = ClipMaker{seconds, std::move(make)};
 }
 
 const ObjectTemplate& Resources::object_template(std::string_view path) const {
@@ -54,7 +62,21 @@ const Picture& Resources::picture(std::string_view path) const {
     return find_or_throw(pictures_, "picture", path);
 }
 const AudioClip& Resources::audio_clip(std::string_view path) const {
+    if (const auto maker = clip_makers_.find(path); maker != clip_makers_.end()) {
+        const ClipMaker made = std::move(maker->second);
+        clip_makers_.erase(maker);
+        const AudioClip& clip = clips_.insert_or_assign(std::string(path), made.make()).first->second;
+        assert(std::abs(clip.duration_seconds() - made.seconds) * clip.sample_rate < 1.0 &&
+               "a clip maker's clip lasts other than the length it was registered with");
+        return clip;
+    }
     return find_or_throw(clips_, "audio clip", path);
+}
+double Resources::audio_clip_seconds(std::string_view path) const {
+    if (const auto maker = clip_makers_.find(path); maker != clip_makers_.end()) {
+        return maker->second.seconds;
+    }
+    return find_or_throw(clips_, "audio clip", path).duration_seconds();
 }
 
 }  // namespace platform

@@ -35,19 +35,26 @@ class Resources {
     // generated cards) is paid only by the runs that show it.
     void add_picture_maker(std::string path, std::function<Picture()> make);
     void add_audio_clip(std::string path, AudioClip clip);
+    // A clip made the first time its samples are looked up. Its length is given beforehand, so a
+    // run that only times its sounds (headless) never makes it.
+    void add_audio_clip_maker(std::string path, double seconds, std::function<AudioClip()> make);
 
     // Throw ResourceError naming the path when it is unknown.
     const ObjectTemplate& object_template(std::string_view path) const;
     const Material& material(std::string_view path) const;
     const Picture& picture(std::string_view path) const;
     const AudioClip& audio_clip(std::string_view path) const;
+    // The clip's length in seconds, without making it.
+    double audio_clip_seconds(std::string_view path) const;
 
     bool has_template(std::string_view path) const { return templates_.contains(path); }
     bool has_material(std::string_view path) const { return materials_.contains(path); }
     bool has_picture(std::string_view path) const {
         return pictures_.contains(path) || picture_makers_.contains(path);
     }
-    bool has_audio_clip(std::string_view path) const { return clips_.contains(path); }
+    bool has_audio_clip(std::string_view path) const {
+        return clips_.contains(path) || clip_makers_.contains(path);
+    }
 
   private:
     std::map<std::string, ObjectTemplate, std::less<>> templates_;
@@ -55,7 +62,12 @@ class Resources {
     // Made pictures join pictures_ on their first lookup, which a const reader may cause.
     mutable std::map<std::string, Picture, std::less<>> pictures_;
     mutable std::map<std::string, std::function<Picture()>, std::less<>> picture_makers_;
-    std::map<std::string, AudioClip, std::less<>> clips_;
+    struct ClipMaker {
+        double seconds = 0.0;
+        std::function<AudioClip()> make;
+    };
+    mutable std::map<std::string, AudioClip, std::less<>> clips_;
+    mutable std::map<std::string, ClipMaker, std::less<>> clip_makers_;
 };
 
 }  // namespace platform
