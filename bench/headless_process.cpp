@@ -1,11 +1,15 @@
 // The executable as a script runs it: `circuito --headless --race EVENT --autoplay`, whole process,
 // one event per circuit (seconds of race per second of wall time, start-up and exit included), and
 // the time from start to the first headless frame of a race (`--frames 1`) beside the bare cost of
-// starting the executable at all (`--help`: loading and binding its shared libraries).
+// starting the executable at all (`--help`: loading and binding its shared libraries). In a window
+// on SDL's offscreen driver (run on two cores): the time from start to the first drawn race frame,
+// and the peak memory of a race, paced to 30 frames a second as a player sees it and unpaced
+// (`--fixed-step`, frames as fast as they are drawn).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,7 +84,9 @@ struct Profile {
         std::error_code ignored;
         fs::remove_all(folder, ignored);
     }
-    void restore() const { fs::copy_file(saved, folder / "infodata.ovr", fs::copy_options::overwrite_existing); }
+    void restore() const {
+        fs::copy_file(saved, folder / "infodata.ovr", fs::copy_options::overwrite_existing);
+    }
     // The first lap race of the circuit, else its first event.
     std::string event_on(const std::string& circuit) const {
         std::string first;
@@ -104,8 +110,10 @@ const Profile& profile() {
     return p;
 }
 
-// Runs the executable with `args`, its standard output into `out`; the wall seconds it took.
-double run(const std::vector<std::string>& args, const fs::path& out, int& status) {
+// Runs the executable with `args`, its standard output into `out`; the wall seconds it took, and
+// in `peak_mb` (when given) the child's peak resident memory.
+double run(const std::vector<std::string>& args, const fs::path& out, int& status,
+           double* peak_mb = nullptr) {
     std::vector<std::string> all{executable().string()};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -120,8 +128,12 @@ double run(const std::vector<std::string>& args, const fs::path& out, int& statu
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     status = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    rusage usage{};
     if (status == 0) {
-        waitpid(pid, &status, 0);
+        wait4(pid, &status, 0, &usage);
+    }
+    if (peak_mb != nullptr) {
+        *peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     posix_spawn_file_actions_destroy(&files);
@@ -152,13 +164,27 @@ void BM_HeadlessRaceProcess(benchmark::State& state, const std::string& circuit)
     state.counters["x_real_time"] = simulated / wall;
     state.SetLabel(event + ", goal: x_real_time >= 1000");
 }
-BENCHMARK_CAPTURE(BM_HeadlessRaceProcess, X001, std::string("X001"))->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HeadlessRaceProcess, X002, std::string("X002"))->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HeadlessRaceProcess, X003, std::string("X003"))->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HeadlessRaceProcess, X004, std::string("X004"))->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HeadlessRaceProcess, X005, std::string("X005"))->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HeadlessRaceProcess, X006, std::string("X006"))->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HeadlessRaceProcess, X007, std::string("X007"))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HeadlessRaceProcess, X001, std::string("X001"))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HeadlessRaceProcess, X002, std::string("X002"))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HeadlessRaceProcess, X003, std::string("X003"))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HeadlessRaceProcess, X004, std::string("X004"))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HeadlessRaceProcess, X005, std::string("X005"))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HeadlessRaceProcess, X006, std::string("X006"))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HeadlessRaceProcess, X007, std::string("X007"))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_StartToFirstFrame(benchmark::State& state, bool race) {
     const Profile& p = profile();
@@ -168,8 +194,8 @@ void BM_StartToFirstFrame(benchmark::State& state, bool race) {
         p.restore();
         int status = 0;
         const std::vector<std::string> args =
-            race ? std::vector<std::string>{"--headless", "--race", "E-B1_001a1", "--frames", "1", "--data-dir",
-                                            p.folder.string()}
+            race ? std::vector<std::string>{"--headless", "--race",     "E-B1_001a1",     "--frames",
+                                            "1",          "--data-dir", p.folder.string()}
                  : std::vector<std::string>{"--help"};
         const double seconds = run(args, out, status);
         state.SetIterationTime(seconds);
@@ -182,7 +208,73 @@ void BM_StartToFirstFrame(benchmark::State& state, bool race) {
     state.counters["ms"] = total * 1000.0 / static_cast<double>(state.iterations());
     state.SetLabel(race ? "start to first race frame and exit, goal: ms <= 15" : "--help: start-up floor");
 }
-BENCHMARK_CAPTURE(BM_StartToFirstFrame, race, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK_CAPTURE(BM_StartToFirstFrame, help, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_StartToFirstFrame, race, true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(BM_StartToFirstFrame, help, false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+// In a window: the race's first frame drawn and shown, exit included.
+void BM_WindowStartToFirstFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const Profile& p = profile();
+    const fs::path out = p.folder / "window.txt";
+    double total = 0.0;
+    double peak = 0.0;
+    for (auto _ : state) {
+        p.restore();
+        int status = 0;
+        const double seconds =
+            run({"--race", "E-B1_001a1", "--fixed-step", "--frames", "1", "--data-dir", p.folder.string()},
+                out, status, &peak);
+        state.SetIterationTime(seconds);
+        total += seconds;
+        if (status != 0) {
+            state.SkipWithError("circuito failed to show a race in a window");
+            return;
+        }
+    }
+    state.counters["ms"] = total * 1000.0 / static_cast<double>(state.iterations());
+    state.counters["peak_rss_mb"] = peak;
+    state.SetLabel("window start to first race frame and exit, goal: ms <= 100");
+}
+BENCHMARK(BM_WindowStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Peak memory of a windowed race driven by the computer for `frames` frames: arg 1 paced (real
+// time, 30 frames a second), arg 0 unpaced.
+void BM_WindowedRaceMemory(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const bool paced = state.range(0) == 1;
+    const Profile& p = profile();
+    const fs::path out = p.folder / "window.txt";
+    double peak = 0.0;
+    for (auto _ : state) {
+        p.restore();
+        int status = 0;
+        std::vector<std::string> args{"--race", "E-B1_001a1", "--autoplay",     "--frames",
+                                      "150",    "--data-dir", p.folder.string()};
+        if (!paced) {
+            args.emplace_back("--fixed-step");
+        }
+        state.SetIterationTime(run(args, out, status, &peak));
+        if (status != 0) {
+            state.SkipWithError("circuito failed to race in a window");
+            return;
+        }
+    }
+    state.counters["peak_rss_mb"] = peak;
+    state.SetLabel(std::string(paced ? "paced" : "unpaced") + ", 150 frames, goal: peak_rss_mb <= 120");
+}
+BENCHMARK(BM_WindowedRaceMemory)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

@@ -32,6 +32,9 @@ rows=(
     "Cost per car step, 4 cars, 3000 boxes (ns) | bench_vehicle_sim | BM_Scaling/cars:4/boxes:3000/real_time | ns_per_car_step | - | 1"
     "Start to first headless race frame (ms) | bench_headless_process | BM_StartToFirstFrame/race/iterations:20/manual_time | ms | <= 15 | 1"
     "Start of the executable alone, --help (ms) | bench_headless_process | BM_StartToFirstFrame/help/iterations:20/manual_time | ms | - | 1"
+    "Window start to first race frame, whole process (ms) | bench_headless_process | BM_WindowStartToFirstFrame/iterations:10/manual_time | ms | <= 100 | 2"
+    "Windowed race peak memory, unpaced (MB) | bench_headless_process | BM_WindowedRaceMemory/0/iterations:1/manual_time | peak_rss_mb | <= 120 | 2"
+    "Windowed race peak memory, paced (MB) | bench_headless_process | BM_WindowedRaceMemory/1/iterations:1/manual_time | peak_rss_mb | <= 120 | 2"
 )
 
 trim() { sed -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' <<<"$1"; }
@@ -39,36 +42,39 @@ trim() { sed -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' <<<"$1"; }
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-# Each executable runs once per set of benchmarks it serves, with the rows' runs as its filter.
-declare -A filters cores_of
+# Each executable runs once per number of cores its rows ask for, with those rows' runs as its
+# filter (one benchmark file may hold one-core and two-core rows).
+declare -A filters
 for row in "${rows[@]}"; do
     IFS='|' read -r name exe bench _ _ cores <<<"$row"
     name=$(trim "$name"); exe=$(trim "$exe"); bench=$(trim "$bench"); cores=$(trim "$cores")
     [[ -z "$only" ]] || grep -q -- "$only" <<<"$name" || continue
     base=${bench%%/*}
-    filters[$exe]="${filters[$exe]:+${filters[$exe]}|}^${base}(/|$)"
-    cores_of[$exe]=$cores
+    key="$exe@$cores"
+    filters[$key]="${filters[$key]:+${filters[$key]}|}^${base}(/|$)"
 done
 (( ${#filters[@]} > 0 )) || { echo "bench: no row matches \"$only\""; exit 2; }
 
-for exe in "${!filters[@]}"; do
+for key in "${!filters[@]}"; do
+    exe=${key%@*}
+    cores=${key#*@}
     if [[ ! -x "$build/bin/$exe" ]]; then
         [[ -f "$build/CMakeCache.txt" ]] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
         cmake --build "$build" --target "$exe"
     fi
     pin=$cpu
-    (( ${cores_of[$exe]} < 2 )) || pin="$cpu-$(( cpu + ${cores_of[$exe]} - 1 ))"
+    (( cores < 2 )) || pin="$cpu-$(( cpu + cores - 1 ))"
     echo "bench: $exe on core(s) $pin" >&2
     SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} taskset -c "$pin" "$build/bin/$exe" \
-        --benchmark_filter="${filters[$exe]}" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-        --benchmark_format=json --benchmark_out_format=json --benchmark_out="$out/$exe.json" >/dev/null
+        --benchmark_filter="${filters[$key]}" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+        --benchmark_format=json --benchmark_out_format=json --benchmark_out="$out/$key.json" >/dev/null
 done
 
 printf '%s\n' "${rows[@]}" | { if [[ -n "$only" ]]; then grep -- "$only" || true; else cat; fi; } | python3 -c '
 import glob, json, os, sys
 medians = {}
 for path in glob.glob(os.path.join(sys.argv[1], "*.json")):
-    exe = os.path.basename(path)[:-5]
+    exe = os.path.basename(path)[:-5].split("@")[0]
     for b in json.load(open(path))["benchmarks"]:
         if b.get("aggregate_name") == "median":
             medians[(exe, b["run_name"])] = b
