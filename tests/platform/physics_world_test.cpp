@@ -139,6 +139,81 @@ TEST(PhysicsWorld, DroppedBoxComesToRestOnTheGround) {
     EXPECT_LT(glm::length(world.linear_velocity(box)), 0.05f);
 }
 
+// Static boxes share bodies per material and group behind the scenes; each one must still answer
+// as a body of its own: rays name it and its surface, poses move it alone, removing one (which
+// reorders the shared body's parts) leaves the others where and what they were.
+TEST(PhysicsStaticBoxes, EachAnswersAsItsOwnBodyWhileOthersComeAndGo) {
+    platform::PhysicsWorld world;
+    using platform::Surface;
+    const platform::MaterialDesc mud{0.5f, 0.0f, Surface::mud};
+    const platform::MaterialDesc ice{0.1f, 0.0f, Surface::ice};
+    std::vector<platform::BodyId> posts;
+    for (int i = 0; i < 5; ++i) {
+        posts.push_back(world.add_static_box(Pose{{10.0f * i, 1, 0}}, {1, 1, 1}, i == 3 ? ice : mud,
+                                             platform::collision_group::barrier));
+    }
+    EXPECT_EQ(world.body_count(), 5u);
+    // The first post goes: the last of its shared body takes its place there.
+    world.remove_body(posts[0]);
+    EXPECT_FALSE(world.alive(posts[0]));
+    world.set_pose(posts[2], Pose{{20, 1, 30}});
+    const platform::BodyId late = world.add_static_box(Pose{{0, 1, -30}}, {1, 1, 1}, mud);
+
+    struct Case {
+        const char* what;
+        glm::vec3 above;
+        platform::BodyId body;  // none: the ray meets nothing
+        Surface surface;
+    };
+    const Case cases[] = {
+        {"where the removed post stood", {0, 5, 0}, {}, Surface::asphalt},
+        {"a post of the same material", {10, 5, 0}, posts[1], Surface::mud},
+        {"where the moved post stood", {20, 5, 0}, {}, Surface::asphalt},
+        {"the moved post", {20, 5, 30}, posts[2], Surface::mud},
+        {"the post of another material", {30, 5, 0}, posts[3], Surface::ice},
+        {"the last post, moved among its shared body's parts", {40, 5, 0}, posts[4], Surface::mud},
+        {"a post added afterwards", {0, 5, -30}, late, Surface::mud},
+    };
+    for (const Case& c : cases) {
+        const auto hit = world.raycast(c.above, c.above - glm::vec3(0, 10, 0));
+        if (!c.body.valid()) {
+            EXPECT_FALSE(hit.has_value()) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(hit.has_value()) << c.what;
+        EXPECT_EQ(hit->body, c.body) << c.what;
+        EXPECT_EQ(hit->surface, c.surface) << c.what;
+        EXPECT_NEAR(hit->point.y, 2.0f, 1e-4f) << c.what;
+        EXPECT_NEAR(glm::length(world.pose(c.body).position - (c.above - glm::vec3(0, 4, 0))), 0.0f, 1e-5f)
+            << c.what;
+        EXPECT_EQ(world.linear_velocity(c.body), glm::vec3(0.0f)) << c.what;
+        EXPECT_EQ(world.mass(c.body), 0.0f) << c.what;
+    }
+    EXPECT_EQ(world.body_count(), 5u);
+}
+
+TEST(PhysicsStaticBoxes, ABodyDroppedOnABoxRestsOnItAndTheImpactNamesTheBox) {
+    platform::PhysicsWorld world;
+    add_ground(world, 20.0f, platform::Surface::asphalt);
+    world.add_static_box(Pose{{-8, 0.5f, 0}}, {0.5f, 0.5f, 0.5f}, {0.5f, 0.0f, platform::Surface::barrier});
+    const platform::BodyId plinth =
+        world.add_static_box(Pose{{3, 1, 2}}, {1, 1, 1}, {0.5f, 0.0f, platform::Surface::barrier});
+    platform::BoxBodyDesc desc;
+    desc.mass = 100.0f;
+    desc.half_extents = {0.5f, 0.5f, 0.5f};
+    const platform::BodyId box = world.add_box_body(desc, Pose{{3, 4, 2}});
+    bool named = false;
+    for (int i = 0; i < 200; ++i) {
+        world.step(0.02f);
+        for (const auto& impact : world.last_impacts()) {
+            named = named || (impact.a == plinth && impact.b == box) || (impact.a == box && impact.b == plinth);
+        }
+    }
+    EXPECT_NEAR(world.pose(box).position.y, 2.5f, 0.03f);
+    EXPECT_LT(glm::length(world.linear_velocity(box)), 0.05f);
+    EXPECT_TRUE(named) << "the impacts name the box the body landed on";
+}
+
 TEST(PhysicsTriggers, EnterOnceThenStayWhileOverlappingAndEnterAgainAfterLeaving) {
     platform::PhysicsWorld world(platform::PhysicsWorld::Settings{glm::vec3(0.0f), 2, 10});
     const platform::TriggerId gate = world.add_trigger({"gate", Pose{{0, 0, 0}}, {5, 5, 1}, 1u});

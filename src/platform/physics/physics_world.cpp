@@ -6,6 +6,8 @@
 #include <array>
 #include <cassert>
 #include <chrono>
+#include <map>
+#include <tuple>
 
 #include <glm/geometric.hpp>
 #include <stdexcept>
@@ -46,6 +48,14 @@ struct BodySlot {
     std::vector<Surface> triangle_surfaces;  // empty: the body's one surface
     std::uint32_t group = 0;
     bool in_grid = false;  // a static mesh whose triangles the ground grid holds
+    // Static boxes are children of one shared body per material and group (its "holder"): the
+    // world's per-step passes over every collision object then cost nothing per box.
+    std::uint32_t holder = no_holder;            // a box: the slot of the body it is part of
+    int child = -1;                              // a box: its index among the holder's children
+    bool is_holder = false;
+    std::vector<std::uint32_t> children;  // a holder: the box slot of each child index
+    static constexpr std::uint32_t no_holder = 0xffffffffu;
+    bool is_box() const { return holder != no_holder; }
 };
 
 struct TriggerSlot {
@@ -158,11 +168,14 @@ struct PhysicsWorld::Impl {
 
     ~Impl() {
         for (auto& slot : bodies) {
-            if (slot.live) {
+            if (slot.live && slot.body) {
                 world.removeRigidBody(slot.body.get());
             }
         }
     }
+
+    // Holders by (friction, restitution, surface, group).
+    std::map<std::tuple<float, float, int, std::uint32_t>, std::uint32_t> box_holders;
 
     BodySlot& slot(BodyId id) {
         assert(id.index < bodies.size() && bodies[id.index].live &&
@@ -174,7 +187,8 @@ struct PhysicsWorld::Impl {
     btRigidBody& body(BodyId id) { return *slot(id).body; }
     const btRigidBody& body(BodyId id) const { return *slot(id).body; }
 
-    BodyId insert(BodySlot&& filled, std::uint32_t group, std::uint32_t mask) {
+    // A slot for the body, live, not yet in the world.
+    std::uint32_t place(BodySlot&& filled) {
         std::uint32_t index;
         if (!free_bodies.empty()) {
             index = free_bodies.back();
@@ -185,8 +199,17 @@ struct PhysicsWorld::Impl {
             index = static_cast<std::uint32_t>(bodies.size());
             bodies.push_back(std::move(filled));
         }
+        bodies[index].live = true;
+        return index;
+    }
+
+    btCompoundShape& holder_shape(const BodySlot& box) const {
+        return static_cast<btCompoundShape&>(*bodies[box.holder].shape);
+    }
+
+    BodyId insert(BodySlot&& filled, std::uint32_t group, std::uint32_t mask) {
+        const std::uint32_t index = place(std::move(filled));
         BodySlot& s = bodies[index];
-        s.live = true;
         s.group = group;
         if (!s.in_grid) {
             count_other(group, 1);
@@ -204,7 +227,10 @@ struct PhysicsWorld::Impl {
         if (!s.desc.body.valid()) {
             return s.desc.local;
         }
-        const Pose carrier = to_pose(slot(s.desc.body).body->getWorldTransform());
+        const BodySlot& body_slot = slot(s.desc.body);
+        const Pose carrier = body_slot.is_box()
+                                 ? to_pose(holder_shape(body_slot).getChildTransform(body_slot.child))
+                                 : to_pose(body_slot.body->getWorldTransform());
         return {carrier.transform_point(s.desc.local.position), carrier.rotation * s.desc.local.rotation};
     }
 
@@ -273,9 +299,18 @@ struct PhysicsWorld::Impl {
             if (total <= 0.0f) {
                 continue;
             }
-            const auto a = static_cast<std::uint32_t>(m->getBody0()->getUserIndex());
-            const auto b = static_cast<std::uint32_t>(m->getBody1()->getUserIndex());
-            impacts.push_back({{a, bodies[a].generation}, {b, bodies[b].generation}, total});
+            // A static box's holder stands for the box the contact is on.
+            const auto part = [&](std::uint32_t index, int child) {
+                const BodySlot& s = bodies[index];
+                if (s.is_holder && child >= 0 && static_cast<std::size_t>(child) < s.children.size()) {
+                    index = s.children[static_cast<std::size_t>(child)];
+                }
+                return BodyId{index, bodies[index].generation};
+            };
+            const btManifoldPoint& first = m->getContactPoint(0);
+            impacts.push_back({part(static_cast<std::uint32_t>(m->getBody0()->getUserIndex()), first.m_index0),
+                               part(static_cast<std::uint32_t>(m->getBody1()->getUserIndex()), first.m_index1),
+                               total});
         }
     }
 };
@@ -339,15 +374,32 @@ BodyId PhysicsWorld::add_static_mesh(std::span<const glm::vec3> positions,
 
 BodyId PhysicsWorld::add_static_box(const Pose& pose, glm::vec3 half_extents, const MaterialDesc& material,
                                     std::uint32_t group) {
+    const auto key = std::make_tuple(material.friction, material.restitution, static_cast<int>(material.surface), group);
+    auto found = impl_->box_holders.find(key);
+    if (found == impl_->box_holders.end()) {
+        BodySlot h;
+        h.shape = std::make_unique<btCompoundShape>(true, 0);
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, h.shape.get());
+        info.m_friction = material.friction;
+        info.m_restitution = material.restitution;
+        h.body = std::make_unique<btRigidBody>(info);
+        h.body->setUserIndex2(static_cast<int>(material.surface));
+        h.is_holder = true;
+        found = impl_->box_holders.emplace(key, impl_->insert(std::move(h), group, collision_group::all).index).first;
+    }
     BodySlot s;
-    s.shape = std::make_unique<btBoxShape>(to_bt(half_extents));
-    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, s.shape.get());
-    info.m_startWorldTransform = to_bt(pose);
-    info.m_friction = material.friction;
-    info.m_restitution = material.restitution;
-    s.body = std::make_unique<btRigidBody>(info);
-    s.body->setUserIndex2(static_cast<int>(material.surface));
-    return impl_->insert(std::move(s), group, collision_group::all);
+    s.child_shape = std::make_unique<btBoxShape>(to_bt(half_extents));
+    s.holder = found->second;
+    s.group = group;
+    const std::uint32_t index = impl_->place(std::move(s));
+    BodySlot& box = impl_->bodies[index];
+    BodySlot& holder = impl_->bodies[box.holder];
+    auto& compound = static_cast<btCompoundShape&>(*holder.shape);
+    box.child = compound.getNumChildShapes();
+    compound.addChildShape(to_bt(pose), box.child_shape.get());
+    holder.children.push_back(index);
+    impl_->world.updateSingleAabb(holder.body.get());
+    return {index, box.generation};
 }
 
 BodyId PhysicsWorld::add_box_body(const BoxBodyDesc& desc, const Pose& pose) {
@@ -391,11 +443,26 @@ void PhysicsWorld::remove_body(BodyId id) {
             ++sensor.generation;
         }
     }
-    impl_->world.removeRigidBody(s.body.get());
-    if (s.in_grid) {
-        impl_->ground.remove(id.index);
+    if (s.is_box()) {
+        // The holder moves its last child into the freed place.
+        BodySlot& holder = impl_->bodies[s.holder];
+        impl_->holder_shape(s).removeChildShapeByIndex(s.child);
+        const std::uint32_t last = holder.children.back();
+        holder.children.pop_back();
+        if (static_cast<std::size_t>(s.child) < holder.children.size()) {
+            holder.children[static_cast<std::size_t>(s.child)] = last;
+            impl_->bodies[last].child = s.child;
+        }
+        impl_->world.updateSingleAabb(holder.body.get());
+        s.holder = BodySlot::no_holder;
+        s.child = -1;
     } else {
-        impl_->count_other(s.group, -1);
+        impl_->world.removeRigidBody(s.body.get());
+        if (s.in_grid) {
+            impl_->ground.remove(id.index);
+        } else {
+            impl_->count_other(s.group, -1);
+        }
     }
     s.in_grid = false;
     s.body.reset();
@@ -417,15 +484,23 @@ bool PhysicsWorld::alive(BodyId id) const {
 }
 
 std::size_t PhysicsWorld::body_count() const {
-    return static_cast<std::size_t>(
-        std::count_if(impl_->bodies.begin(), impl_->bodies.end(), [](const BodySlot& s) { return s.live; }));
+    return static_cast<std::size_t>(std::count_if(impl_->bodies.begin(), impl_->bodies.end(),
+                                                  [](const BodySlot& s) { return s.live && !s.is_holder; }));
 }
 
 Pose PhysicsWorld::pose(BodyId id) const {
+    if (const BodySlot& s = impl_->slot(id); s.is_box()) {
+        return to_pose(impl_->holder_shape(s).getChildTransform(s.child));
+    }
     return to_pose(impl_->body(id).getWorldTransform());
 }
 
 void PhysicsWorld::set_pose(BodyId id, const Pose& pose, bool stop) {
+    if (const BodySlot& s = impl_->slot(id); s.is_box()) {
+        impl_->holder_shape(s).updateChildTransform(s.child, to_bt(pose), true);
+        impl_->world.updateSingleAabb(impl_->bodies[s.holder].body.get());
+        return;
+    }
     btRigidBody& b = impl_->body(id);
     b.setWorldTransform(to_bt(pose));
     b.setInterpolationWorldTransform(b.getWorldTransform());
@@ -437,39 +512,70 @@ void PhysicsWorld::set_pose(BodyId id, const Pose& pose, bool stop) {
     impl_->world.updateSingleAabb(&b);
 }
 
+// A static box never moves: it has no velocity, no mass and takes no force.
 glm::vec3 PhysicsWorld::linear_velocity(BodyId id) const {
+    if (impl_->slot(id).is_box()) {
+        return glm::vec3(0.0f);
+    }
     return to_glm(impl_->body(id).getLinearVelocity());
 }
 glm::vec3 PhysicsWorld::angular_velocity(BodyId id) const {
+    if (impl_->slot(id).is_box()) {
+        return glm::vec3(0.0f);
+    }
     return to_glm(impl_->body(id).getAngularVelocity());
 }
 void PhysicsWorld::set_velocity(BodyId id, glm::vec3 linear, glm::vec3 angular) {
+    if (impl_->slot(id).is_box()) {
+        return;
+    }
     btRigidBody& b = impl_->body(id);
     b.setLinearVelocity(to_bt(linear));
     b.setAngularVelocity(to_bt(angular));
 }
 glm::vec3 PhysicsWorld::velocity_at(BodyId id, glm::vec3 world_point) const {
+    if (impl_->slot(id).is_box()) {
+        return glm::vec3(0.0f);
+    }
     const btRigidBody& b = impl_->body(id);
     return to_glm(b.getVelocityInLocalPoint(to_bt(world_point) - b.getCenterOfMassPosition()));
 }
 glm::vec3 PhysicsWorld::centre_of_mass(BodyId id) const {
+    if (impl_->slot(id).is_box()) {
+        return pose(id).position;
+    }
     return to_glm(impl_->body(id).getCenterOfMassPosition());
 }
 float PhysicsWorld::mass(BodyId id) const {
+    if (impl_->slot(id).is_box()) {
+        return 0.0f;
+    }
     const float inv = impl_->body(id).getInvMass();
     return inv > 0.0f ? 1.0f / inv : 0.0f;
 }
 void PhysicsWorld::apply_force(BodyId id, glm::vec3 force, glm::vec3 world_point) {
+    if (impl_->slot(id).is_box()) {
+        return;
+    }
     btRigidBody& b = impl_->body(id);
     b.applyForce(to_bt(force), to_bt(world_point) - b.getCenterOfMassPosition());
 }
 void PhysicsWorld::apply_central_force(BodyId id, glm::vec3 force) {
+    if (impl_->slot(id).is_box()) {
+        return;
+    }
     impl_->body(id).applyCentralForce(to_bt(force));
 }
 void PhysicsWorld::apply_torque(BodyId id, glm::vec3 torque) {
+    if (impl_->slot(id).is_box()) {
+        return;
+    }
     impl_->body(id).applyTorque(to_bt(torque));
 }
 void PhysicsWorld::apply_impulse(BodyId id, glm::vec3 impulse, glm::vec3 world_point) {
+    if (impl_->slot(id).is_box()) {
+        return;
+    }
     btRigidBody& b = impl_->body(id);
     b.applyImpulse(to_bt(impulse), to_bt(world_point) - b.getCenterOfMassPosition());
 }
@@ -512,7 +618,11 @@ std::optional<RayHit> PhysicsWorld::raycast(glm::vec3 from, glm::vec3 to, std::u
     hit.point = to_glm(cb.m_hitPointWorld);
     hit.normal = to_glm(cb.m_hitNormalWorld.normalized());
     hit.fraction = cb.m_closestHitFraction;
-    const auto index = static_cast<std::uint32_t>(cb.m_collisionObject->getUserIndex());
+    auto index = static_cast<std::uint32_t>(cb.m_collisionObject->getUserIndex());
+    if (const BodySlot& s = impl_->bodies[index];
+        s.is_holder && cb.triangle >= 0 && static_cast<std::size_t>(cb.triangle) < s.children.size()) {
+        index = s.children[static_cast<std::size_t>(cb.triangle)];  // a compound reports its child there
+    }
     hit.body = {index, impl_->bodies[index].generation};
     hit.surface = static_cast<Surface>(cb.m_collisionObject->getUserIndex2());
     const auto& per_triangle = impl_->bodies[index].triangle_surfaces;
