@@ -35,6 +35,11 @@ rows=(
     "Window start to first race frame, whole process (ms) | bench_headless_process | BM_WindowStartToFirstFrame/iterations:10/manual_time | ms | <= 100 | 2"
     "Windowed race peak memory, unpaced (MB) | bench_headless_process | BM_WindowedRaceMemory/0/iterations:1/manual_time | peak_rss_mb | <= 120 | 2"
     "Windowed race peak memory, paced (MB) | bench_headless_process | BM_WindowedRaceMemory/1/iterations:1/manual_time | peak_rss_mb | <= 120 | 2"
+    "Catalogue query, one car (ns) | bench_catalogues | BM_ObtenerCarros_ID | ns_per_query | <= 200 | 1"
+    "Catalogue query, one car (allocations) | bench_catalogues | BM_ObtenerCarros_ID | allocations | - | 1"
+    "Catalogue query, the whole event list (ns) | bench_catalogues | BM_Obtener_Eventos_ID_BASE | ns_per_query | <= 5000 | 1"
+    "Catalogue query, the whole event list (allocations) | bench_catalogues | BM_Obtener_Eventos_ID_BASE | allocations | - | 1"
+    "The event list's 135 paint draws alone (ns) | bench_catalogues | BM_SorteosColorListaEventos | ns_per_query | - | 1"
 )
 
 trim() { sed -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' <<<"$1"; }

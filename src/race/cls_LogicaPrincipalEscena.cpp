@@ -98,8 +98,8 @@ void cls_LogicaPrincipalEscena::mtd_CargarTiempoEscena() {
 
 void cls_LogicaPrincipalEscena::mtd_CargarAutosRobots() {
     const auto& evento = cls_ControlGeneral::g_objEventoActual;
-    const std::vector<std::string> entradas =
-        evento.prd_CarrosRobotsImplicados.value_or(std::vector<std::string>{});
+    const std::vector<cls_GeneralDataModel::SharedText> entradas =
+        evento.prd_CarrosRobotsImplicados.value_or(std::vector<cls_GeneralDataModel::SharedText>{});
     for (std::size_t i = 0; i < entradas.size(); ++i) {
         const EntradaRobot entrada = read_robot_entry(entradas[i]);
         const auto robots = cls_LogicaNegocio::mtd_ObtenerCarrosRobots(entrada.codigo, ID);

@@ -89,7 +89,7 @@ void RaceControllerBase::mtd_CargarCarroSeleccionado(platform::ObjectHandle obj_
     const auto& evento = cls_ControlGeneral::g_objEventoActual;
     auto& perfil = cls_LogicaNegocio::g_obj_InfoUsuarioActual;
     const bool propio = evento.prd_CarroUsr == race_names::own_car_marker;
-    const std::string codigo = propio ? perfil.prd_CodCarroSeleccionado.value_or("") : evento.prd_CarroUsr;
+    const std::string codigo = propio ? perfil.prd_CodCarroSeleccionado.value_or("") : evento.prd_CarroUsr.str();
     const auto carros = cls_LogicaNegocio::mtd_ObtenerCarros(codigo, ID);
     if (carros.empty()) {
         throw std::invalid_argument("car \"" + codigo + "\" of event \"" + evento.prd_cod +

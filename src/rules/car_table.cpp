@@ -99,9 +99,9 @@ const FilaCarro kFilas[] = {
 
 cls_Carro construir(const FilaCarro& f) {
     cls_Carro c;
-    c.prd_id = f.id;
-    c.prd_cod = f.cod;
-    c.prd_nombre = f.nombre;
+    c.prd_id = fijo(f.id);
+    c.prd_cod = fijo(f.cod);
+    c.prd_nombre = fijo(f.nombre);
     c.prd_activo = true;
     c.prd_TipoClaseVehiculo = f.clase;
     c.prd_secuencia_show = f.secuencia;
@@ -114,18 +114,18 @@ cls_Carro construir(const FilaCarro& f) {
     c.prd_Precio_Aceleracion_01 = f.aceleracion_01;
     c.prd_Precio_Aceleracion_02 = f.aceleracion_02;
     c.prd_Precio_Aceleracion_03 = f.aceleracion_03;
-    c.prd_PrefabPathResource_Carroceria = f.prefab;
+    c.prd_PrefabPathResource_Carroceria = fijo(f.prefab);
     c.prd_CameraControl_height = f.camara_altura;
     c.prd_CameraControl_distance = f.camara_distancia;
     for (int slot = 1; slot <= 6; ++slot) {
-        c.prd_colores[slot] = codigo_de_ranura(f.familia_pintura, slot);
-        c.prd_rines[slot] = codigo_de_ranura("A", slot);
-        c.prd_kitcar[slot] = std::string("-");
+        c.prd_colores.insert_or_assign(slot, fijo(codigo_de_ranura(f.familia_pintura, slot)));
+        c.prd_rines.insert_or_assign(slot, fijo(codigo_de_ranura("A", slot)));
+        c.prd_kitcar.insert_or_assign(slot, fijo("-"));
     }
     c.prd_EsKitCarroceria = false;
-    c.prd_ImgPathResource = "Images/Personalizacion/Galactic_Boton_KitCar_01";
+    c.prd_ImgPathResource = fijo("Images/Personalizacion/Galactic_Boton_KitCar_01");
     c.prd_PotenciaAceleracion_Disponibles = afinacion_carro(f.id);
-    c.prd_PathCarrosFotos = f.foto;
+    c.prd_PathCarrosFotos = fijo(f.foto);
     c.prd_show_potencia = f.show_potencia;
     c.prd_show_aceleracion = f.show_aceleracion;
     c.prd_show_TopSpeed = f.show_top_speed;

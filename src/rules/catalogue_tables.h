@@ -1,6 +1,7 @@
 #pragma once
 // The fixed rows behind the catalogue queries, built once on first use. Queries copy them into
 // the new lists they return; nothing changes these rows after they are built.
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,12 @@
 #include "data/cls_GeneralDataModel.h"
 
 namespace catalogue_tables {
+
+// A text of a fixed row: kept for the whole run, so the records copied from the row share it.
+// Each call keeps one more text; call it only while building a table, never per query.
+inline cls_GeneralDataModel::SharedText fijo(std::string_view texto) {
+    return cls_GeneralDataModel::SharedText::lasting(texto);
+}
 
 // Blanks at both ends removed, as the trimmed code searches compare.
 std::string_view recortar(std::string_view texto);
@@ -27,11 +34,24 @@ const std::vector<cls_GeneralDataModel::cls_CarroRobot>& filas_robots();
 // Paint family ("A.H") of a robot model; empty for a code that is not a robot.
 std::string_view familia_pintura_robot(std::string_view codigo_robot);
 
-// One robot entry of an event before its colour is drawn: "RbtDodgeDart;tres,tres,xxx;" and "A.H".
+// One robot entry of an event before its colour is drawn: "RbtDodgeDart;tres,tres,xxx;" and "A.H",
+// and the whole entry made once for each colour digit, so that a query only picks the drawn one.
 struct EntradaRobot {
     std::string sin_color;
     std::string familia;
+    std::array<cls_GeneralDataModel::SharedText, 10> con_digito;
+
+    // The entry with the family and that colour digit ("...;A.H3" for 3).
+    cls_GeneralDataModel::SharedText con_color(int digito) const {
+        if (digito >= 0 && static_cast<std::size_t>(digito) < con_digito.size()) {
+            return con_digito[static_cast<std::size_t>(digito)];
+        }
+        return sin_color + familia + std::to_string(digito);
+    }
 };
+// The colour digit of one random paint draw, as cls_LogicaNegocio::mtd_Obtener_ValorColorAleatorio
+// draws it.
+int digito_color_aleatorio();
 // An event row and its robot entries (none for a segment event).
 struct FilaEvento {
     cls_GeneralDataModel::cls_Evento evento;

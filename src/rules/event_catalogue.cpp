@@ -53,11 +53,11 @@ std::vector<cls_Evento> cls_LogicaNegocio::mtd_Obtener_Eventos(std::string_view 
     lista.reserve(enum_pCmdBusqueda == enum_CmdBusqueda::ID ? 1 : filas.size());
     // Every row's robot colours are drawn, in list order, before filtering: a query of one event
     // advances the random source exactly as a query of the whole list.
-    std::string colores[3];
+    int digitos[3];
     for (const auto& fila : filas) {
         const std::size_t n = fila.robots.size();
         for (std::size_t i = 0; i < n; ++i) {
-            colores[i] = mtd_Obtener_ValorColorAleatorio(fila.robots[i].familia);
+            digitos[i] = catalogue_tables::digito_color_aleatorio();
         }
         const cls_Evento& e = fila.evento;
         bool incluir = true;
@@ -74,10 +74,7 @@ std::vector<cls_Evento> cls_LogicaNegocio::mtd_Obtener_Eventos(std::string_view 
             auto& robots = copia.prd_CarrosRobotsImplicados.emplace();
             robots.reserve(n);
             for (std::size_t i = 0; i < n; ++i) {
-                std::string& entrada = robots.emplace_back();
-                entrada.reserve(fila.robots[i].sin_color.size() + colores[i].size());
-                entrada += fila.robots[i].sin_color;
-                entrada += colores[i];
+                robots.push_back(fila.robots[i].con_color(digitos[i]));
             }
         }
     }

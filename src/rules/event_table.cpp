@@ -247,7 +247,7 @@ std::vector<cls_DatosCarrerasPorSegementos> segmentos(std::string_view circuito,
     std::vector<cls_DatosCarrerasPorSegementos> lista;
     for (std::size_t i = 0; i < tiempos.size(); ++i) {
         cls_DatosCarrerasPorSegementos s;
-        s.prd_id = std::to_string(i + 1);
+        s.prd_id = fijo(std::to_string(i + 1));
         s.prd_correlativo = static_cast<std::int32_t>(i + 1);
         s.prd_tiempo = tiempos[i];
         lista.push_back(s);
@@ -278,29 +278,29 @@ std::vector<FilaEvento> construir_eventos() {
 
         FilaEvento fila;
         cls_Evento& e = fila.evento;
-        e.prd_id = b.id;
-        e.prd_cod = codigo;
-        e.prd_cod_temporada = kTemporada;
+        e.prd_id = fijo(b.id);
+        e.prd_cod = fijo(codigo);
+        e.prd_cod_temporada = fijo(kTemporada);
         e.prd_orden = experiencia_requerida(numero);
         e.prd_TipoClaseVehiculo_req = clase.clase;
         e.prd_experiencia_req = e.prd_orden;
-        e.prd_CodEventoAnteriorRequerido = anterior;
+        e.prd_CodEventoAnteriorRequerido = fijo(anterior);
         e.prd_PosicionMinimaReqAnterior = b.posicion_minima;
-        e.prd_nombre = b.nombre;
+        e.prd_nombre = fijo(b.nombre);
         e.prd_img_imagen_evento =
-            std::string("Images/Eventos/img_OpcionEvento_Clase_") + pagos.nombre[0] + "_" + b.circuito;
-        e.prd_cod_circuito = b.circuito;
+            fijo(std::string("Images/Eventos/img_OpcionEvento_Clase_") + pagos.nombre[0] + "_" + b.circuito);
+        e.prd_cod_circuito = fijo(b.circuito);
         e.prd_vueltas = numero == 30 ? 3 : 2;
-        e.prd_velocidad_viento = b.viento;
-        e.prd_temperatura = "22° C";
-        e.prd_momento_del_dia = "Morning";
+        e.prd_velocidad_viento = fijo(b.viento);
+        e.prd_temperatura = fijo("22° C");
+        e.prd_momento_del_dia = fijo("Morning");
         e.prd_TiempoBarraContador = b.cuenta_regresiva;
         e.prd_pago_1er_lugar = pagos.primero;
         e.prd_pago_2er_lugar = pagos.segundo;
         e.prd_pago_3er_lugar = pagos.tercero;
         e.prd_ValorCalculoParaDesempenio = valor_desempenio(numero);
         e.prd_pago_base = pagos.base;
-        e.prd_CarroUsr = b.carro_prestado;
+        e.prd_CarroUsr = fijo(b.carro_prestado);
         if (es_segmentos) {
             e.prd_tipo = cls_Evento::enum_TipoEvento::SEGMENTOS;
             e.prd_Segmentos = segmentos(b.circuito, clase.nombre[0]);
@@ -320,7 +320,13 @@ std::vector<FilaEvento> construir_eventos() {
                 entrada += ';';
                 entrada += alterno ? kEtapasAlternas[i] : kEtapasNormales[i];
                 entrada += ",tres,xxx;";
-                fila.robots.push_back({std::move(entrada), std::string(familia)});
+                EntradaRobot& robot = fila.robots.emplace_back();
+                robot.sin_color = std::move(entrada);
+                robot.familia = familia;
+                for (std::size_t digito = 0; digito < robot.con_digito.size(); ++digito) {
+                    robot.con_digito[digito] =
+                        fijo(robot.sin_color + robot.familia + static_cast<char>('0' + digito));
+                }
             }
         }
         anterior = codigo;
@@ -338,7 +344,7 @@ const std::vector<FilaEvento>& filas_eventos() {
 
 const std::vector<cls_Temporada>& filas_temporadas() {
     static const std::vector<cls_Temporada> filas = {
-        {kTemporada, 0, "Clase D · Niveles: 1-2", "", 5},
+        {fijo(kTemporada), 0, fijo("Clase D · Niveles: 1-2"), {}, 5},
     };
     return filas;
 }
@@ -347,8 +353,12 @@ const std::vector<cls_Circuito>& filas_circuitos() {
     static const std::vector<cls_Circuito> filas = [] {
         std::vector<cls_Circuito> v;
         for (const FilaCircuito& f : kCircuitos) {
-            v.push_back(
-                {f.cod, f.nombre, f.distancia, std::string("Images/Pistas/img_MapaPista_") + f.cod, "", 2});
+            v.push_back({fijo(f.cod),
+                         fijo(f.nombre),
+                         fijo(f.distancia),
+                         fijo(std::string("Images/Pistas/img_MapaPista_") + f.cod),
+                         {},
+                         2});
         }
         return v;
     }();

@@ -16,13 +16,16 @@ constexpr const char* kImagenNoDisponible = "Images/Personalizacion/Galactic_Bot
 template <class Fila>
 Fila marcador() {
     Fila f;
-    f.prd_cod = "-";
+    static const cls_GeneralDataModel::SharedText kCodigo = catalogue_tables::fijo("-");
+    static const cls_GeneralDataModel::SharedText kNombre = catalogue_tables::fijo("N/A");
+    static const cls_GeneralDataModel::SharedText kImagen = catalogue_tables::fijo(kImagenNoDisponible);
+    f.prd_cod = kCodigo;
     if constexpr (requires { f.prd_Nombre; }) {
-        f.prd_Nombre = "N/A";
+        f.prd_Nombre = kNombre;
     } else {
-        f.prd_nombre = "N/A";
+        f.prd_nombre = kNombre;
     }
-    f.prd_ImgPathResource = kImagenNoDisponible;
+    f.prd_ImgPathResource = kImagen;
     return f;
 }
 
@@ -103,12 +106,19 @@ int cls_LogicaNegocio::colour_digit(float flt_pSorteo) {
     return static_cast<int>(decenas);
 }
 
+int catalogue_tables::digito_color_aleatorio() {
+    return cls_LogicaNegocio::colour_digit(cls_LogicaNegocio::platform_services().random().range(0.1f, 0.6f));
+}
+
 std::string cls_LogicaNegocio::mtd_Obtener_ValorColorAleatorio(std::string_view str_pPrefijo) {
-    const float sorteo = platform_services().random().range(0.1f, 0.6f);
-    const std::string digito = std::to_string(colour_digit(sorteo));
+    const int digito = catalogue_tables::digito_color_aleatorio();
     std::string codigo;
-    codigo.reserve(str_pPrefijo.size() + digito.size());
+    codigo.reserve(str_pPrefijo.size() + 2);
     codigo += str_pPrefijo;
-    codigo += digito;
+    if (digito >= 0 && digito <= 9) {
+        codigo += static_cast<char>('0' + digito);
+    } else {
+        codigo += std::to_string(digito);
+    }
     return codigo;
 }

@@ -67,12 +67,12 @@ constexpr int kPrecioPintura = 1200;
 std::vector<cls_Carros_Colores> construir_colores() {
     std::vector<cls_Carros_Colores> v;
     cls_Carros_Colores etron;
-    etron.prd_cod = "A.A1";
-    etron.prd_cod_carro = "AudiR8Etron-V";
-    etron.prd_Nombre = "Color 01";
-    etron.prd_ImgPathResource = "Images/Personalizacion/Galactic_Boton_Color_Opcion_01_01";
-    etron.prd_MaterialPathResource_Body = "Material/Carros/Audi R8 E-tron";
-    etron.prd_MaterialPathResource_Vidrio = "Material/Carros/Audi R8 E-tron-VIDRIO";
+    etron.prd_cod = fijo("A.A1");
+    etron.prd_cod_carro = fijo("AudiR8Etron-V");
+    etron.prd_Nombre = fijo("Color 01");
+    etron.prd_ImgPathResource = fijo("Images/Personalizacion/Galactic_Boton_Color_Opcion_01_01");
+    etron.prd_MaterialPathResource_Body = fijo("Material/Carros/Audi R8 E-tron");
+    etron.prd_MaterialPathResource_Vidrio = fijo("Material/Carros/Audi R8 E-tron-VIDRIO");
     etron.prd_Precio = kPrecioPintura;
     v.push_back(etron);
 
@@ -81,18 +81,19 @@ std::vector<cls_Carros_Colores> construir_colores() {
         const std::string material = f.material;
         for (int slot = 1; slot <= 6; ++slot) {
             cls_Carros_Colores c;
-            c.prd_cod = std::string(f.familia) + std::to_string(slot);
-            c.prd_cod_carro = f.carro;
-            c.prd_Nombre = "Color 0" + std::to_string(slot);
+            c.prd_cod = fijo(std::string(f.familia) + std::to_string(slot));
+            c.prd_cod_carro = fijo(f.carro);
+            c.prd_Nombre = fijo("Color 0" + std::to_string(slot));
             if (slot == 1) {
-                c.prd_ImgPathResource = carpeta + "/Boton_Color_Opcion_BASE";
-                c.prd_MaterialPathResource_Body = material + "-BASE";
+                c.prd_ImgPathResource = fijo(carpeta + "/Boton_Color_Opcion_BASE");
+                c.prd_MaterialPathResource_Body = fijo(material + "-BASE");
             } else {
                 const std::string numero = std::to_string(slot - 1);
-                c.prd_ImgPathResource = carpeta + "/Boton_Color_Opcion_0" + numero;
-                c.prd_MaterialPathResource_Body = material + (f.materiales_sin_cero ? "-" : "-0") + numero;
+                c.prd_ImgPathResource = fijo(carpeta + "/Boton_Color_Opcion_0" + numero);
+                c.prd_MaterialPathResource_Body =
+                    fijo(material + (f.materiales_sin_cero ? "-" : "-0") + numero);
             }
-            c.prd_MaterialPathResource_Vidrio = material + "-VIDRIO";
+            c.prd_MaterialPathResource_Vidrio = fijo(material + "-VIDRIO");
             c.prd_Precio = kPrecioPintura;
             v.push_back(c);
         }
@@ -111,7 +112,7 @@ const std::vector<cls_Carros_Rines>& filas_rines() {
     static const std::vector<cls_Carros_Rines> filas = [] {
         std::vector<cls_Carros_Rines> v;
         for (const FilaRin& f : kRines) {
-            v.push_back({f.cod, f.nombre, f.imagen, f.material, f.precio, 350});
+            v.push_back({fijo(f.cod), fijo(f.nombre), fijo(f.imagen), fijo(f.material), f.precio, 350});
         }
         return v;
     }();

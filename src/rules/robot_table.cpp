@@ -46,17 +46,17 @@ const FilaRobot kFilas[] = {
 
 cls_CarroRobot construir(const FilaRobot& f) {
     cls_CarroRobot r;
-    r.prd_cod = f.cod;
-    r.prd_nombre = f.nombre;
-    r.prd_cod_categoria = f.categoria;
+    r.prd_cod = fijo(f.cod);
+    r.prd_nombre = fijo(f.nombre);
+    r.prd_cod_categoria = fijo(f.categoria);
     r.prd_experiencia_req = 0;
     r.prd_nivel_req = 1;
-    r.prd_PrefabPathResource_Carroceria = f.prefab;
+    r.prd_PrefabPathResource_Carroceria = fijo(f.prefab);
     r.prd_PotenciaAceleracion_Disponibles =
         f.carro_afinacion != nullptr ? afinacion_carro(f.carro_afinacion) : afinacion_robot_mclaren();
     for (int slot = 1; slot <= 6; ++slot) {
-        r.prd_colores[slot] = codigo_de_ranura(f.familia_pintura, slot);
-        r.prd_rines[slot] = codigo_de_ranura("A", slot);
+        r.prd_colores.insert_or_assign(slot, fijo(codigo_de_ranura(f.familia_pintura, slot)));
+        r.prd_rines.insert_or_assign(slot, fijo(codigo_de_ranura("A", slot)));
     }
     return r;
 }
@@ -64,18 +64,18 @@ cls_CarroRobot construir(const FilaRobot& f) {
 // The two models no event names: no tuning, one paint and one rim slot, and their own ratings.
 cls_CarroRobot construir_rw(const char* cod, const char* nombre, const char* prefab) {
     cls_CarroRobot r;
-    r.prd_cod = cod;
-    r.prd_nombre = nombre;
-    r.prd_cod_categoria = std::string("A");
+    r.prd_cod = fijo(cod);
+    r.prd_nombre = fijo(nombre);
+    r.prd_cod_categoria = fijo("A");
     r.prd_experiencia_req = 0;
     r.prd_nivel_req = 1;
     r.prd_valor_maximavelocidad = 0.6f;
     r.prd_valor_potencia = 0.5f;
     r.prd_valor_manejabilidad = 0.7f;
     r.prd_valor_aceleracion = 0.7f;
-    r.prd_PrefabPathResource_Carroceria = prefab;
-    r.prd_colores[1] = codigo_de_ranura("A", 1);
-    r.prd_rines[1] = codigo_de_ranura("A", 1);
+    r.prd_PrefabPathResource_Carroceria = fijo(prefab);
+    r.prd_colores.insert_or_assign(1, fijo(codigo_de_ranura("A", 1)));
+    r.prd_rines.insert_or_assign(1, fijo(codigo_de_ranura("A", 1)));
     return r;
 }
 

@@ -146,16 +146,16 @@ const FilaAfinacion kFilasRobotMcLaren[] = {
 // The three records (keys "0", "1", "2") of one power stage.
 void agregar_etapa(std::vector<cls_PotenciaAceleracion>& lista, const FilaAfinacion& f) {
     cls_PotenciaAceleracion k0;
-    k0.prd_kms = f.kms;
-    k0.prd_id_key = std::string("0");
-    k0.prd_cod_power = f.potencia;
+    k0.prd_kms = fijo(f.kms);
+    k0.prd_id_key = fijo("0");
+    k0.prd_cod_power = fijo(f.potencia);
     k0.prd_value_cero = k0.prd_value_uno = k0.prd_value_dos = k0.prd_value_tres = kValorClave0;
     lista.push_back(k0);
 
     cls_PotenciaAceleracion k1;
-    k1.prd_kms = f.kms;
-    k1.prd_id_key = std::string("1");
-    k1.prd_cod_power = f.potencia;
+    k1.prd_kms = fijo(f.kms);
+    k1.prd_id_key = fijo("1");
+    k1.prd_cod_power = fijo(f.potencia);
     k1.prd_time_cero = f.clave1[0];
     k1.prd_time_uno = f.clave1[1];
     k1.prd_time_dos = f.clave1[2];
@@ -167,9 +167,9 @@ void agregar_etapa(std::vector<cls_PotenciaAceleracion>& lista, const FilaAfinac
     lista.push_back(k1);
 
     cls_PotenciaAceleracion k2;
-    k2.prd_kms = f.kms;
-    k2.prd_id_key = std::string("2");
-    k2.prd_cod_power = f.potencia;
+    k2.prd_kms = fijo(f.kms);
+    k2.prd_id_key = fijo("2");
+    k2.prd_cod_power = fijo(f.potencia);
     k2.prd_time_cero = k2.prd_time_uno = k2.prd_time_dos = f.clave2;
     k2.prd_time_tres = f.clave2_tres != 0 ? f.clave2_tres : f.clave2;
     k2.prd_value_cero = k2.prd_value_uno = k2.prd_value_dos = k2.prd_value_tres = kValorClave2;

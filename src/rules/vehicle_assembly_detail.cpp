@@ -24,7 +24,7 @@ cls_Carro catalogue_car(std::string_view str_pCod) {
 
 namespace {
 
-std::string slot(const std::map<std::int32_t, std::string>& map_pRanuras, const cls_Carro& obj_pCarro,
+std::string slot(const cls_GeneralDataModel::SlotTable& map_pRanuras, const cls_Carro& obj_pCarro,
                        const char* str_pQue) {
     const auto it = map_pRanuras.find(1);
     if (it == map_pRanuras.end()) {

@@ -7,6 +7,7 @@
 #include "rules_fixture.h"
 
 using cls_GeneralDataModel::cls_Evento;
+using cls_GeneralDataModel::SharedText;
 using cls_GeneralDataModel::enum_TipoClaseVehiculo;
 using Cmd = cls_LogicaNegocio::enum_CmdBusqueda;
 using Tipo = cls_Evento::enum_TipoEvento;
@@ -342,7 +343,7 @@ TEST_F(ReglasTest, RobotColoursAreDrawnAnewFromTheSeededSource) {
     auto colores = [](const std::vector<cls_Evento>& eventos) {
         std::string digitos;
         for (const auto& e : eventos) {
-            for (const auto& r : e.prd_CarrosRobotsImplicados.value_or(std::vector<std::string>{})) {
+            for (const auto& r : e.prd_CarrosRobotsImplicados.value_or(std::vector<SharedText>{})) {
                 digitos += r.back();
             }
         }

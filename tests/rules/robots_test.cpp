@@ -4,6 +4,7 @@
 
 using cls_GeneralDataModel::cls_CarroRobot;
 using cls_GeneralDataModel::cls_PotenciaAceleracion;
+using cls_GeneralDataModel::SlotTable;
 using Cmd = cls_LogicaNegocio::enum_CmdBusqueda;
 
 namespace {
@@ -114,8 +115,8 @@ TEST_F(ReglasTest, RobotSearches) {
         ASSERT_EQ(l.size(), 1u);
         const auto& r = l[0];
         EXPECT_TRUE(r.prd_PotenciaAceleracion_Disponibles.empty());
-        EXPECT_EQ(r.prd_colores, (std::map<std::int32_t, std::string>{{1, "A1"}}));
-        EXPECT_EQ(r.prd_rines, (std::map<std::int32_t, std::string>{{1, "A1"}}));
+        EXPECT_EQ(r.prd_colores, (SlotTable{{1, "A1"}}));
+        EXPECT_EQ(r.prd_rines, (SlotTable{{1, "A1"}}));
         EXPECT_FLOAT_EQ(r.prd_valor_maximavelocidad, 0.6f);
         EXPECT_FLOAT_EQ(r.prd_valor_potencia, 0.5f);
         EXPECT_FLOAT_EQ(r.prd_valor_manejabilidad, 0.7f);

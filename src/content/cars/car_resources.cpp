@@ -16,8 +16,8 @@ using Cmd = cls_LogicaNegocio::enum_CmdBusqueda;
 
 // The catalogue's first colour and rim; a colour without a paint row falls back to the generic
 // paint, so the template never names a material nobody registered.
-CarLook first_look(const std::map<std::int32_t, std::string>& colours,
-                   const std::map<std::int32_t, std::string>& rims, const std::string& who) {
+CarLook first_look(const cls_GeneralDataModel::SlotTable& colours,
+                   const cls_GeneralDataModel::SlotTable& rims, const std::string& who) {
     if (!colours.contains(1) || !rims.contains(1)) {
         throw std::runtime_error("catalogue entry \"" + who + "\" has no colour or rim in slot 1");
     }

@@ -453,7 +453,7 @@ void register_race_content(platform::Engine& engine) {
         const auto circuitos =
             cls_LogicaNegocio::mtd_Obtener_Circuitos(code, cls_LogicaNegocio::enum_CmdBusqueda::ID);
         const std::string map_path =
-            circuitos.empty() ? std::string() : circuitos.front().prd_img_resource_mapa_pista;
+            circuitos.empty() ? std::string() : circuitos.front().prd_img_resource_mapa_pista.str();
         engine.scenes().register_scene(code, [built, map_path, hud, &engine](platform::Scene& scene) {
             const std::shared_ptr<const BuiltTrack> track = built();
             if (!map_path.empty() && !engine.resources().has_picture(map_path)) {

@@ -12,9 +12,9 @@ using garage::show;
 
 namespace {
 
-std::string slot_one(const std::map<std::int32_t, std::string>& slots) {
+std::string slot_one(const cls_GeneralDataModel::SlotTable& slots) {
     const auto it = slots.find(1);
-    return it == slots.end() ? std::string() : it->second;
+    return it == slots.end() ? std::string() : it->second.str();
 }
 
 }  // namespace

@@ -11,9 +11,9 @@ using garage::show;
 
 namespace {
 
-std::string slot(const std::map<std::int32_t, std::string>& slots, int n) {
+std::string slot(const cls_GeneralDataModel::SlotTable& slots, int n) {
     const auto it = slots.find(n);
-    return it == slots.end() ? std::string() : it->second;
+    return it == slots.end() ? std::string() : it->second.str();
 }
 
 void put_material(platform::SceneObject* object, const std::string& material) {
