@@ -281,6 +281,54 @@ TEST_P(SceneRender, SunShadowMapFallsOnTheGroundOnlyOnHigh) {
     }
 }
 
+// A race on low draws its world smaller than the window and stretches it over the whole of it;
+// high draws it at full size and smooths it. Either way a box in the middle of the view lands in the
+// middle of the window, with the sky above it and the ground below it out to the window's corners.
+TEST_P(SceneRender, BothSettingsFillTheWindowWithTheWorld) {
+    auto ground = std::make_shared<const Mesh>(make_quad({400, 400}));
+    auto box = std::make_shared<const Mesh>(make_box({1, 1, 1}));
+    Material green;
+    green.colour = {0.1f, 0.6f, 0.1f, 1};
+    green.specular = 0.0f;
+    Material red;
+    red.colour = {1, 0, 0, 1};
+    red.specular = 0.0f;
+    RenderFrame frame = frame_looking_ahead();
+    frame.cameras[0].position = {0, 1, 0};
+    frame.atmosphere.sky = true;
+    frame.atmosphere.sky_top = {0.0f, 0.0f, 1.0f};
+    frame.atmosphere.sky_horizon = {0.0f, 0.0f, 1.0f};
+    frame.atmosphere.hill_degrees = 0.0f;
+    frame.atmosphere.fog_start = 1000.0f;
+    frame.atmosphere.fog_end = 2000.0f;
+    frame.sun.direction = glm::normalize(glm::vec3(0, -1, 1));
+    frame.items.push_back({ground, 0, glm::mat4(1), &green, false});
+    frame.items.push_back({box, 0, glm::translate(glm::mat4(1), {0, 1, 6}), &red, false});
+    for (GraphicsQuality quality : {GraphicsQuality::low, GraphicsQuality::high}) {
+        SCOPED_TRACE(quality == GraphicsQuality::low ? "low" : "high");
+        renderer->set_quality(quality);
+        const Picture p = draw(frame);
+        // Rows count from the top: the top corners show the even sky of the top middle, the
+        // bottom ones ground.
+        const Rgb sky = pixel(p, width / 2, 1);
+        EXPECT_GT(sky.b, 150);
+        for (const auto& [x, y] : {std::pair{1, 1}, std::pair{width - 2, 1}}) {
+            const Rgb corner = pixel(p, x, y);
+            EXPECT_NEAR(corner.r, sky.r, 4) << "at " << x << "," << y;
+            EXPECT_NEAR(corner.g, sky.g, 4) << "at " << x << "," << y;
+            EXPECT_NEAR(corner.b, sky.b, 4) << "at " << x << "," << y;
+        }
+        for (const auto& [x, y] : {std::pair{1, height - 2}, std::pair{width - 2, height - 2}}) {
+            const Rgb grass = pixel(p, x, y);
+            EXPECT_GT(grass.g, grass.r + 40) << "at " << x << "," << y;
+            EXPECT_GT(grass.g, grass.b + 40) << "at " << x << "," << y;
+        }
+        const Rgb centre = pixel(p, width / 2, height / 2);
+        EXPECT_GT(centre.r, 200);
+        EXPECT_LT(centre.g, 40);
+    }
+}
+
 // Every shader has to build and draw alike on desktop GL and on GLES (the Android path).
 INSTANTIATE_TEST_SUITE_P(BothGlFlavours, SceneRender,
                          ::testing::Values(GlFlavour::desktop_330, GlFlavour::es_300), [](const auto& info) {

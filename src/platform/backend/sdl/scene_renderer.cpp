@@ -28,6 +28,10 @@ constexpr float shadow_half_extent = 38.0f;
 // Frames that decide the automatic setting: a few to settle, then the ones that are timed.
 constexpr std::size_t measure_skip = 6;
 constexpr std::size_t measure_frames = 18;
+// On the low setting a world with a sky (a race) is drawn at this share of the window's width and
+// height and stretched over it: a little softer, about half the pixels to shade. The HUD is drawn
+// over it afterwards at the window's full size.
+constexpr float low_world_scale = 0.75f;
 // A high frame of the world slower than this (median) leaves too little for the HUD at 60 Hz.
 constexpr double high_budget_ms = 11.0;
 
@@ -229,16 +233,23 @@ void SceneRenderer::draw(const RenderFrame& frame, int screen_width, int screen_
     GLuint world_target = screen_framebuffer;
     const bool any_screen_camera =
         std::any_of(order.begin(), order.end(), [](const CameraView* c) { return c->target.empty(); });
+    const bool scaled = !high && frame.atmosphere.sky;
+    const int world_width =
+        scaled ? std::max(1, static_cast<int>(std::lround(static_cast<float>(screen_width) * low_world_scale)))
+               : screen_width;
+    const int world_height =
+        scaled ? std::max(1, static_cast<int>(std::lround(static_cast<float>(screen_height) * low_world_scale)))
+               : screen_height;
     // Low draws into the texture too and copies it out: straight onto the window, Mesa's software
     // rasteriser was seen to hold three times the memory.
     if (any_screen_camera) {
-        if (!frame_target_ || frame_target_->width() != screen_width || frame_target_->height() != screen_height) {
+        if (!frame_target_ || frame_target_->width() != world_width || frame_target_->height() != world_height) {
             frame_target_.reset();
-            frame_target_ = std::make_unique<GlRenderTarget>(screen_width, screen_height);
+            frame_target_ = std::make_unique<GlRenderTarget>(world_width, world_height);
         }
         world_target = frame_target_->framebuffer();
         glBindFramebuffer(GL_FRAMEBUFFER, world_target);
-        glViewport(0, 0, screen_width, screen_height);
+        glViewport(0, 0, world_width, world_height);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         clock.mark("frame clear");
@@ -246,7 +257,7 @@ void SceneRenderer::draw(const RenderFrame& frame, int screen_width, int screen_
     for (const CameraView* camera : order) {
         if (camera->target.empty()) {
             glBindFramebuffer(GL_FRAMEBUFFER, world_target);
-            const PixelRect r = viewport_pixels(camera->rect, screen_width, screen_height);
+            const PixelRect r = viewport_pixels(camera->rect, world_width, world_height);
             if (r.width == 0 || r.height == 0)
                 continue;
             draw_camera(frame, *camera, r.width, r.height, r.x, r.y, true);
@@ -263,8 +274,8 @@ void SceneRenderer::draw(const RenderFrame& frame, int screen_width, int screen_
     if (world_target != screen_framebuffer && !high) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, world_target);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen_framebuffer);
-        glBlitFramebuffer(0, 0, screen_width, screen_height, 0, 0, screen_width, screen_height, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
+        glBlitFramebuffer(0, 0, world_width, world_height, 0, 0, screen_width, screen_height, GL_COLOR_BUFFER_BIT,
+                          scaled ? GL_LINEAR : GL_NEAREST);
     } else if (world_target != screen_framebuffer) {
         glBindFramebuffer(GL_FRAMEBUFFER, screen_framebuffer);
         glViewport(0, 0, screen_width, screen_height);
@@ -289,7 +300,6 @@ void SceneRenderer::draw(const RenderFrame& frame, int screen_width, int screen_
         glDrawArrays(GL_TRIANGLES, 0, 3);
         draw_calls_ += 2;
         glDepthFunc(GL_LEQUAL);
-        glEnable(GL_DEPTH_TEST);
     }
     clock.mark(high ? "smoothing" : "copy");
     glBindFramebuffer(GL_FRAMEBUFFER, screen_framebuffer);
