@@ -42,7 +42,8 @@ struct RaceRun {
 class Game {
   public:
     // Resolves the settings (file and command line) and makes the backend they ask for. Throws
-    // platform::SettingsError for bad settings and content::LayoutError for a broken layout file.
+    // platform::SettingsError for bad settings. A broken layout file throws content::LayoutError
+    // when its screen is first loaded.
     explicit Game(const platform::Options& options);
     // On a backend of the caller's (tests, benchmarks).
     Game(const platform::Options& options, std::unique_ptr<platform::Backend> backend);

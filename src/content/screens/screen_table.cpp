@@ -81,12 +81,18 @@ LayoutStore register_screen_scenes(platform::Engine& engine, const LayoutService
                                    const std::filesystem::path& layouts_dir) {
     LayoutStore store;
     for (const std::string& name : layout_scene_names(layouts_dir)) {
-        const std::filesystem::path file = layouts_dir / (name + ".json");
-        auto layout = std::make_unique<ScreenLayout>(std::filesystem::exists(file) ? ScreenLayout::load(file)
-                                                                                   : placeholder_layout(name));
-        const ScreenLayout* kept = layout.get();
-        store[name] = std::move(layout);
-        engine.scenes().register_scene(name, [kept, services](platform::Scene& scene) { kept->build(scene, services); });
+        // Read when the screen is first built: a run that never shows it (a race from the command
+        // line) reads none of the files. The slot is a map node's, which moving the store keeps.
+        std::unique_ptr<ScreenLayout>& slot = store[name];
+        std::filesystem::path file = layouts_dir / (name + ".json");
+        const auto build = [&slot, file = std::move(file), name, services](platform::Scene& scene) {
+            if (!slot) {
+                slot = std::make_unique<ScreenLayout>(std::filesystem::exists(file) ? ScreenLayout::load(file)
+                                                                                    : placeholder_layout(name));
+            }
+            slot->build(scene, services);
+        };
+        engine.scenes().register_scene(name, build);
     }
     return store;
 }

@@ -28,11 +28,13 @@ std::vector<std::string> layout_scene_names(const std::filesystem::path& layouts
 // The race scenes' names (the circuit codes).
 const std::vector<std::string>& race_scene_names();
 
-// The layouts read at registration; they must outlive the engine's scenes and templates.
+// The screens' layouts, each empty until its screen is first built; they must outlive the engine's
+// scenes and templates.
 using LayoutStore = std::map<std::string, std::unique_ptr<ScreenLayout>>;
 
-// Registers every screen (from `layouts_dir`/SCENE.json, or a placeholder) and returns the layouts
-// read. Throws LayoutError for a file that is there but wrong.
+// Registers every screen (from `layouts_dir`/SCENE.json, or a placeholder) and returns the store
+// its layouts are read into when the screen is first built. A file that is there but wrong throws
+// LayoutError then, naming the file.
 LayoutStore register_screen_scenes(platform::Engine& engine, const LayoutServices& services,
                                    const std::filesystem::path& layouts_dir);
 
