@@ -1,6 +1,8 @@
 // circuito [--headless] [--script FILE] [--race EVENT] [--data-dir DIR] [--settings FILE] ...
 // Exit status: 0 done, 1 a script expectation or the game failed, 2 bad command line or settings
 // (or nothing to do), 3 a headless race that never ended, 4 a race whose outcome could not be saved.
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include "app/game.h"
@@ -22,7 +24,17 @@ int main(int argc, char* argv[]) {
     }
     try {
         circuito_app::Game game(options);
-        return game.run(std::cout, std::cerr);
+        const int status = game.run(std::cout, std::cerr);
+#ifndef __SANITIZE_ADDRESS__
+        if (game.engine().backend().headless()) {
+            // All a run keeps is written by now (a save replaces its file at once), so a headless run
+            // ends without taking its scene, physics and resources apart: a fifth of a short run.
+            // Builds with leak checks take everything apart, so that the checks see it all.
+            std::fflush(nullptr);
+            std::_Exit(status);
+        }
+#endif
+        return status;
     } catch (const platform::SettingsError& e) {
         std::cerr << "circuito: " << e.what() << "\n";
         return 2;
