@@ -28,8 +28,8 @@ int main(int argc, char* argv[]) {
 #ifndef __SANITIZE_ADDRESS__
         if (game.engine().backend().headless()) {
             // All a run keeps is written by now (a save replaces its file at once), so a headless run
-            // ends without taking its scene, physics and resources apart: a fifth of a short run.
-            // Builds with leak checks take everything apart, so that the checks see it all.
+            // ends without taking its scene, physics and resources apart, a few per cent of a short
+            // run. Builds with leak checks take everything apart, so that the checks see it all.
             std::fflush(nullptr);
             std::_Exit(status);
         }
