@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <numbers>
 
@@ -161,16 +162,23 @@ std::vector<float> make_boost(int sample_rate) {
     std::vector<float> s(samples_for(0.8, sample_rate));
     Noise noise(0xC2B2AE35u);
     float low = 0.0f;
-    double phase = 0.0;
     Decay fall(1.2, 1.0 / sample_rate);
+    // The tone's pitch rises from 200 Hz by 750 Hz a second: its phase advances by a step that
+    // grows by the same amount every sample, so both turn as phasors (`tone` by `step`, `step` by
+    // `bend`) instead of a sine per sample.
+    const double rate = sample_rate;
+    const std::complex<double> bend = std::polar(1.0, two_pi * 600.0 / (0.8 * rate * rate));
+    std::complex<double> step = std::polar(1.0, two_pi * 200.0 / rate);
+    std::complex<double> tone = step;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const double t = static_cast<double>(i) / sample_rate;
         // A whoosh whose brightness and pitch rise.
         const float cut = static_cast<float>(0.05 + 0.4 * t / 0.8);
         low += (noise.next() - low) * cut;
-        phase += (200.0 + 600.0 * t / 0.8) / sample_rate;
         const double envelope = std::min(1.0, t / 0.1) * fall.next();
-        s[i] = static_cast<float>(envelope * (0.6 * low + 0.2 * std::sin(two_pi * phase)));
+        s[i] = static_cast<float>(envelope * (0.6 * low + 0.2 * tone.imag()));
+        step *= bend;
+        tone *= step;
     }
     fade_edges(s, sample_rate);
     return s;
