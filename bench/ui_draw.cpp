@@ -6,6 +6,7 @@
 //   cards with names, prices and stars): bound by how many pixels Mesa's software rasteriser
 //   fills, more than by the UI's own work;
 // - the UI kit's gallery, every style and icon;
+// - the game's own race HUD in a race of four cars: goal 1 ms;
 // - nothing at all, the floor under the others.
 //   SDL_VIDEODRIVER=offscreen taskset -c 0,1 ./bench_ui_draw
 // Counters: median and 99th percentile milliseconds, draw calls of the last frame, and the goal.
@@ -15,13 +16,18 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <epoxy/gl.h>
 
+#include "app/game.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/sdl/scene_renderer.h"
 #include "platform/backend/sdl/sdl_window.h"
@@ -171,7 +177,8 @@ struct Hud {
 
 class UiBench {
   public:
-    UiBench() {
+    // Draws `source`'s UI with its pictures when given, else its own engine's.
+    explicit UiBench(Engine* source = nullptr) : source_(source != nullptr ? source : &engine_) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         platform::sdl::WindowOptions options;
@@ -182,7 +189,9 @@ class UiBench {
         window_ = std::make_unique<platform::sdl::SdlWindow>(options);
         const platform::sdl::PictureSource pictures =
             [this](std::string_view path) -> const platform::Picture& {
-            return engine_.resources().picture(path);
+            // A camera's panel is a picture only once the world is drawn, which this bench does not do.
+            static const platform::Picture none{1, 1, {0, 0, 0, 0}};
+            return source_->resources().has_picture(path) ? source_->resources().picture(path) : none;
         };
         scene_ = std::make_unique<platform::sdl::SceneRenderer>(window_->flavour(), pictures);
         ui_ = std::make_unique<platform::sdl::UiRenderer>(window_->flavour(), *scene_, text_, pictures);
@@ -194,10 +203,11 @@ class UiBench {
     }
     Engine& engine() { return engine_; }
 
-    double frame_ms() {
+    double frame_ms() { return frame_ms(engine_); }
+    double frame_ms(Engine& engine) {
         const auto start = std::chrono::steady_clock::now();
         platform::UiGatherOptions options;
-        const platform::UiDrawList list = platform::gather_ui(engine_, options);
+        const platform::UiDrawList list = platform::gather_ui(engine, options);
         ui_->draw(list, 1280, 720);
         glFinish();
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
@@ -213,6 +223,7 @@ class UiBench {
 
   private:
     Engine engine_{std::make_unique<platform::HeadlessBackend>()};
+    Engine* source_;
     platform::sdl::TextRasteriser text_;
     std::unique_ptr<platform::sdl::SdlWindow> window_;
     std::unique_ptr<platform::sdl::SceneRenderer> scene_;
@@ -285,5 +296,68 @@ void BM_UiDrawKitGallery(benchmark::State& state) {
         state, [](Engine& engine) { gallery::build(engine); }, [] {});
 }
 BENCHMARK(BM_UiDrawKitGallery)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+
+// The race HUD as the game builds it (rounded panels with shadows, the gauges, the on-screen
+// controls), in the demo race run headless, so that every run draws the same frames. A behaviour
+// that survives the scene load draws the HUD of each frame after the start with the bench's own
+// renderer and times that alone.
+class HudDrawer final : public platform::Behaviour {
+  public:
+    UiBench* bench = nullptr;
+    std::vector<double>* ms = nullptr;
+    int wanted = 0;
+    int frames = 0;
+    int draw_calls = 0;
+    void on_update() override {
+        // Past the information panel and the countdown, when the clock and the speed change every frame.
+        if (++frames > 450) {
+            bench->clear();
+            glFinish();
+            ms->push_back(bench->frame_ms(engine()));
+            draw_calls = bench->draw_calls();
+        }
+        if (static_cast<int>(ms->size()) >= wanted)
+            engine().services().device().quit();
+    }
+};
+
+void BM_UiDrawGameRaceHud(benchmark::State& state) {
+    std::vector<double> ms;
+    int draw_calls = 0;
+    for (auto _ : state) {
+        const auto data =
+            std::filesystem::temp_directory_path() / ("circuito_bench_ui_" + std::to_string(getpid()));
+        platform::Options run;
+        run.data_dir = data;
+        circuito_app::Game game(run, std::make_unique<platform::HeadlessBackend>());
+        UiBench bench(&game.engine());
+        SceneObject& drawer_object = game.engine().create_object("HudDrawer");
+        auto& drawer = drawer_object.add<HudDrawer>();
+        drawer.bench = &bench;
+        drawer.ms = &ms;
+        drawer.wanted = 300;
+        drawer_object.set_survives_scene_load(true);
+        circuito_app::RaceRun race;
+        race.event_code = "E-B1_001a1";
+        race.autoplay = true;
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = game.run_race(race, out, err);
+        draw_calls = drawer.draw_calls;
+        std::filesystem::remove_all(data);
+        if (status != 0 || ms.size() < 300) {
+            state.SkipWithError(("the race did not run long enough: " + err.str()).c_str());
+            return;
+        }
+        double total = 0;
+        for (double m : ms) total += m;
+        state.SetIterationTime(total / 1000.0 / static_cast<double>(ms.size()));
+    }
+    state.counters["median_ms"] = percentile(ms, 0.5);
+    state.counters["p99_ms"] = percentile(ms, 0.99);
+    state.counters["goal_ms"] = goal_ms;
+    state.counters["draw_calls"] = draw_calls;
+}
+BENCHMARK(BM_UiDrawGameRaceHud)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -347,7 +347,8 @@ TEST_F(UiRender, ManyRectanglesTextsAndSmallPicturesGoInOneDrawCall) {
     EXPECT_GT(at(p, 9, 9)[0], 240);
     EXPECT_GT(at(p, 9, 9)[1], 240);
     EXPECT_LT(at(p, 9, 9)[2], 20);
-    // A camera panel (not in the atlas) starts a batch of its own and the next one after it.
+    // A camera panel (not in the atlas) starts a batch of its own; a rectangle after it that
+    // does not overlap it joins the batch before, one over it has to wait and covers it.
     RenderFrame world;
     CameraView minimap;
     minimap.target = "MiniMapa";
@@ -355,7 +356,13 @@ TEST_F(UiRender, ManyRectanglesTextsAndSmallPicturesGoInOneDrawCall) {
     list.image({{600, 600, 100, 100}, {1, 1, 1, 1}, "", "MiniMapa"});
     list.image({{800, 600, 100, 100}, {1, 1, 1, 1}});
     draw(list, world);
+    EXPECT_EQ(ui->last_draw_calls(), 2);
+    list.image({{620, 620, 40, 40}, {1, 0, 1, 1}});
+    const Picture covered = draw(list, world);
     EXPECT_EQ(ui->last_draw_calls(), 3);
+    EXPECT_GT(at(covered, 320, 320)[0], 240) << "the rectangle over the panel is drawn after it";
+    EXPECT_LT(at(covered, 320, 320)[1], 20);
+    EXPECT_GT(at(covered, 320, 320)[2], 240);
 }
 
 TEST_F(UiRender, TextDrawsTheSameAfterTheGlyphAtlasFilledUpAndStartedAgain) {

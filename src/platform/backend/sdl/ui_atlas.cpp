@@ -20,7 +20,7 @@ void UiAtlas::clear() {
     ++generation_;
     shelf_x_ = shelf_y_ = shelf_height_ = 0;
     const Picture white{4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 255)};
-    glm::vec4 uv;
+    glm::vec4 uv{0.0f};
     add(white, uv);
     // Sample the middle texel block only: its edges blend with the padding.
     white_ = {(uv.x + uv.z) * 0.5f, (uv.y + uv.w) * 0.5f, (uv.x + uv.z) * 0.5f, (uv.y + uv.w) * 0.5f};

@@ -105,6 +105,14 @@ void main() {
 }
 )";
 
+constexpr const char* flat_fragment = R"(
+in vec4 v_colour;
+out vec4 out_colour;
+void main() {
+    out_colour = v_colour;
+}
+)";
+
 // Texts not shown in the last frame give their layout back at once: a HUD's clock and speed
 // change every frame, and keeping their old layouts costs memory for nothing.
 constexpr std::uint64_t text_keep_frames = 1;
@@ -171,7 +179,8 @@ UiRenderer::UiRenderer(GlFlavour flavour, SceneRenderer& scene, TextRasteriser& 
       text_(text),
       pictures_(std::move(pictures)),
       program_(flavour, "ui", ui_vertex, ui_fragment),
-      plain_program_(flavour, "ui_plain", plain_vertex, plain_fragment) {
+      plain_program_(flavour, "ui_plain", plain_vertex, plain_fragment),
+      flat_program_(flavour, "ui_flat", plain_vertex, flat_fragment) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
@@ -205,7 +214,6 @@ UiRenderer::UiRenderer(GlFlavour flavour, SceneRenderer& scene, TextRasteriser& 
     glEnableVertexAttribArray(6);
     glVertexAttribPointer(6, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, shaped)));
     glBindVertexArray(0);
-    vertices_.reserve(4096);
 }
 
 UiRenderer::~UiRenderer() {
@@ -214,18 +222,84 @@ UiRenderer::~UiRenderer() {
     glDeleteVertexArrays(1, &vao_);
 }
 
+bool UiRenderer::Batch::overlaps(const glm::vec4& r) const {
+    const auto meet = [&](const glm::vec4& a) { return r.x < a.z && a.x < r.z && r.y < a.w && a.y < r.w; };
+    if (!meet(bounds))
+        return false;
+    return std::any_of(rects.begin(), rects.end(), meet);
+}
+
+// Drawing a quad in an earlier batch than its place in the list changes nothing on screen as
+// long as no quad drawn after that batch overlaps it. The look back is short: a HUD has a few
+// batches, and a long list of them is cheaper to draw than to search.
+UiRenderer::Batch& UiRenderer::batch_for(const glm::vec4& rect, Kind kind, GLuint texture, bool small) {
+    constexpr std::size_t look_back = 8;
+    const GLuint atlas = atlas_.texture().id();
+    for (std::size_t i = open_batches_, seen = 0; i-- > 0 && seen < look_back; ++seen) {
+        Batch& b = batches_[i];
+        const bool same_texture = texture == 0 || b.texture == 0 || b.texture == texture;
+        // Small quads (glyphs, icons) ride along in a batch of a heavier program: a few pixels
+        // more on it cost less than a call. A flat one takes the atlas's white patch.
+        const bool fits = b.kind == kind ? same_texture
+                          : b.kind == Kind::shaped ? small && same_texture
+                          : b.kind == Kind::textured ? small && kind == Kind::flat && b.texture == atlas
+                                                     : false;
+        if (fits) {
+            if (texture != 0)
+                b.texture = texture;
+            return b;
+        }
+        if (b.overlaps(rect))
+            break;
+    }
+    if (open_batches_ == batches_.size())
+        batches_.emplace_back();
+    Batch& b = batches_[open_batches_++];
+    b.kind = kind;
+    b.texture = texture;
+    b.vertices.clear();
+    b.rects.clear();
+    b.bounds = rect;
+    return b;
+}
+
 void UiRenderer::flush() {
-    if (vertices_.empty())
+    if (pending_quads_ == 0)
         return;
-    (batch_shaped_ ? program_ : plain_program_).use();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, batch_texture_);
+    // One upload for every batch; each draws its own range of quads.
+    upload_.clear();
+    for (std::size_t i = 0; i < open_batches_; ++i)
+        upload_.insert(upload_.end(), batches_[i].vertices.begin(), batches_[i].vertices.end());
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-                 vertices_.data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
-    ++draw_calls_;
-    vertices_.clear();
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Vertex)), upload_.data(),
+                 GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    const GlProgram* in_use = nullptr;
+    GLuint bound = 0;
+    std::size_t first_quad = 0;
+    for (std::size_t i = 0; i < open_batches_; ++i) {
+        const Batch& b = batches_[i];
+        const std::size_t quads = b.vertices.size() / 4;
+        if (quads == 0)
+            continue;
+        const GlProgram* program = b.kind == Kind::shaped     ? &program_
+                                   : b.kind == Kind::textured ? &plain_program_
+                                                              : &flat_program_;
+        if (program != in_use) {
+            program->use();
+            in_use = program;
+        }
+        if (b.texture != 0 && b.texture != bound) {
+            glBindTexture(GL_TEXTURE_2D, b.texture);
+            bound = b.texture;
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(first_quad * 6 * sizeof(std::uint16_t)));
+        ++draw_calls_;
+        first_quad += quads;
+    }
+    open_batches_ = 0;
+    pending_quads_ = 0;
 }
 
 void UiRenderer::push(const Quad& q, GLuint texture) {
@@ -238,20 +312,19 @@ void UiRenderer::push(const Quad& q, GLuint texture) {
     const float y1 = std::min(q.pos.y + q.size.y, q.clip.w);
     if (x1 <= x0 || y1 <= y0)
         return;
-    // The plain program draws flat colours over a texture: untextured quads sample the atlas's
-    // white patch, gradients take the other program. Small plain quads (glyphs, icons) ride along
-    // in a batch of the other program: a few pixels on the heavier shader cost less than a call.
-    const bool needs_shape = q.shaped || q.top != q.bottom;
-    const bool small = q.size.x * q.size.y <= small_quad_pixels;
-    const bool shaped = needs_shape || (batch_shaped_ && small && !vertices_.empty());
-    if ((texture != batch_texture_ || shaped != batch_shaped_ || vertices_.size() + 4 > max_quads * 4) &&
-        !vertices_.empty())
+    if (pending_quads_ + 1 > max_quads)
         flush();
-    batch_texture_ = texture;
-    batch_shaped_ = shaped;
+    // The flat and textured programs take a colour that runs linearly between the vertices, so
+    // a vertical gradient is the colours of the quad's top and bottom edges.
+    const bool textured = q.uv.x >= 0.0f;
+    const Kind wanted = q.shaped ? Kind::shaped : textured ? Kind::textured : Kind::flat;
+    const bool small = q.size.x * q.size.y <= small_quad_pixels;
+    Batch& batch = batch_for({x0, y0, x1, y1}, wanted, textured ? texture : 0, small);
+    const bool shaped = batch.kind == Kind::shaped;
     const auto across = [&](float x) { return (x - q.pos.x) / q.size.x; };
     const auto down = [&](float y) { return (y - q.pos.y) / q.size.y; };
-    const glm::vec4 uv = !shaped && q.uv.x < 0.0f ? atlas_.white_uv() : q.uv;
+    // The shaped program skips the texture for uv.x < 0; the textured one samples white there.
+    const glm::vec4 uv = !shaped && !textured ? atlas_.white_uv() : q.uv;
     const float u0 = uv.x + (uv.z - uv.x) * across(x0);
     const float u1 = uv.x + (uv.z - uv.x) * across(x1);
     const float v0 = uv.y + (uv.w - uv.y) * down(y0);
@@ -260,9 +333,9 @@ void UiRenderer::push(const Quad& q, GLuint texture) {
     to_bytes(q.top, v.top);
     to_bytes(q.bottom, v.bottom);
     to_bytes(q.border, v.border);
-    // A plain quad is its own shape, so that a gradient runs over the whole of it when clipped.
-    const glm::vec2 shape_pos = q.shaped ? q.shape_pos : q.pos;
-    const glm::vec2 shape_size = q.shaped ? q.shape_size : q.size;
+    const bool own_shape = q.shape_size.x <= 0.0f;
+    const glm::vec2 shape_pos = own_shape ? q.pos : q.shape_pos;
+    const glm::vec2 shape_size = own_shape ? q.size : q.shape_size;
     const glm::vec2 shape_centre = shape_pos + shape_size * 0.5f;
     v.half_w = shape_size.x * 0.5f;
     v.half_h = shape_size.y * 0.5f;
@@ -271,6 +344,17 @@ void UiRenderer::push(const Quad& q, GLuint texture) {
         v.border_w = q.border_width;
         v.shaped = 1.0f;
         v.soft = q.soft;
+    }
+    // As the shaped program mixes the two colours: by the position down the shape.
+    const bool gradient = !shaped && q.top != q.bottom;
+    const auto colour_at = [&](float y) {
+        const float t = std::clamp((y - shape_centre.y) / std::max(shape_size.y, 1.0f) + 0.5f, 0.0f, 1.0f);
+        return glm::mix(q.top, q.bottom, t);
+    };
+    std::uint8_t top_row[4], bottom_row[4];
+    if (gradient) {
+        to_bytes(colour_at(y0), top_row);
+        to_bytes(colour_at(y1), bottom_row);
     }
     const float xs[4] = {x0, x1, x1, x0};
     const float ys[4] = {y0, y0, y1, y1};
@@ -283,8 +367,52 @@ void UiRenderer::push(const Quad& q, GLuint texture) {
         v.v = vs[i];
         v.local_x = xs[i] - shape_centre.x;
         v.local_y = ys[i] - shape_centre.y;
-        vertices_.push_back(v);
+        if (gradient)
+            std::copy_n(i < 2 ? top_row : bottom_row, 4, v.top);
+        batch.vertices.push_back(v);
     }
+    batch.rects.push_back({x0, y0, x1, y1});
+    batch.bounds = {std::min(batch.bounds.x, x0), std::min(batch.bounds.y, y0), std::max(batch.bounds.z, x1),
+                    std::max(batch.bounds.w, y1)};
+    ++pending_quads_;
+}
+
+void UiRenderer::push_shape(const Quad& q, GLuint texture) {
+    if (!q.shaped) {
+        push(q, texture);
+        return;
+    }
+    // Deeper inside than this the shader's result is the flat fill (or a shadow's full colour):
+    // past the corners' radius, past the border and its antialiased pixel, past a soft edge.
+    const glm::vec2 shape_pos = q.shape_size.x > 0.0f ? q.shape_pos : q.pos;
+    const glm::vec2 shape_size = q.shape_size.x > 0.0f ? q.shape_size : q.size;
+    const float radius = std::clamp(q.radius, 0.0f, std::min(shape_size.x, shape_size.y) * 0.5f);
+    const float inset = q.soft > 0.0f ? std::max(radius, q.soft) : std::max(radius, q.border_width + 0.5f);
+    const glm::vec2 in0 = shape_pos + glm::vec2(inset);
+    const glm::vec2 in1 = shape_pos + shape_size - glm::vec2(inset);
+    if (in1.x <= in0.x || in1.y <= in0.y || (in1.x - in0.x) * (in1.y - in0.y) < small_quad_pixels) {
+        push(q, texture);
+        return;
+    }
+    const glm::vec2 out0 = q.pos;
+    const glm::vec2 out1 = q.pos + q.size;
+    const auto part = [&](glm::vec2 a, glm::vec2 b, bool shaped) {
+        Quad p = q;
+        p.pos = a;
+        p.size = b - a;
+        p.shape_pos = shape_pos;
+        p.shape_size = shape_size;
+        p.shaped = shaped;
+        const auto u = [&](float x) { return q.uv.x + (q.uv.z - q.uv.x) * (x - q.pos.x) / q.size.x; };
+        const auto v = [&](float y) { return q.uv.y + (q.uv.w - q.uv.y) * (y - q.pos.y) / q.size.y; };
+        p.uv = {u(a.x), v(a.y), u(b.x), v(b.y)};
+        push(p, texture);
+    };
+    part(out0, {out1.x, in0.y}, true);               // top strip, corners included
+    part({out0.x, in0.y}, {in0.x, in1.y}, true);     // left
+    part(in0, in1, false);                           // the middle
+    part({in1.x, in0.y}, {out1.x, in1.y}, true);     // right
+    part({out0.x, in1.y}, out1, true);               // bottom strip
 }
 
 glm::vec4 UiRenderer::clip_of(const CanvasRect& clip, const CanvasScale& scale) const {
@@ -507,7 +635,7 @@ void UiRenderer::draw_image(const UiImage& image, const CanvasScale& scale) {
         s.radius = radius;
         s.soft = soft;
         s.clip = clip;
-        push(s, atlas);
+        push_shape(s, atlas);
     }
 
     const glm::vec4 bottom = image.has_gradient() ? image.bottom_colour : image.colour;
@@ -529,14 +657,14 @@ void UiRenderer::draw_image(const UiImage& image, const CanvasScale& scale) {
     const std::string& source = !image.panel.empty() ? image.panel : image.picture;
     if (source.empty()) {
         q.uv = untextured;
-        push(q, atlas);
+        push_shape(q, atlas);
         return;
     }
     // A picture path that names a camera's panel shows what that camera drew; render targets
     // are stored bottom row first.
     if (const GlTexture* panel = scene_.panel_texture(source)) {
         q.uv = {0.0f, 1.0f, fill, 0.0f};
-        push(q, panel->id());
+        push_shape(q, panel->id());
         return;
     }
     if (!image.panel.empty())
@@ -553,12 +681,12 @@ void UiRenderer::draw_image(const UiImage& image, const CanvasScale& scale) {
         if (it != atlas_pictures_.end()) {
             const glm::vec4 uv = it->second;
             q.uv = {uv.x, uv.y, uv.x + (uv.z - uv.x) * fill, uv.w};
-            push(q, atlas);
+            push_shape(q, atlas);
             return;
         }
     }
     q.uv = {0.0f, 0.0f, fill, 1.0f};
-    push(q, scene_.texture(image.picture).id());
+    push_shape(q, scene_.texture(image.picture).id());
 }
 
 void UiRenderer::draw(const UiDrawList& list, int window_width, int window_height, GLuint framebuffer) {
@@ -576,8 +704,9 @@ void UiRenderer::draw(const UiDrawList& list, int window_width, int window_heigh
         p->set("u_window", glm::vec2(window_width, window_height));
         p->set("u_texture", 0);
     }
+    flat_program_.use();
+    flat_program_.set("u_window", glm::vec2(window_width, window_height));
     glBindVertexArray(vao_);
-    batch_texture_ = 0;
     for (const auto& command : list.commands) {
         if (const auto* image = std::get_if<UiImage>(&command))
             draw_image(*image, scale);

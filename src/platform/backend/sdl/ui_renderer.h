@@ -1,10 +1,12 @@
 #pragma once
 // Draws a UiDrawList over the world in as few draw calls as the pictures allow: every rectangle,
-// glyph and small picture samples one atlas, so they all go into one vertex buffer and one call;
-// only large pictures and camera panels start a batch of their own. Rounded corners, borders,
-// gradients and soft shadows are worked out per pixel by the shader. Text is laid out from
-// glyphs rasterised once per (character, size, face, outline) into the atlas, and each text's
-// layout is kept while it is being shown.
+// glyph and small picture samples one atlas; only large pictures and camera panels need a batch
+// of their own. Rounded corners, borders and soft shadows are worked out per pixel by a shader
+// that only their edges pay for: a large shape is cut into a frame of edge strips and a plain
+// middle, which takes the cheapest program there is. A quad joins the latest batch of its kind
+// that nothing drawn since overlaps, so the picture is as if drawn in order. Text is laid out
+// from glyphs rasterised once per (character, size, face, outline) into the atlas, and each
+// text's layout is kept while it is being shown.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -56,7 +58,9 @@ class UiRenderer {
         glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};
         glm::vec4 top{1.0f}, bottom{1.0f};
         glm::vec4 border{0.0f};
-        // The rounded shape, in pixels: its rectangle (may differ from the quad's: shadows).
+        // The rounded shape, in pixels: its rectangle (may differ from the quad's: shadows, and
+        // the parts of a cut shape). A size of 0 means the quad's own rectangle; a gradient runs
+        // over the shape whether or not it is `shaped`.
         bool shaped = false;
         glm::vec2 shape_pos{0.0f}, shape_size{0.0f};
         float radius = 0.0f, border_width = 0.0f, soft = 0.0f;
@@ -104,7 +108,23 @@ class UiRenderer {
         std::uint64_t last_frame = 0;
     };
 
+    // Which program a batch takes. On a software rasteriser a pixel of a texture times a colour
+    // costs about three of a flat colour, and one of a rounded shape about as much again.
+    enum class Kind { flat, textured, shaped };
+    // A batch: one program and at most one texture, drawn in order with the others.
+    struct Batch {
+        Kind kind = Kind::flat;
+        GLuint texture = 0;  // 0: none yet (flat quads and untextured shapes need none)
+        std::vector<Vertex> vertices;
+        std::vector<glm::vec4> rects;  // of its quads, left, top, right, bottom in pixels
+        glm::vec4 bounds{0.0f};
+        bool overlaps(const glm::vec4& r) const;
+    };
+
     void push(const Quad& q, GLuint texture);
+    // Cuts a large shape into its edge strips and its plain middle.
+    void push_shape(const Quad& q, GLuint texture);
+    Batch& batch_for(const glm::vec4& rect, Kind kind, GLuint texture, bool small);
     void flush();
     void draw_image(const UiImage& image, const CanvasScale& scale);
     void draw_text(const UiText& t, const CanvasScale& scale);
@@ -119,13 +139,15 @@ class UiRenderer {
     PictureSource pictures_;
     GlProgram program_;        // corners, borders, shadows and gradients
     GlProgram plain_program_;  // a texture times a colour
+    GlProgram flat_program_;   // a colour
     UiAtlas atlas_;
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
     GLuint ibo_ = 0;
-    std::vector<Vertex> vertices_;
-    GLuint batch_texture_ = 0;
-    bool batch_shaped_ = false;
+    std::vector<Batch> batches_;  // the first open_batches_ are in use; the rest keep their memory
+    std::size_t open_batches_ = 0;
+    std::size_t pending_quads_ = 0;
+    std::vector<Vertex> upload_;
     int draw_calls_ = 0;
     std::unordered_map<GlyphKey, AtlasGlyph, GlyphKeyHash> glyphs_;
     std::map<std::string, glm::vec4, std::less<>> atlas_pictures_;
