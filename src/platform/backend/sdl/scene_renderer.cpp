@@ -22,7 +22,9 @@ namespace platform::sdl {
 
 namespace {
 
-constexpr int shadow_map_size = 1024;
+// 768 texels over the 76 m square: 10 cm each. At 1024 the map (4 MB) no longer stays in the
+// processor's caches while a software rasteriser samples it, and every lit pixel pays.
+constexpr int shadow_map_size = 768;
 // Half the side of the square of ground around the view that the shadow map covers, in metres.
 constexpr float shadow_half_extent = 38.0f;
 // Frames that decide the automatic setting: a few to settle, then the ones that are timed.
