@@ -442,8 +442,31 @@ const UiRenderer::AtlasGlyph& UiRenderer::glyph(char32_t code, int pixel_size, b
     const TextRasteriser::Glyph g = text_.glyph(code, pixel_size, bold, outline);
     AtlasGlyph entry;
     entry.advance = g.advance;
-    if (!g.picture.empty() && atlas_add(g.picture, entry.uv))
-        entry.size = {g.picture.width, g.picture.height};
+    const Picture& p = g.picture;
+    int left = p.width, top = p.height, right = -1, bottom = -1;
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            if (p.rgba[(static_cast<std::size_t>(y) * p.width + x) * 4 + 3] != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0)
+        return glyphs_.emplace(key, entry).first->second;
+    Picture ink{right - left + 1, bottom - top + 1, {}};
+    ink.rgba.resize(static_cast<std::size_t>(ink.width) * ink.height * 4);
+    for (int y = 0; y < ink.height; ++y) {
+        std::copy_n(p.rgba.data() + (static_cast<std::size_t>(y + top) * p.width + left) * 4,
+                    static_cast<std::size_t>(ink.width) * 4,
+                    ink.rgba.data() + static_cast<std::size_t>(y) * ink.width * 4);
+    }
+    if (atlas_add(ink, entry.uv)) {
+        entry.offset = {left, top};
+        entry.size = {ink.width, ink.height};
+    }
     return glyphs_.emplace(key, entry).first->second;
 }
 
@@ -548,13 +571,14 @@ UiRenderer::TextLayout& UiRenderer::layout(const TextKey& key) {
                 if (key.tabular && is_digit(item.code))
                     x += (item.cell - g.advance) / 2;
                 if (g.size.x > 0) {
-                    out.fill.push_back({{x, top}, glm::vec2(g.size), g.uv});
+                    out.fill.push_back({glm::vec2(x, top) + glm::vec2(g.offset), glm::vec2(g.size), g.uv});
                 }
                 if (key.outline > 0) {
                     const AtlasGlyph& o = glyph(item.code, size, key.bold, key.outline);
                     if (o.size.x > 0)
                         out.outline.push_back(
-                            {{x - key.outline, top - key.outline}, glm::vec2(o.size), o.uv});
+                            {glm::vec2(x - key.outline, top - key.outline) + glm::vec2(o.offset),
+                             glm::vec2(o.size), o.uv});
                 }
             }
         }

@@ -80,9 +80,12 @@ class UiRenderer {
                 (static_cast<std::uint64_t>(k.outline) << 1) ^ (k.bold ? 1u : 0u));
         }
     };
+    // Only the glyph's ink goes into the atlas: the rasteriser's box is a line high and mostly
+    // empty, and every empty pixel would cost a texture fetch and a blend on every frame.
     struct AtlasGlyph {
         glm::vec4 uv{0.0f};
-        glm::ivec2 size{0};  // 0: no ink
+        glm::ivec2 offset{0};  // of the ink from the rasteriser's box's top left
+        glm::ivec2 size{0};    // 0: no ink
         int advance = 0;
     };
     struct PlacedGlyph {
