@@ -108,6 +108,10 @@ class Engine {
     void object_deactivated(SceneObject& object);
     void create_behaviour(Behaviour& behaviour);
     void doom_object(SceneObject& object) { doomed_objects_.push_back(object.handle()); }
+    // An active flag or a parent changed somewhere: every object's kept active-in-hierarchy answer
+    // is out of date (SceneObject::active_in_hierarchy).
+    void hierarchy_changed() { ++hierarchy_epoch_; }
+    std::uint64_t hierarchy_epoch() const { return hierarchy_epoch_; }
     void doom_component(Component& component);
 
     // Creation batches: while one is open (a scene builder, a template) create hooks wait.
@@ -158,6 +162,7 @@ class Engine {
     ObjectHandle pointer_press_target_;
     ComponentRef<PointerEvents> pointer_held_;
     int batch_depth_ = 0;
+    std::uint64_t hierarchy_epoch_ = 1;
     bool in_frame_ = false;
 };
 

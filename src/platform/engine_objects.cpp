@@ -327,6 +327,7 @@ void Engine::replace_scene(const std::string& name) {
                     std::unique_ptr<SceneObject> moved = std::move(list[i]);
                     list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
                     moved->parent_ = nullptr;
+                    hierarchy_changed();
                     survivors.push_back(std::move(moved));
                     continue;
                 }

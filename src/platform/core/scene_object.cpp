@@ -25,12 +25,21 @@ std::string SceneObject::path() const {
 }
 
 bool SceneObject::active_in_hierarchy() const {
+    // Asked for every behaviour several times a frame; the tree's flags change far more rarely.
+    const std::uint64_t epoch = engine_->hierarchy_epoch();
+    if (active_epoch_ == epoch) {
+        return active_kept_;
+    }
+    bool active = true;
     for (const SceneObject* o = this; o != nullptr; o = o->parent_) {
         if (!o->active_self_) {
-            return false;
+            active = false;
+            break;
         }
     }
-    return true;
+    active_epoch_ = epoch;
+    active_kept_ = active;
+    return active;
 }
 
 void SceneObject::set_active(bool active) {
@@ -39,6 +48,7 @@ void SceneObject::set_active(bool active) {
     }
     const bool parents_active = parent_ == nullptr || parent_->active_in_hierarchy();
     active_self_ = active;
+    engine_->hierarchy_changed();
     if (!parents_active) {
         return;  // nothing changes for the subtree while an ancestor is off
     }
@@ -130,6 +140,7 @@ void SceneObject::set_parent(SceneObject* new_parent, bool keep_world_pose) {
     }
     assert(self && "object is missing from its parent's children");
     parent_ = new_parent;
+    engine_->hierarchy_changed();
     mark_subtree_stale();
     if (new_parent == nullptr) {
         engine_->scene().adopt_root(std::move(self));

@@ -217,6 +217,9 @@ class SceneObject {
     mutable glm::mat4 world_matrix_{1.0f};
     mutable glm::quat world_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool world_stale_ = true;
+    // active_in_hierarchy() as worked out when the engine's hierarchy count was active_epoch_.
+    mutable std::uint64_t active_epoch_ = 0;
+    mutable bool active_kept_ = false;
     bool active_self_ = true;
     bool destroyed_ = false;
     bool survives_scene_load_ = false;

@@ -53,11 +53,13 @@ float AiDriver::corner_speed(float curvature, float grip, float downforce_per_ma
 }
 
 void AiDriver::update(Vehicle& car, float dt, std::optional<glm::vec3> target_override) {
+    // The body's state once (each read works the rotation out of Bullet's matrix again).
     const Pose pose = car.pose();
+    const glm::vec3 vel = car.velocity();
     const glm::vec3 fwd3 = pose.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
     const glm::vec3 fwd = glm::normalize(glm::vec3(fwd3.x, 0.0f, fwd3.z) + glm::vec3(1e-6f, 0.0f, 0.0f));
-    const float v = car.forward_speed();
-    const float speed = car.speed();
+    const float v = glm::dot(vel, fwd3);  // as Vehicle::forward_speed()
+    const float speed = glm::length(vel);  // as Vehicle::speed()
     if (!std::isfinite(pose.position.x) || !std::isfinite(pose.position.y) || !std::isfinite(pose.position.z) ||
         !std::isfinite(speed) || !std::isfinite(v)) {
         wants_reset_ = true;  // nothing to steer by: the inputs stay as they were, the car's owner puts it back
@@ -89,7 +91,7 @@ void AiDriver::update(Vehicle& car, float dt, std::optional<glm::vec3> target_ov
     // Far from the path (over a barrier, falling under the track) there is no way back by driving.
     const float astray = glm::length(pose.position - path_->point_at(progress_));
     wants_reset_ = since_progress_ > settings_.reset_seconds ||
-                   (car.upside_down() && since_progress_ > 2.0f) || !(astray < settings_.astray_distance);
+                   (Vehicle::upside_down(pose) && since_progress_ > 2.0f) || !(astray < settings_.astray_distance);
 
     // Angle to the target, positive to the right.
     const glm::vec3 to_target = target_ - pose.position;
@@ -122,7 +124,6 @@ void AiDriver::update(Vehicle& car, float dt, std::optional<glm::vec3> target_ov
                             (1.0f + std::fabs(v) / params.steer_falloff_speed);
     // Catch a slide: steer the way the car is sliding (velocity right of the nose: steer right).
     float slip = 0.0f;
-    const glm::vec3 vel = car.velocity();
     if (speed > 5.0f) {
         slip = std::atan2(glm::dot(vel, right), std::max(glm::dot(vel, fwd), 1.0f));
     }

@@ -142,12 +142,18 @@ bool Vehicle::airborne() const {
 }
 
 bool Vehicle::upside_down() const {
-    return (pose().rotation * glm::vec3(0.0f, 1.0f, 0.0f)).y < 0.2f;
+    return upside_down(pose());
+}
+
+bool Vehicle::upside_down(const Pose& pose) {
+    return (pose.rotation * glm::vec3(0.0f, 1.0f, 0.0f)).y < 0.2f;
 }
 
 bool Vehicle::state_faulty() const {
-    const Pose p = world_.pose(body_);
-    const glm::vec3 v = world_.linear_velocity(body_);
+    return state_faulty(world_.pose(body_), world_.linear_velocity(body_));
+}
+
+bool Vehicle::state_faulty(const Pose& p, glm::vec3 v) const {
     const glm::vec3 w = world_.angular_velocity(body_);
     if (!finite(p.position) || !finite(v) || !finite(w) || !std::isfinite(p.rotation.w) ||
         !std::isfinite(p.rotation.x) || !std::isfinite(p.rotation.y) || !std::isfinite(p.rotation.z)) {
@@ -158,7 +164,11 @@ bool Vehicle::state_faulty() const {
 }
 
 bool Vehicle::catch_fault() {
-    if (!state_faulty()) {
+    return catch_fault(world_.pose(body_), world_.linear_velocity(body_));
+}
+
+bool Vehicle::catch_fault(const Pose& p, glm::vec3 v) {
+    if (!state_faulty(p, v)) {
         return false;
     }
     reset_to(last_sane_pose_);
@@ -237,18 +247,19 @@ void Vehicle::update_drivetrain(float h, float v_fwd) {
 }
 
 void Vehicle::substep(float h) {
-    if (catch_fault()) {
+    // The body's pose and velocity once: the fault check and the forces read the same state.
+    const Pose p = world_.pose(body_);
+    const glm::vec3 vel = world_.linear_velocity(body_);
+    if (catch_fault(p, vel)) {
         return;
     }
     absorb_impacts();
-    const Pose p = world_.pose(body_);
     if (std::any_of(wheels_.begin(), wheels_.end(), [](const WheelState& w) { return w.grounded; })) {
         last_sane_pose_ = p;
     }
     const glm::vec3 up = p.rotation * glm::vec3(0.0f, 1.0f, 0.0f);
     const glm::vec3 fwd = p.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
     const glm::vec3 left = p.rotation * glm::vec3(1.0f, 0.0f, 0.0f);
-    const glm::vec3 vel = world_.linear_velocity(body_);
     const glm::vec3 com = world_.centre_of_mass(body_);
     const float v_fwd = glm::dot(vel, fwd);
     const float speed = glm::length(vel);

@@ -63,6 +63,8 @@ class Vehicle {
     bool reversing() const { return reversing_; }
     bool airborne() const;
     bool upside_down() const;
+    // The same for a pose already read.
+    static bool upside_down(const Pose& pose);
 
     const Gearbox& gearbox() const { return gearbox_; }
     // Engine speed fed back from the road wheels, revolutions per minute.
@@ -94,8 +96,10 @@ class Vehicle {
     void substep(float h);
     void update_drivetrain(float h, float forward_speed);
     void absorb_impacts();
+    bool state_faulty(const Pose& p, glm::vec3 v) const;
     // Puts a faulty car back at its last sane pose; true when it did.
     bool catch_fault();
+    bool catch_fault(const Pose& p, glm::vec3 v);
 
     PhysicsWorld& world_;
     VehicleSpec spec_;
