@@ -2,9 +2,10 @@
 // Draws a RenderFrame once per camera, onto the screen or into the named panel targets the UI later
 // shows: the sun's shadow map (high setting), opaque surfaces near to far, the sky where nothing
 // covers it, blob shadows (low setting), tyre marks, then glass back to front. Items and instances
-// outside a camera's view are left out, and panel cameras leave out instanced scenery. On the high setting the screen's cameras draw into a
-// texture that an edge-smoothing pass puts on the screen (multisampling costs a software
-// rasteriser several times more).
+// outside a camera's view are left out, and panel cameras leave out instanced scenery. On the high
+// setting the screen's cameras draw into a texture that an edge-smoothing pass puts on the screen
+// (multisampling costs a software rasteriser several times more); on the low setting a race's world
+// is drawn smaller and stretched over the screen.
 #include <cstdint>
 #include <functional>
 #include <map>
