@@ -47,26 +47,112 @@ struct RoadDistance {
     float height = 0.0f;    // of the road there
 };
 
+// Every third centre sample starts a segment of the polyline.
+constexpr std::size_t road_step = 3;
+
+// Distance to segment `i` (a sample index), written once for both searches below so that they
+// give the same answer to the last bit.
+void try_segment(const std::vector<CentreSample>& s, std::size_t i, glm::vec2 p, RoadDistance& best,
+                 std::size_t& best_i) {
+    const CentreSample& a = s[i];
+    const CentreSample& b = s[(i + road_step) % s.size()];
+    const glm::vec2 a2{a.position.x, a.position.z};
+    const glm::vec2 ab = glm::vec2(b.position.x, b.position.z) - a2;
+    const float len2 = std::max(glm::dot(ab, ab), 1e-6f);
+    const float t = std::clamp(glm::dot(p - a2, ab) / len2, 0.0f, 1.0f);
+    const float d = glm::length(p - (a2 + ab * t));
+    // Ties go to the first segment of the lap, as a walk in lap order finds it.
+    if (d < best.distance || (d == best.distance && i < best_i)) {
+        best.distance = d;
+        best.height = a.position.y + (b.position.y - a.position.y) * t;
+        best_i = i;
+    }
+}
+
 RoadDistance road_distance(const BuiltTrack& track, float x, float z) {
     const auto& s = track.centreline->samples();
-    const std::size_t step = 3;
     RoadDistance best;
-    const glm::vec2 p{x, z};
-    for (std::size_t i = 0; i < s.size(); i += step) {
-        const CentreSample& a = s[i];
-        const CentreSample& b = s[(i + step) % s.size()];
-        const glm::vec2 a2{a.position.x, a.position.z};
-        const glm::vec2 ab = glm::vec2(b.position.x, b.position.z) - a2;
-        const float len2 = std::max(glm::dot(ab, ab), 1e-6f);
-        const float t = std::clamp(glm::dot(p - a2, ab) / len2, 0.0f, 1.0f);
-        const float d = glm::length(p - (a2 + ab * t));
-        if (d < best.distance) {
-            best.distance = d;
-            best.height = a.position.y + (b.position.y - a.position.y) * t;
-        }
+    std::size_t best_i = s.size();
+    for (std::size_t i = 0; i < s.size(); i += road_step) {
+        try_segment(s, i, {x, z}, best, best_i);
     }
     return best;
 }
+
+// The same answer as road_distance, from a grid of the segments: the scenery asks it for every
+// vertex of the land and every tree it tries, which a walk of the whole lap made the largest part
+// of building a circuit's scenery.
+class RoadIndex {
+  public:
+    explicit RoadIndex(const BuiltTrack& track) : track_(track), samples_(track.centreline->samples()) {
+        lo_ = glm::vec2(1e9f);
+        glm::vec2 hi(-1e9f);
+        for (const auto& c : samples_) {
+            lo_ = glm::min(lo_, glm::vec2(c.position.x, c.position.z));
+            hi = glm::max(hi, glm::vec2(c.position.x, c.position.z));
+        }
+        lo_ -= glm::vec2(reach);
+        hi += glm::vec2(reach);
+        nx_ = static_cast<int>((hi.x - lo_.x) / cell) + 1;
+        nz_ = static_cast<int>((hi.y - lo_.y) / cell) + 1;
+        cells_.resize(static_cast<std::size_t>(nx_ * nz_));
+        for (std::size_t i = 0; i < samples_.size(); i += road_step) {
+            const glm::vec3 a = samples_[i].position;
+            const glm::vec3 b = samples_[(i + road_step) % samples_.size()].position;
+            const int i0 = cell_x(std::min(a.x, b.x)), i1 = cell_x(std::max(a.x, b.x));
+            const int j0 = cell_z(std::min(a.z, b.z)), j1 = cell_z(std::max(a.z, b.z));
+            for (int j = j0; j <= j1; ++j) {
+                for (int k = i0; k <= i1; ++k) cells_[static_cast<std::size_t>(j * nx_ + k)].push_back(i);
+            }
+        }
+    }
+
+    RoadDistance at(float x, float z) const {
+        const int ci = static_cast<int>(std::floor((x - lo_.x) / cell));
+        const int cj = static_cast<int>(std::floor((z - lo_.y) / cell));
+        if (ci < 0 || cj < 0 || ci >= nx_ || cj >= nz_) {
+            return road_distance(track_, x, z);
+        }
+        RoadDistance best;
+        std::size_t best_i = samples_.size();
+        const glm::vec2 p{x, z};
+        // Rings of cells round the point's own; every cell of ring r + 1 lies at least r cells
+        // away, so once the best is that near no farther ring can beat it.
+        const auto visit = [&](int i, int j) {
+            if (i < 0 || j < 0 || i >= nx_ || j >= nz_) return;
+            for (const std::size_t k : cells_[static_cast<std::size_t>(j * nx_ + i)]) {
+                try_segment(samples_, k, p, best, best_i);
+            }
+        };
+        for (int r = 0; r <= std::max(nx_, nz_); ++r) {
+            if (r == 0) {
+                visit(ci, cj);
+            }
+            for (int i = ci - r; r > 0 && i <= ci + r; ++i) {
+                visit(i, cj - r);
+                visit(i, cj + r);
+            }
+            for (int j = cj - r + 1; r > 0 && j < cj + r; ++j) {
+                visit(ci - r, j);
+                visit(ci + r, j);
+            }
+            // Strictly nearer: a tie farther out could still belong to an earlier segment.
+            if (best.distance < static_cast<float>(r) * cell) break;
+        }
+        return best;
+    }
+
+  private:
+    static constexpr float cell = 25.0f;
+    static constexpr float reach = 420.0f;  // past the farthest land and trees
+    int cell_x(float x) const { return std::clamp(static_cast<int>(std::floor((x - lo_.x) / cell)), 0, nx_ - 1); }
+    int cell_z(float z) const { return std::clamp(static_cast<int>(std::floor((z - lo_.y) / cell)), 0, nz_ - 1); }
+    const BuiltTrack& track_;
+    const std::vector<CentreSample>& samples_;
+    glm::vec2 lo_{0.0f};
+    int nx_ = 0, nz_ = 0;
+    std::vector<std::vector<std::size_t>> cells_;
+};
 
 float edge_of(const BuiltTrack& track) {
     return track.layout.road_width * 0.5f + track.layout.verge_width;
@@ -78,6 +164,18 @@ float rolling(const TrackLook& look, float x, float z) {
                           0.30f * std::sin(x * 0.027f + z * 0.019f + s * 1.3f) +
                           0.15f * std::cos(x * 0.061f - z * 0.047f + s * 2.1f));
 }
+
+float land_height(const BuiltTrack& track, const TrackLook& look, float x, float z, const RoadDistance& r) {
+    const float edge = edge_of(track);
+    // Under the verge and a little beyond it the land sits just below the road; from there it
+    // eases into the rolling land, which itself drifts towards the road's mean height.
+    const float beside = r.height - 0.35f;
+    const float t = std::clamp((r.distance - edge - 8.0f) / 70.0f, 0.0f, 1.0f);
+    const float w = t * t * (3.0f - 2.0f * t);
+    const float away = r.height + rolling(look, x, z) + look.relief * 0.4f * std::min(r.distance / 150.0f, 1.0f);
+    return beside + (away - beside) * w;
+}
+
 
 struct Bounds2 {
     glm::vec2 lo{1e9f};
@@ -95,45 +193,146 @@ Bounds2 track_bounds(const BuiltTrack& track) {
 
 constexpr float terrain_margin = 260.0f;
 constexpr float terrain_cell = 10.0f;
+// The land comes in square tiles so that those behind the camera are not drawn; a tile is built
+// only where it is near enough to the road to be seen before the fog and the hills take over.
+constexpr int tile_cells = 10;
+constexpr float terrain_reach = 300.0f;
+// Farther than this from the road a tile has cells twice as large: seen at a glancing angle.
+constexpr float fine_reach = 110.0f;
 
-Mesh terrain_mesh(const BuiltTrack& track, const TrackLook& look) {
+}  // namespace
+
+std::vector<TerrainTile> terrain_tiles(const BuiltTrack& track, const TrackLook& look) {
     Bounds2 b = track_bounds(track);
     b.lo -= glm::vec2(terrain_margin);
     b.hi += glm::vec2(terrain_margin);
-    const int nx = static_cast<int>(std::ceil((b.hi.x - b.lo.x) / terrain_cell)) + 1;
-    const int nz = static_cast<int>(std::ceil((b.hi.y - b.lo.y) / terrain_cell)) + 1;
-    std::vector<float> h(static_cast<std::size_t>(nx * nz));
-    for (int j = 0; j < nz; ++j) {
-        for (int i = 0; i < nx; ++i) {
-            const float x = b.lo.x + static_cast<float>(i) * terrain_cell;
-            const float z = b.lo.y + static_cast<float>(j) * terrain_cell;
-            h[static_cast<std::size_t>(j * nx + i)] = terrain_height(track, look, x, z);
+    const int tiles_x = static_cast<int>(std::ceil((b.hi.x - b.lo.x) / (terrain_cell * tile_cells)));
+    const int tiles_z = static_cast<int>(std::ceil((b.hi.y - b.lo.y) / (terrain_cell * tile_cells)));
+    const int nx = tiles_x * tile_cells + 1;
+    const int nz = tiles_z * tile_cells + 1;
+    const float edge = edge_of(track);
+    const float tile_size = terrain_cell * static_cast<float>(tile_cells);
+    const float half_diagonal = tile_size * 0.70711f;
+    const RoadIndex roads(track);
+
+    // 0: no tile, 1: fine, 2: coarse.
+    std::vector<int> level(static_cast<std::size_t>(tiles_x * tiles_z), 0);
+    const auto level_at = [&](int tx, int tz) {
+        if (tx < 0 || tz < 0 || tx >= tiles_x || tz >= tiles_z) return 0;
+        return level[static_cast<std::size_t>(tz * tiles_x + tx)];
+    };
+    for (int tz = 0; tz < tiles_z; ++tz) {
+        for (int tx = 0; tx < tiles_x; ++tx) {
+            const float cx = b.lo.x + (static_cast<float>(tx) + 0.5f) * tile_size;
+            const float cz = b.lo.y + (static_cast<float>(tz) + 0.5f) * tile_size;
+            const float nearest = roads.at(cx, cz).distance - half_diagonal;
+            level[static_cast<std::size_t>(tz * tiles_x + tx)] =
+                nearest > terrain_reach ? 0 : (nearest > fine_reach ? 2 : 1);
         }
     }
-    Mesh m;
-    const auto at = [&](int i, int j) { return h[static_cast<std::size_t>(std::clamp(j, 0, nz - 1) * nx + std::clamp(i, 0, nx - 1))]; };
-    for (int j = 0; j < nz; ++j) {
-        for (int i = 0; i < nx; ++i) {
-            const float x = b.lo.x + static_cast<float>(i) * terrain_cell;
-            const float z = b.lo.y + static_cast<float>(j) * terrain_cell;
-            const glm::vec3 n = glm::normalize(glm::vec3(at(i - 1, j) - at(i + 1, j), 2.0f * terrain_cell, at(i, j - 1) - at(i, j + 1)));
-            // One grass picture every 8 m.
-            m.add_vertex({x, at(i, j), z}, n, {x / 8.0f, z / 8.0f});
+
+    // Heights and distances to the road on the fine lattice, only where a tile needs them.
+    const std::size_t count = static_cast<std::size_t>(nx * nz);
+    std::vector<float> h(count, 0.0f);
+    std::vector<float> road(count, 1e9f);
+    std::vector<char> known(count, 0);
+    const auto at_lattice = [nx](int i, int j) { return static_cast<std::size_t>(j * nx + i); };
+    const auto point = [&](int i, int j) {
+        return glm::vec2(b.lo.x + static_cast<float>(i) * terrain_cell, b.lo.y + static_cast<float>(j) * terrain_cell);
+    };
+    const auto fill = [&](int i, int j) {
+        const std::size_t k = at_lattice(i, j);
+        if (known[k] != 0) return;
+        const glm::vec2 p = point(i, j);
+        const RoadDistance r = roads.at(p.x, p.y);
+        h[k] = land_height(track, look, p.x, p.y, r);
+        road[k] = r.distance;
+        known[k] = 1;
+    };
+    for (int tz = 0; tz < tiles_z; ++tz) {
+        for (int tx = 0; tx < tiles_x; ++tx) {
+            const int l = level_at(tx, tz);
+            if (l == 0) continue;
+            for (int j = 0; j <= tile_cells; j += l) {
+                for (int i = 0; i <= tile_cells; i += l) fill(tx * tile_cells + i, tz * tile_cells + j);
+            }
+            // A fine tile's edge towards a coarse neighbour follows the coarse tile's straight
+            // lines, so that no crack opens between them.
+            if (l != 1) continue;
+            const auto straighten = [&](int i0, int j0, int di, int dj) {
+                for (int s = 1; s < tile_cells; s += 2) {
+                    const int i = i0 + di * s, j = j0 + dj * s;
+                    fill(i - di, j - dj);
+                    fill(i + di, j + dj);
+                    h[at_lattice(i, j)] = 0.5f * (h[at_lattice(i - di, j - dj)] + h[at_lattice(i + di, j + dj)]);
+                }
+            };
+            const int i0 = tx * tile_cells, j0 = tz * tile_cells;
+            if (level_at(tx - 1, tz) == 2) straighten(i0, j0, 0, 1);
+            if (level_at(tx + 1, tz) == 2) straighten(i0 + tile_cells, j0, 0, 1);
+            if (level_at(tx, tz - 1) == 2) straighten(i0, j0, 1, 0);
+            if (level_at(tx, tz + 1) == 2) straighten(i0, j0 + tile_cells, 1, 0);
         }
     }
-    for (int j = 0; j + 1 < nz; ++j) {
-        for (int i = 0; i + 1 < nx; ++i) {
-            const auto a = static_cast<std::uint32_t>(j * nx + i);
-            const auto bb = a + 1;
-            const auto c = a + static_cast<std::uint32_t>(nx);
-            const auto d = c + 1;
-            // Up is +Y: (a, c, b) has cross(c - a, b - a) pointing up for x right and z forward.
-            m.add_triangle(a, c, bb);
-            m.add_triangle(bb, c, d);
+
+    std::vector<TerrainTile> out;
+    for (int tz = 0; tz < tiles_z; ++tz) {
+        for (int tx = 0; tx < tiles_x; ++tx) {
+            const int l = level_at(tx, tz);
+            if (l == 0) continue;
+            const int n = tile_cells / l + 1;
+            const float step = terrain_cell * static_cast<float>(l);
+            Mesh m;
+            for (int j = 0; j < n; ++j) {
+                for (int i = 0; i < n; ++i) {
+                    const int gi = tx * tile_cells + i * l, gj = tz * tile_cells + j * l;
+                    const auto at = [&](int di, int dj) {
+                        const int ii = std::clamp(gi + di, 0, nx - 1), jj = std::clamp(gj + dj, 0, nz - 1);
+                        return known[at_lattice(ii, jj)] != 0 ? h[at_lattice(ii, jj)] : h[at_lattice(gi, gj)];
+                    };
+                    const glm::vec3 normal = glm::normalize(
+                        glm::vec3(at(-l, 0) - at(l, 0), 2.0f * step, at(0, -l) - at(0, l)));
+                    const glm::vec2 p = point(gi, gj);
+                    // One grass picture every 8 m.
+                    m.add_vertex({p.x, h[at_lattice(gi, gj)], p.y}, normal, {p.x / 8.0f, p.y / 8.0f});
+                }
+            }
+            const auto under_road = [&](int i, int j) {
+                return road[at_lattice(tx * tile_cells + i * l, tz * tile_cells + j * l)] < edge - 1.0f;
+            };
+            for (int j = 0; j + 1 < n; ++j) {
+                for (int i = 0; i + 1 < n; ++i) {
+                    const auto a = static_cast<std::uint32_t>(j * n + i);
+                    const auto bb = a + 1;
+                    const auto c = a + static_cast<std::uint32_t>(n);
+                    const auto d = c + 1;
+                    // Land wholly under the road and its verges is never seen: left out, so that
+                    // it costs nothing when a tile is drawn before the road.
+                    // On a tight bend the road's band is not convex: a triangle whose corners are
+                    // all under it may still reach out beyond it between them.
+                    const auto hidden = [&](std::uint32_t p, std::uint32_t q, std::uint32_t r) {
+                        const glm::vec3 u = m.positions[p], v = m.positions[q], w = m.positions[r];
+                        for (const glm::vec3 x : {(u + v + w) / 3.0f, (u + v) * 0.5f, (v + w) * 0.5f, (w + u) * 0.5f}) {
+                            if (roads.at(x.x, x.z).distance >= edge - 1.0f) return false;
+                        }
+                        return true;
+                    };
+                    const bool ua = under_road(i, j), ub = under_road(i + 1, j);
+                    const bool uc = under_road(i, j + 1), ud = under_road(i + 1, j + 1);
+                    // Up is +Y: (a, c, b) has cross(c - a, b - a) pointing up for x right and z forward.
+                    if (!(ua && uc && ub && hidden(a, c, bb))) m.add_triangle(a, c, bb);
+                    if (!(ub && uc && ud && hidden(bb, c, d))) m.add_triangle(bb, c, d);
+                }
+            }
+            if (!m.empty()) {
+                out.push_back({"Terreno_" + std::to_string(tx) + "_" + std::to_string(tz), std::move(m)});
+            }
         }
     }
-    return m;
+    return out;
 }
+
+namespace {
 
 // ---- 2. Meshes ----------------------------------------------------------------------------------
 
@@ -243,13 +442,40 @@ Mesh tree_trunk(TreeKind kind) {
     return m;
 }
 
-// Three tyres on top of one another, along Y from the ground.
+// Three tyres on top of one another, along Y from the ground, their fronts towards +X: the backs
+// stand in the barrier and are never seen, so only the front halves are built.
 Mesh tyre_stack() {
     Mesh m;
-    for (int i = 0; i < 3; ++i) {
-        Mesh t = platform::make_cylinder(0.32f, 0.34f, 10, i == 2);
-        for (auto& p : t.positions) p.y += 0.18f + 0.36f * static_cast<float>(i);
-        m.append(t);
+    constexpr int segments = 5;
+    constexpr float radius = 0.32f;
+    constexpr float pi = std::numbers::pi_v<float>;
+    const auto around = [](int i) { return -0.5f * pi + pi * static_cast<float>(i) / static_cast<float>(segments); };
+    for (int t = 0; t < 3; ++t) {
+        const float y0 = 0.01f + 0.36f * static_cast<float>(t);
+        const float y1 = y0 + 0.34f;
+        const auto first = static_cast<std::uint32_t>(m.vertex_count());
+        for (int i = 0; i <= segments; ++i) {
+            const glm::vec3 n{std::cos(around(i)), 0.0f, std::sin(around(i))};
+            const float u = static_cast<float>(i) / static_cast<float>(segments);
+            m.add_vertex(n * radius + glm::vec3(0.0f, y0, 0.0f), n, {u, 0.0f});
+            m.add_vertex(n * radius + glm::vec3(0.0f, y1, 0.0f), n, {u, 1.0f});
+        }
+        for (int i = 0; i < segments; ++i) {
+            const auto a = first + static_cast<std::uint32_t>(2 * i);
+            m.add_triangle(a, a + 1, a + 2);
+            m.add_triangle(a + 1, a + 3, a + 2);
+        }
+    }
+    // The top of the last tyre, a half disc.
+    const glm::vec3 up{0.0f, 1.0f, 0.0f};
+    const float top = 0.01f + 0.36f * 2.0f + 0.34f;
+    const auto centre = m.add_vertex({0.0f, top, 0.0f}, up, {0.5f, 0.5f});
+    for (int i = 0; i <= segments; ++i) {
+        m.add_vertex({radius * std::cos(around(i)), top, radius * std::sin(around(i))}, up, {0.5f, 0.5f});
+    }
+    for (int i = 0; i < segments; ++i) {
+        const auto a = centre + 1u + static_cast<std::uint32_t>(i);
+        m.add_triangle(centre, a + 1, a);
     }
     return m;
 }
@@ -313,8 +539,11 @@ void add_along_the_road(TrackScenery& sc, const BuiltTrack& track, const std::st
     auto tyres = std::make_shared<std::vector<glm::mat4>>();
     for (const Bend& b : bends_of(track, 1.0f / 70.0f)) {
         const float side = b.peak > 0.0f ? -1.0f : 1.0f;  // away from the turn
+        // The stack's front faces +X, the track's left: turned round when the wall is on the left.
+        const glm::mat4 facing = glm::rotate(glm::mat4(1.0f), side > 0.0f ? std::numbers::pi_v<float> : 0.0f,
+                                             glm::vec3(0.0f, 1.0f, 0.0f));
         for (float d = b.start - 10.0f; d <= b.end + 10.0f; d += 0.66f) {
-            tyres->push_back(frame_at(track, d, side * (edge + 0.3f), -0.05f));
+            tyres->push_back(frame_at(track, d, side * (edge + 0.2f), -0.05f) * facing);
         }
     }
     if (!tyres->empty()) {
@@ -458,11 +687,12 @@ void add_trees(TrackScenery& sc, const BuiltTrack& track, const TrackLook& look)
     const std::size_t tints = look.foliage.size();
     std::vector<std::vector<glm::mat4>> crowns(kinds * tints);
     std::vector<std::vector<glm::mat4>> trunks(kinds);
+    const RoadIndex roads(track);
     int placed = 0;
     for (int attempt = 0; attempt < look.trees * 12 && placed < look.trees; ++attempt) {
         const float x = b.lo.x + unit(random) * (b.hi.x - b.lo.x);
         const float z = b.lo.y + unit(random) * (b.hi.y - b.lo.y);
-        const RoadDistance r = road_distance(track, x, z);
+        const RoadDistance r = roads.at(x, z);
         // Never on the road, the verge or the run-off; denser away from the track, in groves.
         if (r.distance < edge + 9.0f) continue;
         const float grove = 0.5f + 0.5f * std::sin(x * 0.031f + look.hill_seed) * std::sin(z * 0.027f - look.hill_seed);
@@ -475,7 +705,7 @@ void add_trees(TrackScenery& sc, const BuiltTrack& track, const TrackLook& look)
         const std::size_t kind = static_cast<std::size_t>(unit(random) * static_cast<float>(kinds)) % kinds;
         const std::size_t tint = static_cast<std::size_t>(unit(random) * static_cast<float>(tints)) % tints;
         const float scale = 0.75f + 0.6f * unit(random);
-        const float y = terrain_height(track, look, x, z) - 0.1f;
+        const float y = land_height(track, look, x, z, r) - 0.1f;
         glm::mat4 place = glm::translate(glm::mat4(1.0f), {x, y, z});
         place = glm::rotate(place, unit(random) * 6.2831853f, glm::vec3(0.0f, 1.0f, 0.0f));
         place = glm::scale(place, glm::vec3(scale, scale * (0.85f + 0.3f * unit(random)), scale));
@@ -614,21 +844,19 @@ void add_materials(TrackScenery& sc, const TrackLook& look) {
 }  // namespace
 
 float terrain_height(const BuiltTrack& track, const TrackLook& look, float x, float z) {
-    const RoadDistance r = road_distance(track, x, z);
-    const float edge = edge_of(track);
-    // Under the verge and a little beyond it the land sits just below the road; from there it
-    // eases into the rolling land, which itself drifts towards the road's mean height.
-    const float beside = r.height - 0.35f;
-    const float t = std::clamp((r.distance - edge - 8.0f) / 70.0f, 0.0f, 1.0f);
-    const float w = t * t * (3.0f - 2.0f * t);
-    const float away = r.height + rolling(look, x, z) + look.relief * 0.4f * std::min(r.distance / 150.0f, 1.0f);
-    return beside + (away - beside) * w;
+    return land_height(track, look, x, z, road_distance(track, x, z));
 }
+
 
 TrackScenery build_track_scenery(const BuiltTrack& track, const TrackLook& look) {
     TrackScenery sc;
     add_materials(sc, look);
-    sc.parts.push_back({"Terreno", shared(terrain_mesh(track, look)), "Material/Pista/" + look.code + "/Terreno", false});
+    // One mesh: drawn as one, the land goes after the road (the renderer draws the nearer first by
+    // their bounds), so the depth test spares every pixel of it that the road and verges cover;
+    // tiles drawn apart went before the road and cost more than culling them saved.
+    Mesh land;
+    for (const TerrainTile& tile : terrain_tiles(track, look)) land.append(tile.mesh);
+    sc.parts.push_back({"Terreno", shared(std::move(land)), "Material/Pista/" + look.code + "/Terreno", false});
     add_along_the_road(sc, track, look.code);
     add_finish_area(sc, track, look.code);
     add_checkpoint_signs(sc, track);

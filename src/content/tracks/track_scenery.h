@@ -64,6 +64,14 @@ struct TrackScenery {
     std::string lamp_on_material, lamp_off_material, lamp_go_material;
 };
 
+// The land around the road in square tiles, finer near the road and none where the fog and the
+// hills hide it; land wholly under the road is left out. The scenery draws them as one mesh.
+struct TerrainTile {
+    std::string name;
+    platform::Mesh mesh;
+};
+std::vector<TerrainTile> terrain_tiles(const BuiltTrack& track, const TrackLook& look);
+
 // Pure: the same track and look give the same scenery.
 TrackScenery build_track_scenery(const BuiltTrack& track, const TrackLook& look);
 
