@@ -9,7 +9,8 @@
 // - the game's own race HUD in a race of four cars: goal 1 ms;
 // - nothing at all, the floor under the others.
 //   SDL_VIDEODRIVER=offscreen taskset -c 0,1 ./bench_ui_draw
-// Counters: median and 99th percentile milliseconds, draw calls of the last frame, and the goal.
+// Counters: median and 99th percentile milliseconds, draw calls and thousands of pixels by
+// program (flat colour, texture, rounded shape) of the last frame, and the goal.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -214,6 +215,12 @@ class UiBench {
         return took.count();
     }
     int draw_calls() const { return ui_->last_draw_calls(); }
+    void count_pixels(benchmark::State& state) const {
+        const auto& p = ui_->last_pixels();
+        state.counters["flat_kpx"] = p.flat / 1000.0;
+        state.counters["textured_kpx"] = p.textured / 1000.0;
+        state.counters["shaped_kpx"] = p.shaped / 1000.0;
+    }
     void clear() {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, 1280, 720);
@@ -260,6 +267,7 @@ void run(benchmark::State& state, const Build& build, const Tick& tick, bool wit
         state.counters["goal_ms"] = goal_ms;
     }
     state.counters["draw_calls"] = bench.draw_calls();
+    bench.count_pixels(state);
 }
 
 void BM_UiDrawRaceHud(benchmark::State& state) {
@@ -344,6 +352,7 @@ void BM_UiDrawGameRaceHud(benchmark::State& state) {
         std::ostringstream err;
         const int status = game.run_race(race, out, err);
         draw_calls = drawer.draw_calls;
+        bench.count_pixels(state);
         std::filesystem::remove_all(data);
         if (status != 0 || ms.size() < 300) {
             state.SkipWithError(("the race did not run long enough: " + err.str()).c_str());

@@ -297,6 +297,50 @@ TEST_F(UiRender, RoundedPanelsBordersAndSoftShadows) {
     EXPECT_GT(at(q, 320, 355)[1], 240);
 }
 
+// Translucent panels and shadows blend as if each were drawn over what was there, wherever the
+// renderer cuts them into parts or draws the two as one.
+TEST_F(UiRender, TranslucentPanelOverItsShadowBlendsAsTwoLayers) {
+    open(640, 360);  // canvas units are half pixels
+    const glm::vec4 ground{0.2f, 0.4f, 0.6f, 1.0f};
+    const glm::vec4 fill{1.0f, 0.5f, 0.0f, 0.6f};
+    const glm::vec4 shade{0.0f, 0.0f, 0.2f, 0.5f};
+    UiDrawList list;
+    list.image({{0, 0, 1280, 720}, ground});
+    UiImage panel;
+    panel.rect = {200, 200, 800, 300};  // pixels 100..500 x 100..250
+    panel.colour = fill;
+    panel.corner_radius = 20;
+    panel.border_width = 2;
+    panel.border_colour = {1, 1, 1, 0.5f};
+    panel.shadow_colour = shade;
+    panel.shadow_offset = {0, 40};  // pixels 100..500 x 120..270
+    panel.shadow_softness = 8;
+    list.image(panel);
+    const Picture p = draw(list);
+    const auto over = [](const glm::vec4& src, const glm::vec3& dst) {
+        return glm::vec3(src) * src.a + dst * (1.0f - src.a);
+    };
+    const glm::vec3 bare{ground};
+    struct Case {
+        const char* name;
+        int x, y;
+        glm::vec3 expected;
+    };
+    const Case cases[] = {
+        {"panel over shadow", 300, 180, over(fill, over(shade, bare))},
+        {"panel over shadow near an end", 115, 235, over(fill, over(shade, bare))},
+        {"panel above the shadow", 300, 112, over(fill, bare)},
+        {"shadow below the panel", 300, 262, over(shade, bare)},
+        {"ground", 300, 320, bare},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto* px = at(p, c.x, c.y);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(px[k], c.expected[k] * 255.0f, 2.5f) << "channel " << k;
+    }
+}
+
 TEST_F(UiRender, OutlinedTextShowsItsOutlineAroundWhiteGlyphs) {
     open(640, 360);
     UiDrawList plain, outlined;

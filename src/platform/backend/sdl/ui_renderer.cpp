@@ -235,22 +235,30 @@ bool UiRenderer::Batch::overlaps(const glm::vec4& r) const {
 UiRenderer::Batch& UiRenderer::batch_for(const glm::vec4& rect, Kind kind, GLuint texture, bool small) {
     constexpr std::size_t look_back = 8;
     const GLuint atlas = atlas_.texture().id();
+    Batch* ride = nullptr;
     for (std::size_t i = open_batches_, seen = 0; i-- > 0 && seen < look_back; ++seen) {
         Batch& b = batches_[i];
         const bool same_texture = texture == 0 || b.texture == 0 || b.texture == texture;
-        // Small quads (glyphs, icons) ride along in a batch of a heavier program: a few pixels
-        // more on it cost less than a call. A flat one takes the atlas's white patch.
-        const bool fits = b.kind == kind ? same_texture
-                          : b.kind == Kind::shaped ? small && same_texture
-                          : b.kind == Kind::textured ? small && kind == Kind::flat && b.texture == atlas
-                                                     : false;
-        if (fits) {
+        if (b.kind == kind && same_texture) {
             if (texture != 0)
                 b.texture = texture;
             return b;
         }
+        // Small quads (glyphs, icons) may ride along in a batch of a heavier program when none
+        // of their own is in reach: a few pixels more on it cost less than a call. A flat one
+        // takes the atlas's white patch.
+        const bool rides = small && (b.kind == Kind::shaped ? same_texture
+                                     : b.kind == Kind::textured ? kind == Kind::flat && b.texture == atlas
+                                                                : false);
+        if (rides && ride == nullptr)
+            ride = &b;
         if (b.overlaps(rect))
             break;
+    }
+    if (ride != nullptr) {
+        if (texture != 0)
+            ride->texture = texture;
+        return *ride;
     }
     if (open_batches_ == batches_.size())
         batches_.emplace_back();
@@ -372,16 +380,17 @@ void UiRenderer::push(const Quad& q, GLuint texture) {
         batch.vertices.push_back(v);
     }
     batch.rects.push_back({x0, y0, x1, y1});
+    const double area = static_cast<double>(x1 - x0) * static_cast<double>(y1 - y0);
+    (batch.kind == Kind::shaped ? pixels_.shaped : batch.kind == Kind::textured ? pixels_.textured : pixels_.flat) +=
+        area;
     batch.bounds = {std::min(batch.bounds.x, x0), std::min(batch.bounds.y, y0), std::max(batch.bounds.z, x1),
                     std::max(batch.bounds.w, y1)};
     ++pending_quads_;
 }
 
-void UiRenderer::push_shape(const Quad& q, GLuint texture) {
-    if (!q.shaped) {
-        push(q, texture);
-        return;
-    }
+glm::vec4 UiRenderer::flat_middle(const Quad& q) {
+    if (!q.shaped)
+        return {q.pos, q.pos + q.size};
     // Deeper inside than this the shader's result is the flat fill (or a shadow's full colour):
     // past the corners' radius, past the border and its antialiased pixel, past a soft edge.
     const glm::vec2 shape_pos = q.shape_size.x > 0.0f ? q.shape_pos : q.pos;
@@ -390,29 +399,49 @@ void UiRenderer::push_shape(const Quad& q, GLuint texture) {
     const float inset = q.soft > 0.0f ? std::max(radius, q.soft) : std::max(radius, q.border_width + 0.5f);
     const glm::vec2 in0 = shape_pos + glm::vec2(inset);
     const glm::vec2 in1 = shape_pos + shape_size - glm::vec2(inset);
-    if (in1.x <= in0.x || in1.y <= in0.y || (in1.x - in0.x) * (in1.y - in0.y) < small_quad_pixels) {
+    // A small shape is not worth the calls its parts may take.
+    if (in1.x <= in0.x || in1.y <= in0.y || (in1.x - in0.x) * (in1.y - in0.y) < small_quad_pixels)
+        return {0.0f, 0.0f, 0.0f, 0.0f};
+    return {in0, in1};
+}
+
+void UiRenderer::push_shape(const Quad& q, GLuint texture, const glm::vec4& hole) {
+    const glm::vec4 middle = flat_middle(q);
+    if (middle.z <= middle.x) {
         push(q, texture);
         return;
     }
+    const glm::vec2 in0{middle.x, middle.y};
+    const glm::vec2 in1{middle.z, middle.w};
     const glm::vec2 out0 = q.pos;
     const glm::vec2 out1 = q.pos + q.size;
     const auto part = [&](glm::vec2 a, glm::vec2 b, bool shaped) {
         Quad p = q;
         p.pos = a;
         p.size = b - a;
-        p.shape_pos = shape_pos;
-        p.shape_size = shape_size;
+        p.shape_pos = q.shape_size.x > 0.0f ? q.shape_pos : q.pos;
+        p.shape_size = q.shape_size.x > 0.0f ? q.shape_size : q.size;
         p.shaped = shaped;
         const auto u = [&](float x) { return q.uv.x + (q.uv.z - q.uv.x) * (x - q.pos.x) / q.size.x; };
         const auto v = [&](float y) { return q.uv.y + (q.uv.w - q.uv.y) * (y - q.pos.y) / q.size.y; };
         p.uv = {u(a.x), v(a.y), u(b.x), v(b.y)};
         push(p, texture);
     };
-    part(out0, {out1.x, in0.y}, true);               // top strip, corners included
-    part({out0.x, in0.y}, {in0.x, in1.y}, true);     // left
-    part(in0, in1, false);                           // the middle
-    part({in1.x, in0.y}, {out1.x, in1.y}, true);     // right
-    part({out0.x, in1.y}, out1, true);               // bottom strip
+    if (q.shaped) {
+        part(out0, {out1.x, in0.y}, true);            // top strip, corners included
+        part({out0.x, in0.y}, {in0.x, in1.y}, true);  // left
+        part({in1.x, in0.y}, {out1.x, in1.y}, true);  // right
+        part({out0.x, in1.y}, out1, true);            // bottom strip
+    }
+    if (hole.z <= hole.x) {
+        part(in0, in1, false);
+        return;
+    }
+    // The middle around the hole (which lies inside it).
+    part(in0, {in1.x, hole.y}, false);
+    part({in0.x, hole.y}, {hole.x, hole.w}, false);
+    part({hole.z, hole.y}, {in1.x, hole.w}, false);
+    part({in0.x, hole.w}, in1, false);
 }
 
 glm::vec4 UiRenderer::clip_of(const CanvasRect& clip, const CanvasScale& scale) const {
@@ -646,9 +675,10 @@ void UiRenderer::draw_image(const UiImage& image, const CanvasScale& scale) {
     const glm::vec4 clip = clip_of(image.clip, scale);
     const GLuint atlas = atlas_.texture().id();
 
-    if (image.shadow_colour.a > 0.0f) {
+    Quad s;
+    const bool shadow = image.shadow_colour.a > 0.0f;
+    if (shadow) {
         const float soft = std::max(1.0f, image.shadow_softness * px);
-        Quad s;
         s.shaped = true;
         s.shape_pos = pos + image.shadow_offset * px;
         s.shape_size = size;
@@ -659,12 +689,14 @@ void UiRenderer::draw_image(const UiImage& image, const CanvasScale& scale) {
         s.radius = radius;
         s.soft = soft;
         s.clip = clip;
-        push_shape(s, atlas);
     }
 
     const glm::vec4 bottom = image.has_gradient() ? image.bottom_colour : image.colour;
-    if (image.colour.a <= 0.0f && bottom.a <= 0.0f && (border <= 0.0f || image.border_colour.a <= 0.0f))
+    if (image.colour.a <= 0.0f && bottom.a <= 0.0f && (border <= 0.0f || image.border_colour.a <= 0.0f)) {
+        if (shadow)
+            push_shape(s, atlas);
         return;
+    }
     Quad q;
     q.pos = pos;
     q.size = size;
@@ -681,9 +713,36 @@ void UiRenderer::draw_image(const UiImage& image, const CanvasScale& scale) {
     const std::string& source = !image.panel.empty() ? image.panel : image.picture;
     if (source.empty()) {
         q.uv = untextured;
+        if (shadow && !image.has_gradient()) {
+            // Where the flat middles of the shadow and of the panel over it meet, one quad of
+            // the colour the two blends leave draws both.
+            const glm::vec4 a = flat_middle(s);
+            const glm::vec4 b = flat_middle(q);
+            const glm::vec4 both{std::max(a.x, b.x), std::max(a.y, b.y), std::min(a.z, b.z), std::min(a.w, b.w)};
+            if (a.z > a.x && b.z > b.x && (both.z - both.x) * (both.w - both.y) >= small_quad_pixels) {
+                push_shape(s, atlas, both);
+                push_shape(q, atlas, both);
+                const glm::vec4 under = image.shadow_colour;
+                const glm::vec4 over = image.colour;
+                const float alpha = 1.0f - (1.0f - under.a) * (1.0f - over.a);
+                Quad m;
+                m.pos = {both.x, both.y};
+                m.size = {both.z - both.x, both.w - both.y};
+                m.uv = untextured;
+                const glm::vec3 rgb = (glm::vec3(over) * over.a + glm::vec3(under) * under.a * (1.0f - over.a)) / alpha;
+                m.top = m.bottom = glm::vec4(rgb, alpha);
+                m.clip = clip;
+                push(m, atlas);
+                return;
+            }
+        }
+        if (shadow)
+            push_shape(s, atlas);
         push_shape(q, atlas);
         return;
     }
+    if (shadow)
+        push_shape(s, atlas);
     // A picture path that names a camera's panel shows what that camera drew; render targets
     // are stored bottom row first.
     if (const GlTexture* panel = scene_.panel_texture(source)) {
@@ -716,6 +775,7 @@ void UiRenderer::draw_image(const UiImage& image, const CanvasScale& scale) {
 void UiRenderer::draw(const UiDrawList& list, int window_width, int window_height, GLuint framebuffer) {
     ++frame_;
     draw_calls_ = 0;
+    pixels_ = {};
     const CanvasScale scale = CanvasScale::fit(window_width, window_height);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, window_width, window_height);

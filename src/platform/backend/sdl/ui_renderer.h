@@ -39,6 +39,12 @@ class UiRenderer {
     std::size_t cached_texts() const { return layouts_.size(); }
     // Draw calls of the last draw().
     int last_draw_calls() const { return draw_calls_; }
+    // Pixels the last draw() covered (before the rasteriser's own clipping), by program: what
+    // the rasteriser's time follows, counted the same on a busy machine as on an idle one.
+    struct Pixels {
+        double flat = 0.0, textured = 0.0, shaped = 0.0;
+    };
+    const Pixels& last_pixels() const { return pixels_; }
     // How often the atlas filled up and started again.
     std::uint64_t atlas_restarts() const { return atlas_.generation(); }
 
@@ -125,8 +131,12 @@ class UiRenderer {
     };
 
     void push(const Quad& q, GLuint texture);
-    // Cuts a large shape into its edge strips and its plain middle.
-    void push_shape(const Quad& q, GLuint texture);
+    // Cuts a large shape into its edge strips and its flat middle, less `hole` (left, top,
+    // right, bottom in pixels; empty for none), which must lie inside the middle.
+    void push_shape(const Quad& q, GLuint texture, const glm::vec4& hole = glm::vec4(0.0f));
+    // Where the shader would give the shape's fill unchanged: left, top, right, bottom in
+    // pixels; empty when the shape is too small to be cut.
+    static glm::vec4 flat_middle(const Quad& q);
     Batch& batch_for(const glm::vec4& rect, Kind kind, GLuint texture, bool small);
     void flush();
     void draw_image(const UiImage& image, const CanvasScale& scale);
@@ -152,6 +162,7 @@ class UiRenderer {
     std::size_t pending_quads_ = 0;
     std::vector<Vertex> upload_;
     int draw_calls_ = 0;
+    Pixels pixels_;
     std::unordered_map<GlyphKey, AtlasGlyph, GlyphKeyHash> glyphs_;
     std::map<std::string, glm::vec4, std::less<>> atlas_pictures_;
     std::map<TextKey, TextLayout> layouts_;
