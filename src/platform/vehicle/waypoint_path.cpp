@@ -159,7 +159,11 @@ float WaypointPath::project(glm::vec3 p, float hint, float window) const {
         static_cast<std::size_t>(std::min<float>(static_cast<float>(n) / 2.0f, window / mean + 1.0f));
     float best = hint;
     float best_d2 = 1e30f;
-    float best_d = 1e15f;
+    // The hint's own segment first: the answer is no farther than it, so from the start most of the
+    // window is passed over. The search still goes in window order and keeps the first nearest.
+    float centre_d2;
+    project_segment(centre, p, centre_d2);
+    float best_d = std::sqrt(centre_d2);
     for (std::size_t k = 0; k <= 2 * reach; ++k) {
         const std::size_t i = (centre + n + k - reach) % n;
         if (!may_be_nearer(i, p, best_d)) {
@@ -169,7 +173,7 @@ float WaypointPath::project(glm::vec3 p, float hint, float window) const {
         const float s = project_segment(i, p, d2);
         if (d2 < best_d2) {
             best_d2 = d2;
-            best_d = std::sqrt(d2);
+            best_d = std::min(best_d, std::sqrt(d2));
             best = s;
         }
     }
