@@ -4,12 +4,13 @@
 // free of allocations. For callers it reads like a std::string: it compares with any text,
 // converts to const std::string& and std::string_view, concatenates into a std::string and
 // streams. Assigning a new text replaces it; nothing ever changes the shared text itself.
+#include <atomic>
 #include <compare>
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -23,22 +24,52 @@ class SharedText {
     static constexpr std::size_t npos = std::string::npos;
 
     SharedText() noexcept = default;
-    SharedText(std::string text)
-        : text_(text.empty() ? nullptr : std::make_shared<const std::string>(std::move(text))) {}
+    SharedText(std::string text) {
+        if (!text.empty()) {
+            bits_ = reinterpret_cast<std::uintptr_t>(new Owned{{1}, std::move(text)});
+        }
+    }
     SharedText(const char* text) : SharedText(std::string(text)) {}
     explicit SharedText(std::string_view text) : SharedText(std::string(text)) {}
+
+    SharedText(const SharedText& other) noexcept : bits_(other.bits_) {
+        if (const Owned* owned = other.owned()) {
+            owned->count.fetch_add(1, std::memory_order_relaxed);
+        }
+    }
+    SharedText(SharedText&& other) noexcept : bits_(std::exchange(other.bits_, 0)) {}
+    SharedText& operator=(const SharedText& other) noexcept {
+        SharedText copy(other);
+        std::swap(bits_, copy.bits_);
+        return *this;
+    }
+    SharedText& operator=(SharedText&& other) noexcept {
+        std::swap(bits_, other.bits_);
+        return *this;
+    }
+    ~SharedText() {
+        const Owned* owned = this->owned();
+        if (owned != nullptr && owned->count.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            delete owned;
+        }
+    }
 
     // A text kept until the program ends, for tables built once per run: its copies share it
     // without counting references, so copying one costs no more than copying a pointer.
     static SharedText lasting(std::string_view text);
 
-    const std::string& str() const noexcept { return text_ ? *text_ : empty_text(); }
+    const std::string& str() const noexcept {
+        if (bits_ & kLasting) {
+            return *reinterpret_cast<const std::string*>(bits_ & ~kLasting);
+        }
+        return bits_ != 0 ? owned()->text : empty_text();
+    }
     operator const std::string&() const noexcept { return str(); }
     operator std::string_view() const noexcept { return str(); }
 
     const char* c_str() const noexcept { return str().c_str(); }
     const char* data() const noexcept { return str().data(); }
-    std::size_t size() const noexcept { return text_ ? text_->size() : 0; }
+    std::size_t size() const noexcept { return str().size(); }
     std::size_t length() const noexcept { return size(); }
     bool empty() const noexcept { return size() == 0; }
     std::string::const_iterator begin() const noexcept { return str().begin(); }
@@ -93,7 +124,20 @@ class SharedText {
         return joined;
     }
 
-    std::shared_ptr<const std::string> text_;  // null for the empty text
+    // A text that copies count, freed by the last of them.
+    struct Owned {
+        mutable std::atomic<std::size_t> count;
+        const std::string text;
+    };
+    // The low bit marks a lasting text: the rest of the word points at its std::string, and copies
+    // count nothing. Otherwise the word points at an Owned text, or is 0 for the empty text.
+    static constexpr std::uintptr_t kLasting = 1;
+
+    const Owned* owned() const noexcept {
+        return (bits_ & kLasting) == 0 ? reinterpret_cast<const Owned*>(bits_) : nullptr;
+    }
+
+    std::uintptr_t bits_ = 0;
 };
 
 inline SharedText SharedText::lasting(std::string_view text) {
@@ -105,10 +149,10 @@ inline SharedText SharedText::lasting(std::string_view text) {
     static std::mutex guard;
     static std::deque<std::string>& kept = *new std::deque<std::string>();
     const std::lock_guard lock(guard);
+    const std::string& lasting_text = kept.emplace_back(text);
+    static_assert(alignof(std::string) > 1, "the low bit of a text's address is free for the mark");
     SharedText shared;
-    // An empty owner: the pointer is shared without a reference count.
-    shared.text_ =
-        std::shared_ptr<const std::string>(std::shared_ptr<const std::string>(), &kept.emplace_back(text));
+    shared.bits_ = reinterpret_cast<std::uintptr_t>(&lasting_text) | kLasting;
     return shared;
 }
 
