@@ -53,7 +53,8 @@ Kinds count(const content::TrackScenery& sc, const content::BuiltTrack& track) {
         const double triangles = static_cast<double>(group.mesh->triangle_count()) * n;
         if (starts(group.name, "Arboles") || starts(group.name, "Troncos")) {
             k.trees += triangles;
-            if (starts(group.name, "Arboles")) k.tree_instances += n;
+            if (starts(group.name, "Arboles"))
+                k.tree_instances += n;
         } else {
             add(group.name, triangles);
         }
@@ -84,7 +85,8 @@ void BM_CircuitScenery(benchmark::State& state) {
     state.counters["stand_tris"] = k.stands;
     state.counters["rail_tris"] = k.rails;
     state.counters["other_tris"] = k.other;
-    state.counters["road_tris"] = static_cast<double>(track.road.triangle_count() + track.verge.triangle_count());
+    state.counters["road_tris"] =
+        static_cast<double>(track.road.triangle_count() + track.verge.triangle_count());
     state.counters["objects"] = k.parts;
     // With their mipmaps (a third more).
     state.counters["picture_kb"] = picture_bytes * 4.0 / 3.0 / 1024.0;
@@ -100,10 +102,12 @@ void BM_CarMeshes(benchmark::State& state) {
         benchmark::DoNotOptimize(meshes.body.get());
     }
     double wheel = 0;
-    for (const auto& m : {meshes.rim, meshes.tyre, meshes.sidewall}) wheel += static_cast<double>(m->triangle_count());
+    for (const auto& m : {meshes.rim, meshes.tyre, meshes.sidewall})
+        wheel += static_cast<double>(m->triangle_count());
     double body = 0;
-    for (const auto& m : {meshes.body, meshes.windscreen, meshes.rear_window, meshes.side_left, meshes.side_right,
-                          meshes.trim, meshes.head_lamps, meshes.stop_light, meshes.stop_lens}) {
+    for (const auto& m :
+         {meshes.body, meshes.windscreen, meshes.rear_window, meshes.side_left, meshes.side_right,
+          meshes.trim, meshes.head_lamps, meshes.stop_light, meshes.stop_lens}) {
         body += static_cast<double>(m->triangle_count());
     }
     state.SetLabel(model.model);

@@ -63,7 +63,8 @@ TEST_P(CircuitScenery, TreesStandOffTheRoadVergeAndRunOff) {
             ++trees;
             const glm::vec3 at = glm::vec3(place[3]);
             ASSERT_GT(distance_to_road(track, at), edge + 8.0f) << group.name << " at " << at.x << ", " << at.z;
-            ASSERT_EQ(at.y, content::terrain_height(track, look, at.x, at.z) - 0.1f) << "standing on the land";
+            ASSERT_EQ(at.y, content::terrain_height(track, look, at.x, at.z) - 0.1f)
+                << "standing on the land";
         }
     }
     EXPECT_GT(trees, static_cast<std::size_t>(look.trees) / 2) << "the look's trees find room";
@@ -91,10 +92,14 @@ TEST_P(CircuitScenery, GroundPartsFaceUp) {
 
 bool covers(const platform::Mesh& m, glm::vec2 p) {
     for (std::size_t i = 0; i < m.indices.size(); i += 3) {
-        const glm::vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], c = m.positions[m.indices[i + 2]];
-        const auto side = [&p](glm::vec3 u, glm::vec3 v) { return (v.x - u.x) * (p.y - u.z) - (v.z - u.z) * (p.x - u.x); };
+        const glm::vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+                        c = m.positions[m.indices[i + 2]];
+        const auto side = [&p](glm::vec3 u, glm::vec3 v) {
+            return (v.x - u.x) * (p.y - u.z) - (v.z - u.z) * (p.x - u.x);
+        };
         const float s0 = side(a, b), s1 = side(b, c), s2 = side(c, a);
-        if ((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0)) return true;
+        if ((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0))
+            return true;
     }
     return false;
 }
@@ -112,9 +117,11 @@ TEST_P(CircuitScenery, TheLandIsWholeBesideTheRoadAndItsTilesMeetWithoutCracks) 
         for (float lateral : {edge + 1.0f, edge + 40.0f, edge + 150.0f}) {
             for (float sign : {-1.0f, 1.0f}) {
                 const glm::vec3 p = samples[i].position + samples[i].left * (sign * lateral);
-                if (distance_to_road(track, p) < edge) continue;  // on another part of the road
-                const bool covered = std::any_of(tiles.begin(), tiles.end(),
-                                                 [&](const platform::Mesh* t) { return covers(*t, {p.x, p.z}); });
+                if (distance_to_road(track, p) < edge)
+                    continue;  // on another part of the road
+                const bool covered = std::any_of(tiles.begin(), tiles.end(), [&](const platform::Mesh* t) {
+                    return covers(*t, {p.x, p.z});
+                });
                 EXPECT_TRUE(covered) << "land missing at " << samples[i].distance << " m, " << sign * lateral
                                      << " m across";
             }
@@ -132,21 +139,27 @@ TEST_P(CircuitScenery, TheLandIsWholeBesideTheRoadAndItsTilesMeetWithoutCracks) 
         const int o = 2 - a;
         for (const Box& tile : boxes) {
             for (const glm::vec3& v : tile.mesh->positions) {
-                if (v[a] != tile.bounds.max[a]) continue;  // each pair of tiles meets once there
+                if (v[a] != tile.bounds.max[a])
+                    continue;  // each pair of tiles meets once there
                 for (const Box& next : boxes) {
-                    if (next.bounds.min[a] != v[a] || v[o] < next.bounds.min[o] || v[o] > next.bounds.max[o]) continue;
+                    if (next.bounds.min[a] != v[a] || v[o] < next.bounds.min[o] || v[o] > next.bounds.max[o])
+                        continue;
                     // The neighbour's border vertices either side of v.
                     const glm::vec3* before = nullptr;
                     const glm::vec3* after = nullptr;
                     for (const glm::vec3& w : next.mesh->positions) {
-                        if (w[a] != v[a]) continue;
-                        if (w[o] <= v[o] && (before == nullptr || w[o] > (*before)[o])) before = &w;
-                        if (w[o] >= v[o] && (after == nullptr || w[o] < (*after)[o])) after = &w;
+                        if (w[a] != v[a])
+                            continue;
+                        if (w[o] <= v[o] && (before == nullptr || w[o] > (*before)[o]))
+                            before = &w;
+                        if (w[o] >= v[o] && (after == nullptr || w[o] < (*after)[o]))
+                            after = &w;
                     }
                     ASSERT_TRUE(before != nullptr && after != nullptr);
                     const float span = (*after)[o] - (*before)[o];
                     const float t = span > 0.0f ? (v[o] - (*before)[o]) / span : 0.0f;
-                    EXPECT_NEAR(v.y, before->y + (after->y - before->y) * t, 1e-3f) << "at " << v.x << ", " << v.z;
+                    EXPECT_NEAR(v.y, before->y + (after->y - before->y) * t, 1e-3f)
+                        << "at " << v.x << ", " << v.z;
                     ++checked;
                 }
             }
@@ -160,21 +173,25 @@ TEST_P(CircuitScenery, TheLandIsWholeBesideTheRoadAndItsTilesMeetWithoutCracks) 
 TEST_P(CircuitScenery, TyreWallsShowTheirFrontsToTheRoad) {
     const float edge = track.layout.road_width * 0.5f + track.layout.verge_width;
     for (const auto& group : scenery.instanced) {
-        if (group.name != "MurosNeumaticos") continue;
+        if (group.name != "MurosNeumaticos")
+            continue;
         const platform::Mesh& m = *group.mesh;
         m.validate();
         for (std::size_t i = 0; i < m.indices.size(); i += 3) {
-            const glm::vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], c = m.positions[m.indices[i + 2]];
+            const glm::vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+                            c = m.positions[m.indices[i + 2]];
             const glm::vec3 out = glm::cross(b - a, c - a);
             const glm::vec3 centre = (a + b + c) / 3.0f;
             // Out from the stack's axis on the sides, up on the top.
-            ASSERT_GT(glm::dot(out, glm::vec3(centre.x, 0.0f, centre.z)) + out.y, 0.0f) << "triangle " << i / 3;
+            ASSERT_GT(glm::dot(out, glm::vec3(centre.x, 0.0f, centre.z)) + out.y, 0.0f)
+                << "triangle " << i / 3;
             ASSERT_GE(centre.x, 0.0f) << "only the front half";
         }
         for (const glm::mat4& place : *group.places) {
             const glm::vec3 axis = glm::vec3(place * glm::vec4(0.0f, 0.5f, 0.0f, 1.0f));
             const glm::vec3 front = glm::vec3(place * glm::vec4(0.32f, 0.5f, 0.0f, 1.0f));
-            ASSERT_LT(distance_to_road(track, front), edge) << "the front out of the barrier at " << axis.x << ", " << axis.z;
+            ASSERT_LT(distance_to_road(track, front), edge)
+                << "the front out of the barrier at " << axis.x << ", " << axis.z;
             ASSERT_GT(distance_to_road(track, axis), edge) << "the back in it";
         }
     }

@@ -75,7 +75,8 @@ TEST(FollowCamera, ClosesInOverACarBehindAndOpensOutWhenItHasGone) {
 // A wall across the world at z = `at`, as far up and to the sides as a ray goes.
 CameraRay wall_at(float at) {
     return [at](glm::vec3 from, glm::vec3 to) {
-        if ((from.z - at) * (to.z - at) > 0.0f || from.z == to.z) return 1.0f;
+        if ((from.z - at) * (to.z - at) > 0.0f || from.z == to.z)
+            return 1.0f;
         return (from.z - at) / (from.z - to.z);
     };
 }
@@ -83,8 +84,8 @@ CameraRay wall_at(float at) {
 TEST(FollowCamera, StaysInFrontOfAWallBehindTheCar) {
     struct Case {
         const char* name;
-        float wall;       // z of the wall; the car stands at 0 facing +z
-        float distance;   // behind the car the camera then sits
+        float wall;      // z of the wall; the car stands at 0 facing +z
+        float distance;  // behind the car the camera then sits
     };
     const Case cases[] = {
         {"a wall beyond the camera's reach", -9.0f, 7.0f},

@@ -119,7 +119,8 @@ class RoadIndex {
         // Rings of cells round the point's own; every cell of ring r + 1 lies at least r cells
         // away, so once the best is that near no farther ring can beat it.
         const auto visit = [&](int i, int j) {
-            if (i < 0 || j < 0 || i >= nx_ || j >= nz_) return;
+            if (i < 0 || j < 0 || i >= nx_ || j >= nz_)
+                return;
             for (const std::size_t k : cells_[static_cast<std::size_t>(j * nx_ + i)]) {
                 try_segment(samples_, k, p, best, best_i);
             }
@@ -137,7 +138,8 @@ class RoadIndex {
                 visit(ci + r, j);
             }
             // Strictly nearer: a tie farther out could still belong to an earlier segment.
-            if (best.distance < static_cast<float>(r) * cell) break;
+            if (best.distance < static_cast<float>(r) * cell)
+                break;
         }
         return best;
     }
@@ -145,8 +147,12 @@ class RoadIndex {
   private:
     static constexpr float cell = 25.0f;
     static constexpr float reach = 420.0f;  // past the farthest land and trees
-    int cell_x(float x) const { return std::clamp(static_cast<int>(std::floor((x - lo_.x) / cell)), 0, nx_ - 1); }
-    int cell_z(float z) const { return std::clamp(static_cast<int>(std::floor((z - lo_.y) / cell)), 0, nz_ - 1); }
+    int cell_x(float x) const {
+        return std::clamp(static_cast<int>(std::floor((x - lo_.x) / cell)), 0, nx_ - 1);
+    }
+    int cell_z(float z) const {
+        return std::clamp(static_cast<int>(std::floor((z - lo_.y) / cell)), 0, nz_ - 1);
+    }
     const BuiltTrack& track_;
     const std::vector<CentreSample>& samples_;
     glm::vec2 lo_{0.0f};
@@ -172,10 +178,10 @@ float land_height(const BuiltTrack& track, const TrackLook& look, float x, float
     const float beside = r.height - 0.35f;
     const float t = std::clamp((r.distance - edge - 8.0f) / 70.0f, 0.0f, 1.0f);
     const float w = t * t * (3.0f - 2.0f * t);
-    const float away = r.height + rolling(look, x, z) + look.relief * 0.4f * std::min(r.distance / 150.0f, 1.0f);
+    const float away =
+        r.height + rolling(look, x, z) + look.relief * 0.4f * std::min(r.distance / 150.0f, 1.0f);
     return beside + (away - beside) * w;
 }
-
 
 struct Bounds2 {
     glm::vec2 lo{1e9f};
@@ -218,7 +224,8 @@ std::vector<TerrainTile> terrain_tiles(const BuiltTrack& track, const TrackLook&
     // 0: no tile, 1: fine, 2: coarse.
     std::vector<int> level(static_cast<std::size_t>(tiles_x * tiles_z), 0);
     const auto level_at = [&](int tx, int tz) {
-        if (tx < 0 || tz < 0 || tx >= tiles_x || tz >= tiles_z) return 0;
+        if (tx < 0 || tz < 0 || tx >= tiles_x || tz >= tiles_z)
+            return 0;
         return level[static_cast<std::size_t>(tz * tiles_x + tx)];
     };
     for (int tz = 0; tz < tiles_z; ++tz) {
@@ -238,11 +245,13 @@ std::vector<TerrainTile> terrain_tiles(const BuiltTrack& track, const TrackLook&
     std::vector<char> known(count, 0);
     const auto at_lattice = [nx](int i, int j) { return static_cast<std::size_t>(j * nx + i); };
     const auto point = [&](int i, int j) {
-        return glm::vec2(b.lo.x + static_cast<float>(i) * terrain_cell, b.lo.y + static_cast<float>(j) * terrain_cell);
+        return glm::vec2(b.lo.x + static_cast<float>(i) * terrain_cell,
+                         b.lo.y + static_cast<float>(j) * terrain_cell);
     };
     const auto fill = [&](int i, int j) {
         const std::size_t k = at_lattice(i, j);
-        if (known[k] != 0) return;
+        if (known[k] != 0)
+            return;
         const glm::vec2 p = point(i, j);
         const RoadDistance r = roads.at(p.x, p.y);
         h[k] = land_height(track, look, p.x, p.y, r);
@@ -252,26 +261,33 @@ std::vector<TerrainTile> terrain_tiles(const BuiltTrack& track, const TrackLook&
     for (int tz = 0; tz < tiles_z; ++tz) {
         for (int tx = 0; tx < tiles_x; ++tx) {
             const int l = level_at(tx, tz);
-            if (l == 0) continue;
+            if (l == 0)
+                continue;
             for (int j = 0; j <= tile_cells; j += l) {
                 for (int i = 0; i <= tile_cells; i += l) fill(tx * tile_cells + i, tz * tile_cells + j);
             }
             // A fine tile's edge towards a coarse neighbour follows the coarse tile's straight
             // lines, so that no crack opens between them.
-            if (l != 1) continue;
+            if (l != 1)
+                continue;
             const auto straighten = [&](int i0, int j0, int di, int dj) {
                 for (int s = 1; s < tile_cells; s += 2) {
                     const int i = i0 + di * s, j = j0 + dj * s;
                     fill(i - di, j - dj);
                     fill(i + di, j + dj);
-                    h[at_lattice(i, j)] = 0.5f * (h[at_lattice(i - di, j - dj)] + h[at_lattice(i + di, j + dj)]);
+                    h[at_lattice(i, j)] =
+                        0.5f * (h[at_lattice(i - di, j - dj)] + h[at_lattice(i + di, j + dj)]);
                 }
             };
             const int i0 = tx * tile_cells, j0 = tz * tile_cells;
-            if (level_at(tx - 1, tz) == 2) straighten(i0, j0, 0, 1);
-            if (level_at(tx + 1, tz) == 2) straighten(i0 + tile_cells, j0, 0, 1);
-            if (level_at(tx, tz - 1) == 2) straighten(i0, j0, 1, 0);
-            if (level_at(tx, tz + 1) == 2) straighten(i0, j0 + tile_cells, 1, 0);
+            if (level_at(tx - 1, tz) == 2)
+                straighten(i0, j0, 0, 1);
+            if (level_at(tx + 1, tz) == 2)
+                straighten(i0 + tile_cells, j0, 0, 1);
+            if (level_at(tx, tz - 1) == 2)
+                straighten(i0, j0, 1, 0);
+            if (level_at(tx, tz + 1) == 2)
+                straighten(i0, j0 + tile_cells, 1, 0);
         }
     }
 
@@ -279,7 +295,8 @@ std::vector<TerrainTile> terrain_tiles(const BuiltTrack& track, const TrackLook&
     for (int tz = 0; tz < tiles_z; ++tz) {
         for (int tx = 0; tx < tiles_x; ++tx) {
             const int l = level_at(tx, tz);
-            if (l == 0) continue;
+            if (l == 0)
+                continue;
             const int n = tile_cells / l + 1;
             const float step = terrain_cell * static_cast<float>(l);
             Mesh m;
@@ -290,8 +307,8 @@ std::vector<TerrainTile> terrain_tiles(const BuiltTrack& track, const TrackLook&
                         const int ii = std::clamp(gi + di, 0, nx - 1), jj = std::clamp(gj + dj, 0, nz - 1);
                         return known[at_lattice(ii, jj)] != 0 ? h[at_lattice(ii, jj)] : h[at_lattice(gi, gj)];
                     };
-                    const glm::vec3 normal = glm::normalize(
-                        glm::vec3(at(-l, 0) - at(l, 0), 2.0f * step, at(0, -l) - at(0, l)));
+                    const glm::vec3 normal =
+                        glm::normalize(glm::vec3(at(-l, 0) - at(l, 0), 2.0f * step, at(0, -l) - at(0, l)));
                     const glm::vec2 p = point(gi, gj);
                     // One grass picture every 8 m.
                     m.add_vertex({p.x, h[at_lattice(gi, gj)], p.y}, normal, {p.x / 8.0f, p.y / 8.0f});
@@ -312,16 +329,20 @@ std::vector<TerrainTile> terrain_tiles(const BuiltTrack& track, const TrackLook&
                     // all under it may still reach out beyond it between them.
                     const auto hidden = [&](std::uint32_t p, std::uint32_t q, std::uint32_t r) {
                         const glm::vec3 u = m.positions[p], v = m.positions[q], w = m.positions[r];
-                        for (const glm::vec3 x : {(u + v + w) / 3.0f, (u + v) * 0.5f, (v + w) * 0.5f, (w + u) * 0.5f}) {
-                            if (roads.at(x.x, x.z).distance >= edge - 1.0f) return false;
+                        for (const glm::vec3 x :
+                             {(u + v + w) / 3.0f, (u + v) * 0.5f, (v + w) * 0.5f, (w + u) * 0.5f}) {
+                            if (roads.at(x.x, x.z).distance >= edge - 1.0f)
+                                return false;
                         }
                         return true;
                     };
                     const bool ua = under_road(i, j), ub = under_road(i + 1, j);
                     const bool uc = under_road(i, j + 1), ud = under_road(i + 1, j + 1);
                     // Up is +Y: (a, c, b) has cross(c - a, b - a) pointing up for x right and z forward.
-                    if (!(ua && uc && ub && hidden(a, c, bb))) m.add_triangle(a, c, bb);
-                    if (!(ub && uc && ud && hidden(bb, c, d))) m.add_triangle(bb, c, d);
+                    if (!(ua && uc && ub && hidden(a, c, bb)))
+                        m.add_triangle(a, c, bb);
+                    if (!(ub && uc && ud && hidden(bb, c, d)))
+                        m.add_triangle(bb, c, d);
                 }
             }
             if (!m.empty()) {
@@ -449,7 +470,9 @@ Mesh tyre_stack() {
     constexpr int segments = 5;
     constexpr float radius = 0.32f;
     constexpr float pi = std::numbers::pi_v<float>;
-    const auto around = [](int i) { return -0.5f * pi + pi * static_cast<float>(i) / static_cast<float>(segments); };
+    const auto around = [](int i) {
+        return -0.5f * pi + pi * static_cast<float>(i) / static_cast<float>(segments);
+    };
     for (int t = 0; t < 3; ++t) {
         const float y0 = 0.01f + 0.36f * static_cast<float>(t);
         const float y1 = y0 + 0.34f;
@@ -847,7 +870,6 @@ float terrain_height(const BuiltTrack& track, const TrackLook& look, float x, fl
     return land_height(track, look, x, z, road_distance(track, x, z));
 }
 
-
 TrackScenery build_track_scenery(const BuiltTrack& track, const TrackLook& look) {
     TrackScenery sc;
     add_materials(sc, look);
@@ -856,7 +878,8 @@ TrackScenery build_track_scenery(const BuiltTrack& track, const TrackLook& look)
     // tiles drawn apart went before the road and cost more than culling them saved.
     Mesh land;
     for (const TerrainTile& tile : terrain_tiles(track, look)) land.append(tile.mesh);
-    sc.parts.push_back({"Terreno", shared(std::move(land)), "Material/Pista/" + look.code + "/Terreno", false});
+    sc.parts.push_back(
+        {"Terreno", shared(std::move(land)), "Material/Pista/" + look.code + "/Terreno", false});
     add_along_the_road(sc, track, look.code);
     add_finish_area(sc, track, look.code);
     add_checkpoint_signs(sc, track);

@@ -229,7 +229,8 @@ void FollowCameraBehaviour::on_update() {
     CameraRay walls;
     if (physics != nullptr) {
         walls = [world = &physics->world()](glm::vec3 from, glm::vec3 to) {
-            const auto hit = world->raycast(from, to, collision_group::barrier | collision_group::static_world);
+            const auto hit =
+                world->raycast(from, to, collision_group::barrier | collision_group::static_world);
             return hit ? hit->fraction : 1.0f;
         };
     }
