@@ -363,7 +363,7 @@ TEST_F(UiRender, OutlinedTextShowsItsOutlineAroundWhiteGlyphs) {
     EXPECT_GT(green, 100);
 }
 
-TEST_F(UiRender, ManyRectanglesTextsAndSmallPicturesGoInOneDrawCall) {
+TEST_F(UiRender, ManyRectanglesTextsAndSmallPicturesShareOneDrawCallPerProgram) {
     open(640, 360);
     pictures["Iconos/Punto"] = Picture{8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 255)};
     ui = std::make_unique<UiRenderer>(
@@ -386,7 +386,8 @@ TEST_F(UiRender, ManyRectanglesTextsAndSmallPicturesGoInOneDrawCall) {
         list.text({{x, y + 60, 140, 40}, "Item " + std::to_string(i), 24, {1, 1, 1, 1}});
     }
     const Picture p = draw(list);
-    EXPECT_EQ(ui->last_draw_calls(), 1);
+    // One call for the rounded plates, one for all that samples the atlas.
+    EXPECT_EQ(ui->last_draw_calls(), 2);
     // The picture really is drawn from the atlas: a yellow square inside the first plate.
     EXPECT_GT(at(p, 9, 9)[0], 240);
     EXPECT_GT(at(p, 9, 9)[1], 240);
@@ -400,10 +401,10 @@ TEST_F(UiRender, ManyRectanglesTextsAndSmallPicturesGoInOneDrawCall) {
     list.image({{600, 600, 100, 100}, {1, 1, 1, 1}, "", "MiniMapa"});
     list.image({{800, 600, 100, 100}, {1, 1, 1, 1}});
     draw(list, world);
-    EXPECT_EQ(ui->last_draw_calls(), 2);
+    EXPECT_EQ(ui->last_draw_calls(), 3);
     list.image({{620, 620, 40, 40}, {1, 0, 1, 1}});
     const Picture covered = draw(list, world);
-    EXPECT_EQ(ui->last_draw_calls(), 3);
+    EXPECT_EQ(ui->last_draw_calls(), 4);
     EXPECT_GT(at(covered, 320, 320)[0], 240) << "the rectangle over the panel is drawn after it";
     EXPECT_LT(at(covered, 320, 320)[1], 20);
     EXPECT_GT(at(covered, 320, 320)[2], 240);

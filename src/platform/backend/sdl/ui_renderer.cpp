@@ -60,10 +60,9 @@ void main() {
     if (v_top != v_bottom) {
         c = mix(v_top, v_bottom, clamp(v_local.y / max(2.0 * v_shape.y, 1.0) + 0.5, 0.0, 1.0));
     }
-    // Plain rectangles (most of a panel's pixels) skip the texture; uv.x < 0 marks them.
-    if (v_uv.x >= 0.0) {
-        c *= texture(u_texture, v_uv);
-    }
+#ifdef TEXTURED
+    c *= texture(u_texture, v_uv);
+#endif
     if (v_mode.x > 0.5) {
         float d = rounded_box(v_local, v_shape.xy, v_shape.z);
         if (v_mode.y > 0.0) {
@@ -119,7 +118,7 @@ constexpr std::uint64_t text_keep_frames = 1;
 constexpr std::size_t max_quads = 65536 / 4;
 // Up to this many pixels a plain quad may join a batch of shaped ones.
 constexpr float small_quad_pixels = 64.0f * 64.0f;
-// Texture coordinates of a plain rectangle: the shader skips the texture for them.
+// Texture coordinates of a quad that shows no picture.
 constexpr glm::vec4 untextured{-1.0f, -1.0f, -1.0f, -1.0f};
 
 void to_bytes(const glm::vec4& c, std::uint8_t out[4]) {
@@ -179,6 +178,7 @@ UiRenderer::UiRenderer(GlFlavour flavour, SceneRenderer& scene, TextRasteriser& 
       text_(text),
       pictures_(std::move(pictures)),
       program_(flavour, "ui", ui_vertex, ui_fragment),
+      textured_program_(flavour, "ui_textured", ui_vertex, std::string("#define TEXTURED\n") + ui_fragment),
       plain_program_(flavour, "ui_plain", plain_vertex, plain_fragment),
       flat_program_(flavour, "ui_flat", plain_vertex, flat_fragment) {
     glGenVertexArrays(1, &vao_);
@@ -238,18 +238,20 @@ UiRenderer::Batch& UiRenderer::batch_for(const glm::vec4& rect, Kind kind, GLuin
     Batch* ride = nullptr;
     for (std::size_t i = open_batches_, seen = 0; i-- > 0 && seen < look_back; ++seen) {
         Batch& b = batches_[i];
-        const bool same_texture = texture == 0 || b.texture == 0 || b.texture == texture;
+        // A program that samples gives an untextured quad the atlas's white patch.
+        const bool same_texture = texture != 0 ? b.texture == 0 || b.texture == texture
+                                               : !samples(b.kind) || b.texture == atlas;
         if (b.kind == kind && same_texture) {
             if (texture != 0)
                 b.texture = texture;
             return b;
         }
         // Small quads (glyphs, icons) may ride along in a batch of a heavier program when none
-        // of their own is in reach: a few pixels more on it cost less than a call. A flat one
-        // takes the atlas's white patch.
-        const bool rides = small && (b.kind == Kind::shaped ? same_texture
-                                     : b.kind == Kind::textured ? kind == Kind::flat && b.texture == atlas
-                                                                : false);
+        // of their own is in reach: a few pixels more on it cost less than a call.
+        const bool heavier = b.kind == Kind::shaped_textured ||
+                             (b.kind == Kind::shaped && kind == Kind::flat) ||
+                             (b.kind == Kind::textured && kind == Kind::flat);
+        const bool rides = small && heavier && same_texture;
         if (rides && ride == nullptr)
             ride = &b;
         if (b.overlaps(rect))
@@ -290,9 +292,10 @@ void UiRenderer::flush() {
         const std::size_t quads = b.vertices.size() / 4;
         if (quads == 0)
             continue;
-        const GlProgram* program = b.kind == Kind::shaped     ? &program_
-                                   : b.kind == Kind::textured ? &plain_program_
-                                                              : &flat_program_;
+        const GlProgram* program = b.kind == Kind::shaped            ? &program_
+                                   : b.kind == Kind::shaped_textured ? &textured_program_
+                                   : b.kind == Kind::textured        ? &plain_program_
+                                                                     : &flat_program_;
         if (program != in_use) {
             program->use();
             in_use = program;
@@ -325,14 +328,14 @@ void UiRenderer::push(const Quad& q, GLuint texture) {
     // The flat and textured programs take a colour that runs linearly between the vertices, so
     // a vertical gradient is the colours of the quad's top and bottom edges.
     const bool textured = q.uv.x >= 0.0f;
-    const Kind wanted = q.shaped ? Kind::shaped : textured ? Kind::textured : Kind::flat;
+    const Kind wanted = q.shaped ? (textured ? Kind::shaped_textured : Kind::shaped)
+                                 : (textured ? Kind::textured : Kind::flat);
     const bool small = q.size.x * q.size.y <= small_quad_pixels;
     Batch& batch = batch_for({x0, y0, x1, y1}, wanted, textured ? texture : 0, small);
-    const bool shaped = batch.kind == Kind::shaped;
+    const bool shaped = batch.kind == Kind::shaped || batch.kind == Kind::shaped_textured;
     const auto across = [&](float x) { return (x - q.pos.x) / q.size.x; };
     const auto down = [&](float y) { return (y - q.pos.y) / q.size.y; };
-    // The shaped program skips the texture for uv.x < 0; the textured one samples white there.
-    const glm::vec4 uv = !shaped && !textured ? atlas_.white_uv() : q.uv;
+    const glm::vec4 uv = samples(batch.kind) && !textured ? atlas_.white_uv() : q.uv;
     const float u0 = uv.x + (uv.z - uv.x) * across(x0);
     const float u1 = uv.x + (uv.z - uv.x) * across(x1);
     const float v0 = uv.y + (uv.w - uv.y) * down(y0);
@@ -381,8 +384,7 @@ void UiRenderer::push(const Quad& q, GLuint texture) {
     }
     batch.rects.push_back({x0, y0, x1, y1});
     const double area = static_cast<double>(x1 - x0) * static_cast<double>(y1 - y0);
-    (batch.kind == Kind::shaped ? pixels_.shaped : batch.kind == Kind::textured ? pixels_.textured : pixels_.flat) +=
-        area;
+    (shaped ? pixels_.shaped : batch.kind == Kind::textured ? pixels_.textured : pixels_.flat) += area;
     batch.bounds = {std::min(batch.bounds.x, x0), std::min(batch.bounds.y, y0), std::max(batch.bounds.z, x1),
                     std::max(batch.bounds.w, y1)};
     ++pending_quads_;
@@ -783,13 +785,15 @@ void UiRenderer::draw(const UiDrawList& list, int window_width, int window_heigh
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    for (const GlProgram* p : {&program_, &plain_program_}) {
+    for (const GlProgram* p : {&textured_program_, &plain_program_}) {
         p->use();
         p->set("u_window", glm::vec2(window_width, window_height));
         p->set("u_texture", 0);
     }
-    flat_program_.use();
-    flat_program_.set("u_window", glm::vec2(window_width, window_height));
+    for (const GlProgram* p : {&program_, &flat_program_}) {
+        p->use();
+        p->set("u_window", glm::vec2(window_width, window_height));
+    }
     glBindVertexArray(vao_);
     for (const auto& command : list.commands) {
         if (const auto* image = std::get_if<UiImage>(&command))

@@ -118,8 +118,11 @@ class UiRenderer {
     };
 
     // Which program a batch takes. On a software rasteriser a pixel of a texture times a colour
-    // costs about three of a flat colour, and one of a rounded shape about as much again.
-    enum class Kind { flat, textured, shaped };
+    // costs about three of a flat colour, one of a rounded shape about one and a half, and one
+    // of a textured rounded shape more than both together (a sample is paid for even where a
+    // branch skips it, so the programs that sample and those that do not are apart).
+    enum class Kind { flat, textured, shaped, shaped_textured };
+    static bool samples(Kind k) { return k == Kind::textured || k == Kind::shaped_textured; }
     // A batch: one program and at most one texture, drawn in order with the others.
     struct Batch {
         Kind kind = Kind::flat;
@@ -151,6 +154,7 @@ class UiRenderer {
     TextRasteriser& text_;
     PictureSource pictures_;
     GlProgram program_;        // corners, borders, shadows and gradients
+    GlProgram textured_program_;  // the same over a texture
     GlProgram plain_program_;  // a texture times a colour
     GlProgram flat_program_;   // a colour
     UiAtlas atlas_;
