@@ -8,6 +8,8 @@
 // LP_NUM_THREADS=0 rasterises on the calling thread instead and shows the game's own share.
 // CIRCUITO_PASS_TIMES=1 waits for the GPU after each pass of a race frame and prints the median time
 // of each (shadow map, opaque world, sky, transparent, smoothing, UI, present) to stderr.
+// CIRCUITO_BENCH_GLES=1 asks for an OpenGL ES context (the phones' path) instead of desktop GL, and
+// CIRCUITO_BENCH_SHOT=PREFIX saves each race's last frame as PREFIX-low.png / PREFIX-high.png.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -59,6 +61,9 @@ std::unique_ptr<platform::Backend> make_backend(
     options.frame_cap = false;
     options.audio = false;
     options.graphics = graphics;
+    if (const char* gles = std::getenv("CIRCUITO_BENCH_GLES"); gles != nullptr && std::string(gles) == "1") {
+        options.window.only_flavour = platform::sdl::GlFlavour::es_300;
+    }
     return std::make_unique<platform::sdl::SdlBackend>(options);
 }
 
@@ -233,6 +238,9 @@ void BM_RaceFrame(benchmark::State& state) {
         circuito_app::RaceRun race;
         race.event_code = "E-B1_001a1";
         race.autoplay = true;
+        if (const char* shot = std::getenv("CIRCUITO_BENCH_SHOT"); shot != nullptr && *shot != '\0') {
+            race.screenshot = std::string(shot) + (state.range(0) == 0 ? "-low.png" : "-high.png");
+        }
         std::ostringstream out;
         std::ostringstream err;
         const int status = game.run_race(race, out, err);

@@ -329,6 +329,53 @@ TEST_P(SceneRender, BothSettingsFillTheWindowWithTheWorld) {
     }
 }
 
+// The sky over an empty world, looking level: the gradient fills the top of the view, the hills
+// stand on the horizon and the nearest ring covers everything below it, on either setting.
+// (Reduced precision once turned the whole GLES sky into the far hills.)
+TEST_P(SceneRender, SkyGradientAboveTheHillsBelow) {
+    RenderFrame frame = frame_looking_ahead();
+    frame.cameras[0].far_plane = 1000.0f;
+    frame.atmosphere.sky = true;
+    frame.atmosphere.sky_top = {0.0f, 0.0f, 1.0f};
+    frame.atmosphere.sky_horizon = {0.0f, 0.0f, 0.6f};
+    frame.atmosphere.hills[0] = {1.0f, 0.0f, 0.0f};
+    frame.atmosphere.hills[1] = {0.0f, 1.0f, 0.0f};
+    frame.atmosphere.hills[2] = {1.0f, 1.0f, 0.0f};
+    frame.atmosphere.hill_degrees = 4.0f;
+    frame.sun.direction = glm::normalize(glm::vec3(0, -1, 1));  // behind and above: no glow ahead
+    for (GraphicsQuality quality : {GraphicsQuality::low, GraphicsQuality::high}) {
+        SCOPED_TRACE(quality == GraphicsQuality::low ? "low" : "high");
+        renderer->set_quality(quality);
+        const Picture p = draw(frame);
+        for (int x : {1, width / 2, width - 2}) {
+            SCOPED_TRACE(x);
+            // 30 degrees up: well into the gradient, bluer than its horizon.
+            const Rgb top = pixel(p, x, 1);
+            EXPECT_LT(top.r, 10);
+            EXPECT_LT(top.g, 10);
+            EXPECT_GT(top.b, 200);
+            // Just below the horizon only the nearest hills show.
+            const Rgb below = pixel(p, x, height / 2 + 4);
+            EXPECT_GT(below.r, 240);
+            EXPECT_LT(below.g, 10);
+            EXPECT_LT(below.b, 10);
+        }
+        // Between the two, the middle ring rises over the nearest somewhere along the horizon (the
+        // farthest, lowest ring seldom shows in so narrow a view).
+        bool seen[3] = {false, false, false};
+        for (int y = height / 2 - 20; y <= height / 2; ++y) {
+            for (int x = 0; x < width; x += 4) {
+                const Rgb c = pixel(p, x, y);
+                const bool red = c.r > 240, green = c.g > 240;
+                if (c.b < 10 && (red || green))
+                    seen[red && green ? 2 : red ? 0 : 1] = true;
+            }
+        }
+        EXPECT_TRUE(seen[0]);
+        EXPECT_TRUE(seen[1]);
+    }
+}
+
 // Every shader has to build and draw alike on desktop GL and on GLES (the Android path).
 INSTANTIATE_TEST_SUITE_P(BothGlFlavours, SceneRender,
                          ::testing::Values(GlFlavour::desktop_330, GlFlavour::es_300), [](const auto& info) {

@@ -192,7 +192,11 @@ void main() {
 }
 )";
 
+// Full precision throughout: the ray runs to the far plane (its squared length is far beyond a
+// half float's range), and the sun's disc and the ridges' finest wave need finer steps than half
+// floats keep near 1 and near pi.
 inline constexpr const char* sky_fragment = R"(
+precision highp float;
 in vec3 v_ray;
 uniform vec3 u_sky_top;
 uniform vec3 u_sky_horizon;
