@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -373,6 +374,58 @@ TEST_P(SceneRender, SkyGradientAboveTheHillsBelow) {
         }
         EXPECT_TRUE(seen[0]);
         EXPECT_TRUE(seen[1]);
+    }
+}
+
+// The minimap's camera follows the player's car; its panel is redrawn every other frame, at once
+// when it is new or changes size, and never lags by more than a frame.
+TEST_P(SceneRender, PanelPictureIsAtMostOneFrameOld) {
+    const auto panel_pixel = [this](const char* panel) {
+        const GlTexture* t = renderer->panel_texture(panel);
+        EXPECT_NE(t, nullptr);
+        if (t == nullptr)
+            return Rgb{-1, -1, -1};
+        GLuint fbo = 0;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->id(), 0);
+        std::uint8_t px[4] = {};
+        glReadPixels(t->width() / 2, t->height() / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &fbo);
+        return Rgb{px[0], px[1], px[2]};
+    };
+    RenderFrame frame = frame_looking_ahead();
+    CameraView map;
+    map.target = "MiniMapa";
+    frame.cameras.push_back(map);
+    const auto map_colour = [&](glm::vec4 c) { frame.cameras[1].clear_colour = c; };
+    const glm::vec4 red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
+
+    map_colour(red);
+    draw(frame);
+    EXPECT_EQ(panel_pixel("MiniMapa").r, 255) << "a new panel is drawn in its first frame";
+    map_colour(green);
+    draw(frame);
+    draw(frame);
+    EXPECT_EQ(panel_pixel("MiniMapa").g, 255) << "two frames later the panel shows the change";
+    map_colour(blue);
+    renderer->set_panel_size(64, 64);
+    draw(frame);
+    EXPECT_EQ(panel_pixel("MiniMapa").b, 255) << "a resized panel is drawn at once";
+    // Every frame shows either this frame's picture or the one before, never older.
+    const glm::vec4 colours[] = {red, green, blue, red, green};
+    glm::vec4 before = blue;
+    for (const glm::vec4& c : colours) {
+        map_colour(c);
+        draw(frame);
+        const Rgb now = panel_pixel("MiniMapa");
+        const auto shows = [&](glm::vec4 want) {
+            return now.r == static_cast<int>(want.r * 255) && now.g == static_cast<int>(want.g * 255) &&
+                   now.b == static_cast<int>(want.b * 255);
+        };
+        EXPECT_TRUE(shows(c) || shows(before)) << now.r << "," << now.g << "," << now.b;
+        before = c;
     }
 }
 

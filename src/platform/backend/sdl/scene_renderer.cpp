@@ -176,7 +176,7 @@ const GlTexture& SceneRenderer::texture(const std::string& path) {
 
 const GlTexture* SceneRenderer::panel_texture(const std::string& panel) const {
     const auto it = panels_.find(panel);
-    return it == panels_.end() || !it->second ? nullptr : &it->second->texture();
+    return it == panels_.end() || !it->second.target ? nullptr : &it->second.target->texture();
 }
 
 const SceneRenderer::CachedMesh& SceneRenderer::gpu_mesh(const DrawItem& item) {
@@ -216,6 +216,7 @@ void SceneRenderer::draw(const RenderFrame& frame, int screen_width, int screen_
     const auto started = std::chrono::steady_clock::now();
     const bool timing = requested_ == GraphicsQuality::automatic && frame.atmosphere.sky;
     draw_calls_ = 0;
+    ++frame_serial_;
     std::vector<const CameraView*> order;
     for (const auto& c : frame.cameras) order.push_back(&c);
     std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
@@ -264,10 +265,14 @@ void SceneRenderer::draw(const RenderFrame& frame, int screen_width, int screen_
                 continue;
             draw_camera(frame, *camera, r.width, r.height, r.x, r.y, true);
         } else {
-            auto& target = panels_[camera->target];
+            Panel& panel = panels_[camera->target];
+            auto& target = panel.target;
             if (!target || target->width() != panel_size_.x || target->height() != panel_size_.y) {
                 target = std::make_unique<GlRenderTarget>(panel_size_.x, panel_size_.y);
+            } else if (frame_serial_ - panel.drawn_at == 1) {
+                continue;
             }
+            panel.drawn_at = frame_serial_;
             target->bind();
             draw_camera(frame, *camera, target->width(), target->height(), 0, 0, false);
             clock.mark("panels");

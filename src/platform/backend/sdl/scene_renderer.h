@@ -124,7 +124,15 @@ class SceneRenderer {
     std::unique_ptr<GlMesh> blob_quad_;
     std::map<const Mesh*, CachedMesh> meshes_;
     std::map<std::string, std::unique_ptr<GlTexture>, std::less<>> textures_;
-    std::map<std::string, std::unique_ptr<GlRenderTarget>, std::less<>> panels_;
+    // A panel camera's picture is redrawn every other frame (and at once when it is new or resized):
+    // the minimap follows the player's car, so nothing of it can be kept, and at a frame's age its
+    // lag does not show.
+    struct Panel {
+        std::unique_ptr<GlRenderTarget> target;
+        std::uint64_t drawn_at = 0;
+    };
+    std::map<std::string, Panel, std::less<>> panels_;
+    std::uint64_t frame_serial_ = 0;
     glm::ivec2 panel_size_{256, 256};
     std::size_t draw_calls_ = 0;
 };
