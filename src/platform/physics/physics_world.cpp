@@ -111,11 +111,21 @@ struct NoStaticPairs : btOverlapFilterCallback {
     }
 };
 
+// Bullet's default pools hold 4096 manifolds and algorithms, some 4 MB written through when the
+// world is made; a race needs a few dozen. Past the pools Bullet takes the heap, so no result depends
+// on their size.
+btDefaultCollisionConstructionInfo small_pools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
     Settings settings;
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{small_pools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
