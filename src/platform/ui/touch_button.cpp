@@ -22,9 +22,11 @@ void TouchButton::refresh() {
         }
         return false;
     };
-    apply_look(held_);  // the size first: a touch lands on the control as it is shown
+    if (!touches.empty()) {
+        apply_look(held_);  // the size first: a touch lands on the control as it is shown
+    }
     int fingers = 0;
-    if (rect != nullptr) {
+    if (rect != nullptr && !touches.empty()) {
         const UiRect area = rect->canvas_rect();
         for (const CanvasTouch& t : touches) {
             if (!t.ended && area.contains(t.point) && !taken(t.id) &&
