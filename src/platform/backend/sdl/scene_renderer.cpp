@@ -82,6 +82,27 @@ std::string lit_defines(unsigned variant) {
            "\n#define TWO_SIDED " + flag(lit_two_sided) + "\n";
 }
 
+// Texels of the hills' row: the finest ridge wave (11 a turn) spans 90 of them, so filtering
+// between them stays well under a pixel.
+constexpr int hill_texels = 1024;
+
+// Heights of the three rings of hills by bearing (texel i at its centre's bearing from -pi to pi),
+// as shares of the nearest ring's greatest height: red the nearest, blue the farthest.
+std::vector<std::uint8_t> hill_heights(float seed) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(hill_texels) * 4, 255);
+    for (int i = 0; i < hill_texels; ++i) {
+        const double bearing = ((i + 0.5) / hill_texels - 0.5) * 2.0 * 3.14159265358979323846;
+        for (int layer = 0; layer < 3; ++layer) {
+            const double s = seed + layer * 2.3;
+            const double h = 0.55 + 0.25 * std::sin(bearing * 2.0 + s) + 0.13 * std::sin(bearing * 5.0 + s * 1.7) +
+                             0.07 * std::sin(bearing * 11.0 + s * 3.1);
+            const double share = std::clamp((1.0 - 0.28 * layer) * h, 0.0, 1.0);
+            rgba[static_cast<std::size_t>(i) * 4 + layer] = static_cast<std::uint8_t>(std::lround(share * 255.0));
+        }
+    }
+    return rgba;
+}
+
 float largest_scale(const glm::mat4& m) {
     return std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
 }
@@ -617,7 +638,13 @@ void SceneRenderer::draw_camera(const RenderFrame& frame, const CameraView& came
         sky_.set("u_hill_middle", air.hills[1]);
         sky_.set("u_hill_far", air.hills[2]);
         sky_.set("u_hill_height", glm::radians(air.hill_degrees));
-        sky_.set("u_hill_seed", air.hill_seed);
+        if (!hills_ || hills_seed_ != air.hill_seed) {
+            const std::vector<std::uint8_t> heights = hill_heights(air.hill_seed);
+            hills_ = std::make_unique<GlTexture>(hill_texels, 1, heights.data(), true, true);
+            hills_seed_ = air.hill_seed;
+        }
+        hills_->bind(0);
+        sky_.set("u_hills", 0);
         glBindVertexArray(sky_vao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++draw_calls_;

@@ -108,6 +108,9 @@ class SceneRenderer {
     GlProgram depth_;
     GlProgram sky_;
     GLuint sky_vao_ = 0;
+    // The hills' heights by bearing for the seed they were worked out for.
+    std::unique_ptr<GlTexture> hills_;
+    float hills_seed_ = 0.0f;
     std::unique_ptr<GlShadowMap> shadow_map_;
     glm::mat4 light_matrix_{1.0f};
     bool shadows_drawn_ = false;

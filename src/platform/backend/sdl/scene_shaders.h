@@ -179,7 +179,9 @@ void main() {
 
 // The sky behind everything: one triangle over the screen at the far plane, drawn after the opaque
 // world so that only uncovered pixels pay for it. A gradient from the horizon up, the sun's disc and
-// glow, and three rings of hills (nearest darkest) whose heights vary with the bearing.
+// glow, and three rings of hills (nearest darkest) whose heights vary with the bearing; the heights
+// are worked out once into a row of texels by bearing (red the nearest ring, blue the farthest, as
+// shares of the nearest ring's greatest height).
 inline constexpr const char* sky_vertex = R"(
 uniform mat4 u_inverse_view_projection;
 uniform vec3 u_camera_position;
@@ -193,8 +195,8 @@ void main() {
 )";
 
 // Full precision throughout: the ray runs to the far plane (its squared length is far beyond a
-// half float's range), and the sun's disc and the ridges' finest wave need finer steps than half
-// floats keep near 1 and near pi.
+// half float's range), and the sun's disc and the ridges need finer steps than half floats keep
+// near 1 and near pi.
 inline constexpr const char* sky_fragment = R"(
 precision highp float;
 in vec3 v_ray;
@@ -206,29 +208,32 @@ uniform vec3 u_hill_near;
 uniform vec3 u_hill_middle;
 uniform vec3 u_hill_far;
 uniform float u_hill_height;
-uniform float u_hill_seed;
+uniform highp sampler2D u_hills;
 out vec4 out_colour;
-float ridge(float bearing, float layer) {
-    float s = u_hill_seed + layer * 2.3;
-    float h = 0.55 + 0.25 * sin(bearing * 2.0 + s) + 0.13 * sin(bearing * 5.0 + s * 1.7) +
-              0.07 * sin(bearing * 11.0 + s * 3.1);
-    return u_hill_height * (1.0 - 0.28 * layer) * h;
-}
 void main() {
     vec3 d = normalize(v_ray);
     float up = d.y;
     vec3 c = mix(u_sky_horizon, u_sky_top, pow(clamp(up, 0.0, 1.0), 0.6));
-    float towards_sun = max(dot(d, u_to_sun), 0.0);
-    c += u_sun_colour * (0.35 * pow(towards_sun, 12.0) + 0.6 * pow(towards_sun, 200.0));
-    c = mix(c, vec3(1.0, 0.98, 0.92), smoothstep(0.9993, 0.9996, towards_sun));
+    // The glow and the halo as powers 12 and 200, multiplied out.
+    float s1 = max(dot(d, u_to_sun), 0.0);
+    float s2 = s1 * s1;
+    float s4 = s2 * s2;
+    float s8 = s4 * s4;
+    float s16 = s8 * s8;
+    float s32 = s16 * s16;
+    float s64 = s32 * s32;
+    float s128 = s64 * s64;
+    c += u_sun_colour * (0.35 * (s8 * s4) + 0.6 * (s128 * s64 * s8));
+    c = mix(c, vec3(1.0, 0.98, 0.92), smoothstep(0.9993, 0.9996, s1));
     float bearing = atan(d.z, d.x);
-    if (up < ridge(bearing, 2.0)) {
+    vec3 ridge = texture(u_hills, vec2(bearing * 0.15915494 + 0.5, 0.5)).rgb * u_hill_height;
+    if (up < ridge.b) {
         c = u_hill_far;
     }
-    if (up < ridge(bearing, 1.0)) {
+    if (up < ridge.g) {
         c = u_hill_middle;
     }
-    if (up < ridge(bearing, 0.0)) {
+    if (up < ridge.r) {
         c = u_hill_near;
     }
     out_colour = vec4(c, 1.0);
