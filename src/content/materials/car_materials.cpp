@@ -157,7 +157,8 @@ void register_car_materials(platform::Resources& resources, const CarPalette& pa
         platform::Material rim = metal(colour);
         rim.texture = rim_picture_path(code);
         if (!resources.has_picture(rim.texture)) {
-            resources.add_picture(rim.texture, rim_picture(code));
+            // Made when a car is first drawn: a headless run never pays for it.
+            resources.add_picture_maker(rim.texture, [code = code] { return rim_picture(code); });
         }
         resources.add_material(row.prd_MaterialPathResource_Rims, rim);
     }
