@@ -123,6 +123,62 @@ running; shot race_wrong_way E-B1_001a1 0 "" "$work/wrong_way.txt" &
 running; shot race_checkpoint_sign ES-C1_007 690 &
 wait
 
+# Four cars of different styles close up on the market's turntable: a hatch, a roadster and a
+# muscle car (the market's 2nd, 5th and 7th) and a supercar (the last, one step back from the
+# first); each picture cut round the car and the four put together two by two. Each car is loaded
+# afresh and taken after the same number of frames, so the turntable shows all four from the same
+# side; the arrows answer again a second or two after a press.
+: > "$work/cars.txt"
+for pick in "Der 1" "Der 4" "Der 6" "Izq 1"; do
+    set -- $pick
+    {
+        echo "load screen_MercadoCarro"
+        echo "frames 60"
+        for ((i = 0; i < $2; ++i)); do
+            echo "press-op mtd_Boton_${1}SiguienteCarro"
+            echo "frames 60"
+        done
+        echo "frames $((380 - 60 * $2))"
+        echo "screenshot $work/car_$1$2.png"
+    } >> "$work/cars.txt"
+done
+"$bin" --data-dir "$work/cars" --fixed-step --script "$work/cars.txt" > /dev/null
+python3 - "$gallery/cars_close_up.png" "$work"/car_{Der1,Der4,Der6,Izq1}.png <<'PY'
+import struct, sys, zlib
+# The game's PNGs: 8-bit RGBA, every row unfiltered.
+def read(path):
+    data = open(path, "rb").read()
+    pos, idat = 8, b""
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            if (depth, colour) != (8, 6):
+                sys.exit(path + ": not 8-bit RGBA")
+        elif kind == b"IDAT":
+            idat += body
+    raw = zlib.decompress(idat)
+    stride = width * 4 + 1
+    rows = [raw[y * stride:(y + 1) * stride] for y in range(height)]
+    if any(r[0] != 0 for r in rows):
+        sys.exit(path + ": filtered rows")
+    return [r[1:] for r in rows]
+# The turntable right of the figures, under the title and clear of its arrows and texts.
+left, top, width, height = 455, 190, 720, 370
+tiles = [[r[left * 4:(left + width) * 4] for r in read(p)[top:top + height]] for p in sys.argv[2:6]]
+rows = [tiles[0][y] + tiles[1][y] for y in range(height)] + [tiles[2][y] + tiles[3][y] for y in range(height)]
+def chunk(kind, body):
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+with open(sys.argv[1], "wb") as f:
+    f.write(b"\x89PNG\r\n\x1a\n")
+    f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", 2 * width, 2 * height, 8, 6, 0, 0, 0)))
+    f.write(chunk(b"IDAT", zlib.compress(b"".join(b"\0" + r for r in rows), 9)))
+    f.write(chunk(b"IEND", b""))
+PY
+echo "docs/gallery/cars_close_up.png"
+
 # The README's three pictures.
 for shot in "race_start 330" "race_running 480" "race_result 100000"; do
     set -- $shot
