@@ -2,6 +2,7 @@
 // player's wheel: what they leave in the game state and in the saved profile.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -276,4 +277,34 @@ TEST_F(CarreraCompletaTest, OwnCarEventWithoutAFitCarIsRefused) {
     SetUp();
     const Resultado desconocido = correr("E-NO_999", true);
     EXPECT_EQ(desconocido.estado, 2);
+}
+
+TEST_F(CarreraCompletaTest, RacesEndAsRecorded) {
+    // Races with fixed inputs, recorded once: a change that moves any of these figures changed how a
+    // race runs (physics, drivers, timing). Record the new line only when that was the change's aim.
+    struct Registro {
+        const char* evento;
+        const char* mejor_vuelta;
+        int posicion;
+        const char* tiempo_restante;
+        long cuadros;
+    };
+    const Registro registros[] = {{"E-B1_001a1", "00:28:96", 1, "01:29", 2239},
+                                  {"E-D1_005", "00:46:76", 2, "00:25", 3258},
+                                  {"E-D2_016", "00:40:79", 1, "00:35", 2966},
+                                  {"ES-D2_020", "00:49:99", 1, "1:20", 3491},
+                                  {"ES-C1_003", "00:50:09", 1, "0:42", 3512}};
+    for (const Registro& esperado : registros) {
+        SCOPED_TRACE(esperado.evento);
+        SetUp();
+        const Resultado r = correr(esperado.evento, true);
+        ASSERT_EQ(r.estado, 0) << r.errores;
+        const nlohmann::json& l = r.linea;
+        EXPECT_EQ(l.at("best_lap"), esperado.mejor_vuelta) << l.dump();
+        EXPECT_EQ(l.at("position"), esperado.posicion) << l.dump();
+        EXPECT_EQ(l.at("time_left"), esperado.tiempo_restante) << l.dump();
+        EXPECT_EQ(std::lround(l.at("simulated_seconds").get<double>() * 30.0), esperado.cuadros) << l.dump();
+        TearDown();
+    }
+    SetUp();
 }
