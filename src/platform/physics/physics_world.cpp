@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/physics/mesh_tree.h"
 #include "platform/physics/obb_overlap.h"
 #include "platform/physics/triangle_grid.h"
 
@@ -359,7 +360,7 @@ BodyId PhysicsWorld::add_static_mesh(std::span<const glm::vec3> positions,
                             to_bt(positions[indices[i + 2]]), false);
         corners.insert(corners.end(), {positions[indices[i]], positions[indices[i + 1]], positions[indices[i + 2]]});
     }
-    s.shape = std::make_unique<btBvhTriangleMeshShape>(s.mesh.get(), true, true);
+    s.shape = make_static_mesh_shape(*s.mesh);
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, s.shape.get());
     info.m_friction = material.friction;
     info.m_restitution = material.restitution;
