@@ -167,6 +167,7 @@ glm::mat4 SceneObject::local_matrix() const {
 
 void SceneObject::mark_subtree_stale() {
     world_stale_ = true;
+    ++pose_changes_;
     for (const auto& c : children_) {
         if (!c->world_stale_) {
             c->mark_subtree_stale();

@@ -2,6 +2,7 @@
 // A node of the scene tree: a name, an active flag, a local transform, components and children.
 // Parents own their children; the scene owns its root objects.
 #include <cassert>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -96,6 +97,9 @@ class SceneObject {
     glm::vec3 forward() const;  // world +Z
     glm::vec3 up() const;       // world +Y
     glm::vec3 right() const;    // world +X
+    // Changes whenever the world pose may have changed (a move of the object or of an ancestor, a
+    // new parent) since the pose was last read; equal counts mean the same world pose.
+    std::uint64_t pose_changes() const { return pose_changes_; }
 
     // Components.
     template <class T, class... Args>
@@ -166,6 +170,7 @@ class SceneObject {
     void attach_component(std::unique_ptr<Component> component);
     // The world transforms of the object and its subtree are out of date.
     void moved() {
+        ++pose_changes_;
         if (!world_stale_) {
             mark_subtree_stale();
         }
@@ -217,6 +222,9 @@ class SceneObject {
     mutable glm::mat4 world_matrix_{1.0f};
     mutable glm::quat world_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool world_stale_ = true;
+    // Reading the pose freshens the object and its ancestors, so a later move of any of them marks
+    // it stale again and counts here.
+    std::uint64_t pose_changes_ = 1;
     // active_in_hierarchy() as worked out when the engine's hierarchy count was active_epoch_.
     mutable std::uint64_t active_epoch_ = 0;
     mutable bool active_kept_ = false;

@@ -116,13 +116,16 @@ void BulletPhysicsSystem::sync_triggers_and_sensors() {
         const bool on = t->is_active_and_enabled();
         if (on && !t->id.valid()) {
             t->id = world_.add_trigger({t->owner().name(), pose_of(t->owner()), t->half_extents, t->accepts});
+            t->sent_pose = t->owner().pose_changes();
             trigger_objects_[t->id.index] = t->owner().handle();
         } else if (!on && t->id.valid()) {
             world_.remove_trigger(t->id);
             trigger_objects_.erase(t->id.index);
             t->id = {};
-        } else if (on) {
+        } else if (on && t->owner().pose_changes() != t->sent_pose) {
+            // Most triggers stand still: only a moved one (or one under a moved parent) is sent again.
             world_.set_trigger_pose(t->id, pose_of(t->owner()));
+            t->sent_pose = t->owner().pose_changes();
         }
     }
     for (SensorVolume* s : sensors_) {

@@ -28,6 +28,7 @@ class TriggerVolume : public Component {
     glm::vec3 half_extents{1.0f};
     std::uint32_t accepts = 1u;
     TriggerId id{};
+    std::uint64_t sent_pose = 0;  // the owner's pose_changes() when its pose last went to the world
 };
 
 // A collider that trigger volumes notice (a car's front collider, its roof): a box at the owner,
