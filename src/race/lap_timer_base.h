@@ -161,10 +161,7 @@ class LapTimerBase : public platform::Behaviour {
         g_intSegundos = partes.segundos;
         g_intCentesimas = partes.centesimas;
         g_int_TiempoActual_EnValorEntero = time_formats::packed_clock(partes);
-        char empaquetado[32];
-        std::snprintf(empaquetado, sizeof empaquetado, "%02d%02d%02d", partes.minutos, partes.segundos,
-                      partes.centesimas);
-        g_strValor = empaquetado;
+        g_strValor = time_formats::packed_clock_text(partes);
         prd_TiempActual_Formateado = time_formats::lap_text(partes);
         poner_texto(g_txt_TiempoActual, prd_TiempActual_Formateado);
     }

@@ -16,11 +16,40 @@ PartesReloj clock_parts(float flt_pTiempo) {
     return partes;
 }
 
+namespace {
+
+// "%02d" of printf: the clock is formatted every frame, and a printf call costs more than the rest
+// of the lap timer's frame.
+void put_two(std::string& out, int v) {
+    if (v >= 0 && v <= 99) {
+        out.push_back(static_cast<char>('0' + v / 10));
+        out.push_back(static_cast<char>('0' + v % 10));
+        return;
+    }
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%02d", v);
+    out += buffer;
+}
+
+std::string joined(const PartesReloj& partes, std::string_view separator) {
+    std::string out;
+    out.reserve(8 + 2 * separator.size());
+    put_two(out, partes.minutos);
+    out += separator;
+    put_two(out, partes.segundos);
+    out += separator;
+    put_two(out, partes.centesimas);
+    return out;
+}
+
+}  // namespace
+
 std::string lap_text(const PartesReloj& obj_pPartes) {
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", obj_pPartes.minutos, obj_pPartes.segundos,
-                  obj_pPartes.centesimas);
-    return buffer;
+    return joined(obj_pPartes, ":");
+}
+
+std::string packed_clock_text(const PartesReloj& obj_pPartes) {
+    return joined(obj_pPartes, "");
 }
 
 int packed_clock(const PartesReloj& obj_pPartes) {

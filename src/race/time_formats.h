@@ -18,6 +18,8 @@ struct PartesReloj {
 PartesReloj clock_parts(float flt_pTiempo);
 // "{0:00}:{1:00}:{2:00}".
 std::string lap_text(const PartesReloj& obj_pPartes);
+// "{0:00}{1:00}{2:00}".
+std::string packed_clock_text(const PartesReloj& obj_pPartes);
 // m x 10000 + s x 100 + c, the integer value of the parts written without separators.
 int packed_clock(const PartesReloj& obj_pPartes);
 // m x 6000 + s x 100 + c from "m:s:c"; std::invalid_argument naming the text when it is not three

@@ -12,15 +12,19 @@ TEST(FormasTiempo, LapClockTextAndPackedValue) {
     struct Caso {
         float t;
         const char* texto;
+        const char* sin_separador;
         int empaquetado;
     };
+    // The last: a hundred minutes take three digits, as "{0:00}" writes them.
     const Caso casos[] = {
-        {0.0f, "00:00:00", 0},      {8.25f, "00:08:25", 825},      {59.999f, "00:59:99", 5999},
-        {61.5f, "01:01:50", 10150}, {754.07f, "12:34:07", 123407},
+        {0.0f, "00:00:00", "000000", 0},         {8.25f, "00:08:25", "000825", 825},
+        {59.999f, "00:59:99", "005999", 5999},   {61.5f, "01:01:50", "010150", 10150},
+        {754.07f, "12:34:07", "123407", 123407}, {6000.5f, "100:00:50", "1000050", 1000050},
     };
     for (const Caso& c : casos) {
         const auto partes = time_formats::clock_parts(c.t);
         EXPECT_EQ(time_formats::lap_text(partes), c.texto) << c.t;
+        EXPECT_EQ(time_formats::packed_clock_text(partes), c.sin_separador) << c.t;
         EXPECT_EQ(time_formats::packed_clock(partes), c.empaquetado) << c.t;
     }
 }
