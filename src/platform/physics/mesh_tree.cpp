@@ -177,7 +177,7 @@ class QuickTree : public btOptimizedBvh {
 
 // One pass over the triangles: each one's box as Bullet's leaf callback makes it, and the mesh's
 // bounds as recalcLocalAabb finds them (the first vertex furthest along each axis, margin 0).
-struct BoxPass : btInternalTriangleIndexCallback {
+struct BoxPass {
     std::vector<QuickTree::Box> boxes;
     btScalar high[3] = {-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
     btScalar low[3] = {-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};  // of -x, as the support search
@@ -185,10 +185,18 @@ struct BoxPass : btInternalTriangleIndexCallback {
     btScalar low_at[3] = {0, 0, 0};
     bool finite = true;
 
-    void internalProcessTriangleIndex(btVector3* triangle, int part, int index) override {
-        if (part != 0 || index != static_cast<int>(boxes.size())) {
-            finite = false;  // not the one-part mesh this pass was written for
+    explicit BoxPass(std::span<const glm::vec3> corners) {
+        boxes.reserve(corners.size() / 3);
+        for (std::size_t t = 0; t + 2 < corners.size(); t += 3) {
+            // As Bullet reads a vertex: each coordinate times the mesh's scaling of 1.
+            const btVector3 triangle[3] = {{corners[t].x, corners[t].y, corners[t].z},
+                                           {corners[t + 1].x, corners[t + 1].y, corners[t + 1].z},
+                                           {corners[t + 2].x, corners[t + 2].y, corners[t + 2].z}};
+            add(triangle);
         }
+    }
+
+    void add(const btVector3* triangle) {
         btVector3 box_min(btScalar(BT_LARGE_FLOAT), btScalar(BT_LARGE_FLOAT), btScalar(BT_LARGE_FLOAT));
         btVector3 box_max(btScalar(-BT_LARGE_FLOAT), btScalar(-BT_LARGE_FLOAT), btScalar(-BT_LARGE_FLOAT));
         for (int v = 0; v < 3; ++v) {
@@ -224,7 +232,7 @@ struct BoxPass : btInternalTriangleIndexCallback {
 // Owns the tree it was given: Bullet's shape frees only trees it built itself.
 class QuickTreeMeshShape : public btBvhTriangleMeshShape {
   public:
-    QuickTreeMeshShape(btTriangleMesh& mesh, std::unique_ptr<QuickTree> tree)
+    QuickTreeMeshShape(btTriangleIndexVertexArray& mesh, std::unique_ptr<QuickTree> tree)
         : btBvhTriangleMeshShape(&mesh, true, false), tree_(std::move(tree)) {
         setOptimizedBvh(tree_.get());
     }
@@ -235,11 +243,19 @@ class QuickTreeMeshShape : public btBvhTriangleMeshShape {
 
 }  // namespace
 
-std::unique_ptr<btCollisionShape> make_static_mesh_shape(btTriangleMesh& mesh) {
-    BoxPass pass;
-    pass.boxes.reserve(static_cast<std::size_t>(mesh.getNumTriangles()));
-    const btVector3 huge(btScalar(BT_LARGE_FLOAT), btScalar(BT_LARGE_FLOAT), btScalar(BT_LARGE_FLOAT));
-    mesh.InternalProcessAllTriangles(&pass, -huge, huge);
+std::unique_ptr<btTriangleIndexVertexArray> make_corner_mesh(std::span<const glm::vec3> corners,
+                                                             std::span<int> indices) {
+    static_assert(sizeof(glm::vec3) == 3 * sizeof(btScalar), "corners are read as packed btScalar triples");
+    // Bullet reads both through non-const pointers but never writes them.
+    auto* vertices = const_cast<btScalar*>(&corners.data()->x);
+    return std::make_unique<btTriangleIndexVertexArray>(
+        static_cast<int>(indices.size() / 3), indices.data(), static_cast<int>(3 * sizeof(int)),
+        static_cast<int>(corners.size()), vertices, static_cast<int>(sizeof(glm::vec3)));
+}
+
+std::unique_ptr<btCollisionShape> make_static_mesh_shape(btTriangleIndexVertexArray& mesh,
+                                                         std::span<const glm::vec3> corners) {
+    const BoxPass pass(corners);
     const btVector3 one(1, 1, 1);
     if (!pass.finite || pass.boxes.empty() || mesh.getNumSubParts() != 1 ||
         (mesh.getScaling() - one).length2() != 0) {
@@ -262,13 +278,9 @@ std::unique_ptr<btCollisionShape> make_static_mesh_shape(btTriangleMesh& mesh) {
 
 std::vector<std::uint8_t> static_mesh_tree_image(std::span<const glm::vec3> positions,
                                                  std::span<const std::uint32_t> indices, bool bullets_own) {
-    btTriangleMesh mesh(true, false);
-    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-        const auto at = [&](std::size_t k) {
-            const glm::vec3 p = positions[indices[i + k]];
-            return btVector3(p.x, p.y, p.z);
-        };
-        mesh.addTriangle(at(0), at(1), at(2), false);
+    std::vector<glm::vec3> corners;
+    for (const std::uint32_t index : indices) {
+        corners.push_back(positions[index]);
     }
     std::vector<std::uint8_t> image;
     const auto put_bounds = [&image](const btTriangleMeshShape& shape) {
@@ -281,7 +293,16 @@ std::vector<std::uint8_t> static_mesh_tree_image(std::span<const glm::vec3> posi
         }
     };
     if (bullets_own) {
-        // What btBvhTriangleMeshShape(mesh, true, true) does, on a tree whose members can be read.
+        // The mesh and shape as the physics world made them before: btTriangleMesh holding every
+        // triangle's corners, then btBvhTriangleMeshShape(mesh, true, true), on a tree whose members
+        // can be read.
+        btTriangleMesh mesh(true, false);
+        for (std::size_t t = 0; t + 2 < corners.size(); t += 3) {
+            const auto at = [&](std::size_t k) {
+                return btVector3(corners[k].x, corners[k].y, corners[k].z);
+            };
+            mesh.addTriangle(at(t), at(t + 1), at(t + 2), false);
+        }
         const btBvhTriangleMeshShape shape(&mesh, true, false);
         put_bounds(shape);
         QuickTree tree;
@@ -289,13 +310,18 @@ std::vector<std::uint8_t> static_mesh_tree_image(std::span<const glm::vec3> posi
         tree.append_image(image);
         return image;
     }
-    const std::unique_ptr<btCollisionShape> shape = make_static_mesh_shape(mesh);
+    std::vector<int> order(corners.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = static_cast<int>(i);
+    }
+    const auto mesh = make_corner_mesh(corners, order);
+    const std::unique_ptr<btCollisionShape> shape = make_static_mesh_shape(*mesh, corners);
     const auto& made = static_cast<const btBvhTriangleMeshShape&>(*shape);
     put_bounds(made);
     const auto* tree =
         dynamic_cast<const QuickTree*>(const_cast<btBvhTriangleMeshShape&>(made).getOptimizedBvh());
     if (tree == nullptr) {
-        return image;  // Bullet built it: its own image would follow, but the test asks for ours
+        return image;  // Bullet built it: no image of ours to compare
     }
     tree->append_image(image);
     return image;

@@ -12,12 +12,18 @@
 #include <glm/vec3.hpp>
 
 class btCollisionShape;
-class btTriangleMesh;
+class btTriangleIndexVertexArray;
 
 namespace platform {
 
-// The shape over `mesh`, which must outlive it.
-std::unique_ptr<btCollisionShape> make_static_mesh_shape(btTriangleMesh& mesh);
+// A mesh Bullet reads over `corners` (three a triangle) through `indices` (0, 1, 2, ...); both must
+// outlive it.
+std::unique_ptr<btTriangleIndexVertexArray> make_corner_mesh(std::span<const glm::vec3> corners,
+                                                             std::span<int> indices);
+
+// The shape over `mesh`, made of `corners` as above, which must outlive it.
+std::unique_ptr<btCollisionShape> make_static_mesh_shape(btTriangleIndexVertexArray& mesh,
+                                                         std::span<const glm::vec3> corners);
 
 // What a static mesh's shape holds that answers queries (local bounds, quantization, tree nodes and
 // subtree headers), as bytes, built by Bullet's constructor (`bullets_own`) or by the one above.

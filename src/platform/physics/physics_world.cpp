@@ -7,6 +7,7 @@
 #include <cassert>
 #include <chrono>
 #include <map>
+#include <numeric>
 #include <tuple>
 
 #include <glm/geometric.hpp>
@@ -42,7 +43,10 @@ Pose to_pose(const btTransform& t) {
 struct BodySlot {
     std::uint32_t generation = 1;
     bool live = false;
-    std::unique_ptr<btTriangleMesh> mesh;
+    // A static mesh's triangles, three corners each, and the mesh Bullet reads them through.
+    std::vector<glm::vec3> corners;
+    std::vector<int> corner_indices;
+    std::unique_ptr<btTriangleIndexVertexArray> mesh;
     std::unique_ptr<btCollisionShape> child_shape;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btRigidBody> body;
@@ -344,30 +348,29 @@ BodyId PhysicsWorld::add_static_mesh(std::span<const glm::vec3> positions,
                                     " is not a positive multiple of three");
     }
     BodySlot s;
-    s.mesh = std::make_unique<btTriangleMesh>(true, false);
     s.in_grid = true;
-    std::vector<glm::vec3> corners;
+    std::vector<glm::vec3>& corners = s.corners;  // moves with the slot, its buffer stays
     corners.reserve(indices.size());
-    for (std::size_t i = 0; i < indices.size(); i += 3) {
-        for (std::size_t k = 0; k < 3; ++k) {
-            if (indices[i + k] >= positions.size()) {
-                throw std::invalid_argument("static mesh: index " + std::to_string(indices[i + k]) +
-                                            " is beyond the " + std::to_string(positions.size()) +
-                                            " positions");
-            }
+    for (const std::uint32_t index : indices) {
+        if (index >= positions.size()) {
+            throw std::invalid_argument("static mesh: index " + std::to_string(index) + " is beyond the " +
+                                        std::to_string(positions.size()) + " positions");
         }
-        s.mesh->addTriangle(to_bt(positions[indices[i]]), to_bt(positions[indices[i + 1]]),
-                            to_bt(positions[indices[i + 2]]), false);
-        corners.insert(corners.end(), {positions[indices[i]], positions[indices[i + 1]], positions[indices[i + 2]]});
+        corners.push_back(positions[index]);
     }
-    s.shape = make_static_mesh_shape(*s.mesh);
+    // Every triangle its own three corners, as a btTriangleMesh adding them without merging holds
+    // them, so the shape's triangles and their numbers are the same.
+    s.corner_indices.resize(corners.size());
+    std::iota(s.corner_indices.begin(), s.corner_indices.end(), 0);
+    s.mesh = make_corner_mesh(corners, s.corner_indices);
+    s.shape = make_static_mesh_shape(*s.mesh, corners);
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, s.shape.get());
     info.m_friction = material.friction;
     info.m_restitution = material.restitution;
     s.body = std::make_unique<btRigidBody>(info);
     s.body->setUserIndex2(static_cast<int>(material.surface));
     const BodyId id = impl_->insert(std::move(s), group, collision_group::all);
-    impl_->ground.add(id.index, group, corners);
+    impl_->ground.add(id.index, group, impl_->slot(id).corners);
     return id;
 }
 
@@ -480,6 +483,8 @@ void PhysicsWorld::remove_body(BodyId id) {
     s.shape.reset();
     s.child_shape.reset();
     s.mesh.reset();
+    s.corners = {};
+    s.corner_indices = {};
     s.triangle_surfaces.clear();
     s.live = false;
     ++s.generation;
