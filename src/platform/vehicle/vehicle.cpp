@@ -73,6 +73,7 @@ VehicleSpec make_vehicle_spec(float wheelbase, float track, float wheel_radius) 
 
 Vehicle::Vehicle(PhysicsWorld& world, const VehicleSpec& params, const Pose& start)
     : world_(world),
+      substeps_(world.settings().substeps),
       spec_(params),
       gearbox_(params.gear_ratios, params.reverse_ratio, params.shift_delay),
       marks_{TyreMarks{}, TyreMarks{}, TyreMarks{}, TyreMarks{}} {
@@ -261,6 +262,17 @@ void Vehicle::substep(float h) {
     const glm::vec3 fwd = p.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
     const glm::vec3 left = p.rotation * glm::vec3(1.0f, 0.0f, 0.0f);
     const glm::vec3 com = world_.centre_of_mass(body_);
+    const glm::vec3 spin = world_.angular_velocity(body_);
+    // Bullet's own sums for a rigid body, worked out here on the state read above, to the bit: a
+    // point's velocity (linear plus spin across the arm), and the force and torque totals, added in
+    // the order the calls would have added them to the body's (cleared) totals.
+    const auto velocity_at = [&](glm::vec3 point) { return vel + glm::cross(spin, point - com); };
+    glm::vec3 force_total(0.0f);
+    glm::vec3 torque_total(0.0f);
+    const auto push_force = [&](glm::vec3 force, glm::vec3 point) {
+        force_total += force;
+        torque_total += glm::cross(point - com, force);
+    };
     const float v_fwd = glm::dot(vel, fwd);
     const float speed = glm::length(vel);
     const VehicleInputs& in = inputs_;
@@ -284,13 +296,15 @@ void Vehicle::substep(float h) {
 
     // Suspension first: every wheel's load is known before the tyres share out grip.
     std::array<float, 4> compression{};
+    std::array<glm::vec3, 4> tops{};
     std::array<std::optional<RayHit>, 4>& hits = ground_;
     // The ground is static: cast once per step and, in the substeps between, meet the plane that
     // cast found (the wheel moves a few centimetres in between).
-    const bool cast = substep_count_ % static_cast<unsigned>(world_.settings().substeps) == 0;
+    const bool cast = substep_count_ % static_cast<unsigned>(substeps_) == 0;
     for (std::size_t i = 0; i < 4; ++i) {
         const WheelSpec& ws = spec_.wheels[i];
         const glm::vec3 top = p.transform_point(ws.hardpoint);
+        tops[i] = top;
         const float reach = travel + ws.radius;
         if (cast || !hits[i]) {
             hits[i] = world_.raycast(top, top - up * reach, ground_mask, body_);
@@ -338,8 +352,8 @@ void Vehicle::substep(float h) {
         const RayHit& hit = *hits[i];
         // Compression speed from the body's motion, not from the last substep's compression: a
         // wheel that lands would otherwise see one huge jump and throw the car back up.
-        const glm::vec3 top_point = p.transform_point(ws.hardpoint);
-        const float comp_speed = -glm::dot(world_.velocity_at(body_, top_point), up);
+        const glm::vec3 top_point = tops[i];
+        const float comp_speed = -glm::dot(velocity_at(top_point), up);
         st.compression = compression[i];
         st.grounded = true;
         st.contact = hit.point;
@@ -348,7 +362,7 @@ void Vehicle::substep(float h) {
         const float load = std::clamp(
             spring_rate_ * compression[i] + damper_rate_ * comp_speed + anti_roll[i], 0.0f, max_load);
         st.load = load;
-        world_.apply_force(body_, up * load, top_point);
+        push_force(up * load, top_point);
 
         // Tyre frame on the ground plane.
         const glm::vec3 n = hit.normal;
@@ -361,7 +375,7 @@ void Vehicle::substep(float h) {
         }
         f /= fl;
         const glm::vec3 s = glm::cross(n, f);
-        const glm::vec3 v = world_.velocity_at(body_, hit.point);
+        const glm::vec3 v = velocity_at(hit.point);
         const float v_long = glm::dot(v, f);
         const float v_lat = glm::dot(v, s);
         st.spin += v_long / ws.radius * h;
@@ -393,7 +407,7 @@ void Vehicle::substep(float h) {
 
         // Forces act part of the way up towards the centre of mass (see roll_stability).
         const glm::vec3 at = hit.point + n * (glm::dot(com - hit.point, n) * spec_.roll_stability);
-        world_.apply_force(body_, f * f_long + s * f_lat, at);
+        push_force(f * f_long + s * f_lat, at);
 
         st.slip_speed = std::max(0.0f, std::fabs(v_lat) - 1.5f) +
                         (wheel_locked && std::fabs(v_long) > 3.0f ? std::fabs(v_long) * 0.3f : 0.0f);
@@ -403,28 +417,30 @@ void Vehicle::substep(float h) {
     // airflow only: along it, on a car tumbling nose-first through the air, it would be a thrust
     // growing with the square of the speed, many times the drag, and the car would run away.
     if (speed > 0.01f) {
-        world_.apply_central_force(body_, -vel * (drag_coefficient_ * speed));
+        force_total += -vel * (drag_coefficient_ * speed);
         const glm::vec3 along = vel / speed;
         const glm::vec3 down = -(up - along * glm::dot(up, along));
-        world_.apply_central_force(body_, down * (spec_.downforce * speed * speed));
+        force_total += down * (spec_.downforce * speed * speed);
     }
 
     boosting_ = in.boost && boost_tank_ > 0.0f && in.throttle > 0.1f && !want_reverse_;
     if (boosting_) {
         boost_tank_ = std::max(0.0f, boost_tank_ - h);
-        world_.apply_central_force(body_, fwd * spec_.boost_force);
+        force_total += fwd * spec_.boost_force;
     } else {
         boost_tank_ = std::min(spec_.boost_seconds, boost_tank_ + spec_.boost_recharge * h);
     }
 
     if (airborne()) {
         const float k = spec_.air_control * spec_.mass;
-        world_.apply_torque(body_, up * (-in.yaw * k) + left * (in.pitch * k));
+        torque_total += up * (-in.yaw * k) + left * (in.pitch * k);
     }
+    // The body's totals were cleared after the last world step: adding ours to them gives ours.
+    world_.apply_central_force(body_, force_total);
+    world_.apply_torque(body_, torque_total);
 
     // Marks once per step, from the last substep.
-    const int per_step = world_.settings().substeps;
-    if (++substep_count_ % per_step == 0) {
+    if (++substep_count_ % static_cast<unsigned>(substeps_) == 0) {
         for (std::size_t i = 0; i < 4; ++i) {
             const WheelState& st = wheels_[i];
             marks_[i].update(st.grounded, st.contact, st.normal, st.slip_speed / 6.0f, st.surface);
@@ -434,7 +450,7 @@ void Vehicle::substep(float h) {
 
 void Vehicle::absorb_impacts() {
     if (engine_.damage_per_impulse <= 0.0f ||
-        ++impact_check_ % world_.settings().substeps != 1 % world_.settings().substeps) {
+        ++impact_check_ % static_cast<unsigned>(substeps_) != 1u % static_cast<unsigned>(substeps_)) {
         return;
     }
     for (const auto& impact : world_.last_impacts()) {

@@ -102,6 +102,7 @@ class Vehicle {
     bool catch_fault(const Pose& p, glm::vec3 v);
 
     PhysicsWorld& world_;
+    int substeps_;  // the world's substeps per step
     VehicleSpec spec_;
     BodyId body_;
     int hook_ = 0;
