@@ -358,9 +358,17 @@ platform::AudioClip engine_idle_clip() {
     return mono_clip(std::move(s));
 }
 
-void register_once_clip(platform::Resources& r, const char* path, platform::AudioClip (*make)()) {
+// The length a clip of `seconds` made at the clip rate has (its samples, as sound_clips counts them,
+// over the rate): a headless race reads only lengths, so the samples are made at their first play.
+double clip_seconds(double seconds) {
+    const auto samples = static_cast<std::size_t>(seconds * platform::clip_sample_rate);
+    return static_cast<double>(samples) / platform::clip_sample_rate;
+}
+
+void register_once_clip(platform::Resources& r, const char* path, double seconds,
+                        platform::AudioClip (*make)()) {
     if (!r.has_audio_clip(path)) {
-        r.add_audio_clip(path, make());
+        r.add_audio_clip_maker(path, seconds, make);
     }
 }
 
@@ -419,13 +427,16 @@ void register_race_content(platform::Engine& engine) {
     hud->services = game_layout_services(*types);
     register_car_resources(engine, fit_race_car);
     platform::Resources& r = engine.resources();
-    register_once_clip(r, kClipConteo, [] { return mono_clip(platform::make_countdown_beep()); });
-    register_once_clip(r, kClipGo, [] { return mono_clip(platform::make_start_sound()); });
-    register_once_clip(r, kTyreScreechClip, [] { return mono_clip(platform::make_tyre_screech()); });
-    register_once_clip(r, kWheelClip, [] { return mono_clip(platform::make_wheel_roll()); });
-    register_once_clip(r, kCrashClip, [] { return mono_clip(platform::make_crash()); });
-    register_once_clip(r, kBoostClip, [] { return mono_clip(platform::make_boost()); });
-    register_once_clip(r, kEngineClip, engine_idle_clip);
+    register_once_clip(r, kClipConteo, clip_seconds(0.18),
+                       [] { return mono_clip(platform::make_countdown_beep()); });
+    register_once_clip(r, kClipGo, clip_seconds(0.6), [] { return mono_clip(platform::make_start_sound()); });
+    register_once_clip(r, kTyreScreechClip, clip_seconds(0.5),
+                       [] { return mono_clip(platform::make_tyre_screech()); });
+    register_once_clip(r, kWheelClip, clip_seconds(0.6),
+                       [] { return mono_clip(platform::make_wheel_roll()); });
+    register_once_clip(r, kCrashClip, clip_seconds(0.7), [] { return mono_clip(platform::make_crash()); });
+    register_once_clip(r, kBoostClip, clip_seconds(0.8), [] { return mono_clip(platform::make_boost()); });
+    register_once_clip(r, kEngineClip, clip_seconds(0.5), engine_idle_clip);
     platform::register_touch_pictures(r);
     register_hud_pictures(engine);
     if (!r.has_picture(kHudOn)) {
