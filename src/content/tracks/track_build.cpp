@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <stdexcept>
 
@@ -100,17 +101,31 @@ void draw_minimap(BuiltTrack& t) {
         const float cx = (p.x - m.world_min.x) * px_per_m;
         const float cy = (m.world_max.y - p.z) * px_per_m;
         const int r_up = static_cast<int>(std::ceil(r));
-        for (int y = static_cast<int>(cy) - r_up; y <= static_cast<int>(cy) + r_up; ++y) {
-            for (int x = static_cast<int>(cx) - r_up; x <= static_cast<int>(cx) + r_up; ++x) {
-                if (x < 0 || y < 0 || x >= m.width || y >= m.height) {
-                    continue;
-                }
+        const float rr = r * r;
+        const int x_first = std::max(0, static_cast<int>(cx) - r_up);
+        const int x_last = std::min(m.width - 1, static_cast<int>(cx) + r_up);
+        const int y_first = std::max(0, static_cast<int>(cy) - r_up);
+        const int y_last = std::min(m.height - 1, static_cast<int>(cy) + r_up);
+        for (int y = y_first; y <= y_last; ++y) {
+            const float dy = static_cast<float>(y) + 0.5f - cy;
+            const float dyy = dy * dy;
+            const auto inside = [&](int x) {
                 const float dx = static_cast<float>(x) + 0.5f - cx;
-                const float dy = static_cast<float>(y) + 0.5f - cy;
-                if (dx * dx + dy * dy <= r * r) {
-                    const auto at = static_cast<std::size_t>((y * m.width + x) * 4);
-                    std::copy(colour.begin(), colour.end(), m.rgba.begin() + static_cast<std::ptrdiff_t>(at));
-                }
+                return dx * dx + dyy <= rr;
+            };
+            // A row's pixels inside the disc are one run (|dx| only grows away from the centre):
+            // find its ends, then fill it.
+            int first = x_first;
+            while (first <= x_last && !inside(first)) {
+                ++first;
+            }
+            int last = x_last;
+            while (last >= first && !inside(last)) {
+                --last;
+            }
+            std::uint8_t* row = m.rgba.data() + static_cast<std::size_t>(y * m.width) * 4;
+            for (int x = first; x <= last; ++x) {
+                std::memcpy(row + static_cast<std::size_t>(x) * 4, colour.data(), 4);
             }
         }
     };
