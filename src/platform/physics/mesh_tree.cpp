@@ -25,6 +25,7 @@ class QuickTree : public btOptimizedBvh {
         setQuantizationValues(bounds_min, bounds_max);
         leaves_.resize(boxes.size());
         nodes_.resize(boxes.size());
+        merge_bounds_.resize(boxes.size());
         for (std::size_t i = 0; i < boxes.size(); ++i) {
             btQuantizedBvhNode& node = nodes_[i];
             quantize(&node.m_quantizedAabbMin[0], boxes[i].min, 0);
@@ -39,9 +40,9 @@ class QuickTree : public btOptimizedBvh {
             leaf.centre[0] = centre.x();
             leaf.centre[1] = centre.y();
             leaf.centre[2] = centre.z();
-            quantize(leaf.bounds.min, low, 0);
-            quantize(leaf.bounds.max, high, 1);
-            leaf.node = static_cast<int>(i);
+            leaf.triangle = static_cast<int>(i);
+            quantize(merge_bounds_[i].min, low, 0);
+            quantize(merge_bounds_[i].max, high, 1);
         }
         quantize(empty_.min, m_bvhAabbMax, 0);
         quantize(empty_.max, m_bvhAabbMin, 1);
@@ -58,10 +59,9 @@ class QuickTree : public btOptimizedBvh {
                                         : m_quantizedContiguousNodes[0].getEscapeIndex();
         }
         m_subtreeHeaderCount = m_SubtreeHeaders.size();
-        leaves_.clear();
-        leaves_.shrink_to_fit();
-        nodes_.clear();
-        nodes_.shrink_to_fit();
+        leaves_ = {};
+        nodes_ = {};
+        merge_bounds_ = {};
     }
 
     // The bytes of what answers queries: quantization, nodes in use, subtree headers.
@@ -101,11 +101,11 @@ class QuickTree : public btOptimizedBvh {
         unsigned short min[3];
         unsigned short max[3];
     };
-    // Moved as Bullet moves its leaf nodes; small, so a split pass stays in cache.
+    // Moved as Bullet moves its leaf nodes; 16 bytes, so a split pass stays in cache and a swap is
+    // one move.
     struct Leaf {
         btScalar centre[3];
-        Bounds bounds;
-        int node;
+        int triangle;
     };
 
     btVector3 centre(int i) const {
@@ -118,10 +118,10 @@ class QuickTree : public btOptimizedBvh {
         const int count = end - start;
         const int node = m_curNodeIndex;
         if (count == 1) {
-            const Leaf& leaf = leaves_[static_cast<std::size_t>(start)];
-            m_quantizedContiguousNodes[node] = nodes_[static_cast<std::size_t>(leaf.node)];
+            const auto triangle = static_cast<std::size_t>(leaves_[static_cast<std::size_t>(start)].triangle);
+            m_quantizedContiguousNodes[node] = nodes_[triangle];
             ++m_curNodeIndex;
-            return leaf.bounds;
+            return merge_bounds_[triangle];
         }
         // calcSplittingAxis; sortAndCalcSplittingIndex works the same means out again.
         btVector3 means(btScalar(0.), btScalar(0.), btScalar(0.));
@@ -172,6 +172,7 @@ class QuickTree : public btOptimizedBvh {
 
     std::vector<Leaf> leaves_;
     std::vector<btQuantizedBvhNode> nodes_;  // by triangle
+    std::vector<Bounds> merge_bounds_;       // by triangle: its share of its parents' boxes
     Bounds empty_{};                         // an inner node's box before its leaves widen it
 };
 
