@@ -124,7 +124,9 @@ void TriangleGrid::rebuild() const {
     }
 }
 
-bool TriangleGrid::hit(const Triangle& t, glm::vec3 from, glm::vec3 to, float& best, glm::vec3& normal) const {
+// Inlined into cast(): a call per candidate spilled and reloaded the whole ray's state around it.
+[[gnu::always_inline]] inline bool TriangleGrid::hit(const Triangle& t, glm::vec3 from, glm::vec3 to,
+                                                     float& best, glm::vec3& normal) const {
     const glm::vec3& n = t.n;
     const float da = glm::dot(n, from) - t.plane;
     const float db = glm::dot(n, to) - t.plane;
@@ -166,7 +168,10 @@ std::optional<TriangleGrid::Hit> TriangleGrid::cast(glm::vec3 from, glm::vec3 to
         return std::nullopt;
     }
     float best = 1.0f;
-    std::optional<Hit> out;
+    const Triangle* found = nullptr;  // the closest so far, hit at `best`
+    glm::vec3 found_normal(0.0f);
+    const bool skipping = skip_owner.has_value();
+    const std::uint32_t skipped = skipping ? *skip_owner : 0u;
     const float rx0 = std::min(from.x, to.x);
     const float rx1 = std::max(from.x, to.x);
     const float rz0 = std::min(from.z, to.z);
@@ -177,10 +182,16 @@ std::optional<TriangleGrid::Hit> TriangleGrid::cast(glm::vec3 from, glm::vec3 to
             return;
         }
         const Triangle& t = triangles_[n];
-        glm::vec3 normal;
-        if ((t.group & mask) != 0 && (!skip_owner || t.owner != *skip_owner) && hit(t, from, to, best, normal)) {
-            out = Hit{best, normal, t.owner, t.index};
+        if ((t.group & mask) != 0 && (!skipping || t.owner != skipped) &&
+            hit(t, from, to, best, found_normal)) {
+            found = &t;
         }
+    };
+    const auto result = [&]() -> std::optional<Hit> {
+        if (found == nullptr) {
+            return std::nullopt;
+        }
+        return Hit{best, found_normal, found->owner, found->index};
     };
     for (const std::uint32_t n : big_) {
         test(n);
@@ -190,7 +201,7 @@ std::optional<TriangleGrid::Hit> TriangleGrid::cast(glm::vec3 from, glm::vec3 to
     const float za = (std::min(from.z, to.z) - z0_) / cell_;
     const float zb = (std::max(from.z, to.z) - z0_) / cell_;
     if (!(xb >= 0.0f && zb >= 0.0f && xa < static_cast<float>(nx_) && za < static_cast<float>(nz_))) {
-        return out;  // off the grid (or not a number): only the big triangles can be there
+        return result();  // off the grid (or not a number): only the big triangles can be there
     }
     const int ia = std::max(0, static_cast<int>(xa));
     const int ib = std::min(nx_ - 1, static_cast<int>(xb));
@@ -204,7 +215,7 @@ std::optional<TriangleGrid::Hit> TriangleGrid::cast(glm::vec3 from, glm::vec3 to
             }
         }
     }
-    return out;
+    return result();
 }
 
 }  // namespace platform
