@@ -184,6 +184,7 @@ void SceneObject::refresh_world() const {
         world_rotation_ = parent_->world_rotation() * rotation_;
     }
     world_stale_ = false;
+    inverse_kept_ = false;
 }
 
 const glm::mat4& SceneObject::world_matrix() const {
@@ -191,6 +192,15 @@ const glm::mat4& SceneObject::world_matrix() const {
         refresh_world();
     }
     return world_matrix_;
+}
+
+const glm::mat4& SceneObject::inverse_world_matrix() const {
+    const glm::mat4& m = world_matrix();
+    if (!inverse_kept_) {
+        inverse_world_ = glm::inverse(m);
+        inverse_kept_ = true;
+    }
+    return inverse_world_;
 }
 
 glm::vec3 SceneObject::world_position() const {
@@ -210,8 +220,7 @@ glm::quat SceneObject::world_rotation() const {
 }
 
 void SceneObject::set_world_position(const glm::vec3& p) {
-    position_ =
-        parent_ == nullptr ? p : glm::vec3(glm::inverse(parent_->world_matrix()) * glm::vec4(p, 1.0f));
+    position_ = parent_ == nullptr ? p : glm::vec3(parent_->inverse_world_matrix() * glm::vec4(p, 1.0f));
     moved();
 }
 

@@ -88,6 +88,8 @@ class SceneObject {
     // World transform (through the parents). Worked out once after a change of the object or of an
     // ancestor and kept until the next, so unmoved objects (a track's triggers) cost nothing.
     const glm::mat4& world_matrix() const;
+    // Its inverse, kept the same way (children placed in world space each frame ask for it).
+    const glm::mat4& inverse_world_matrix() const;
     glm::vec3 world_position() const;
     glm::quat world_rotation() const;
     void set_world_position(const glm::vec3& p);
@@ -222,6 +224,8 @@ class SceneObject {
     mutable glm::mat4 world_matrix_{1.0f};
     mutable glm::quat world_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool world_stale_ = true;
+    mutable glm::mat4 inverse_world_{1.0f};
+    mutable bool inverse_kept_ = false;  // inverse_world_ is that of the current world_matrix_
     // Reading the pose freshens the object and its ancestors, so a later move of any of them marks
     // it stale again and counts here.
     std::uint64_t pose_changes_ = 1;
