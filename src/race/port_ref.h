@@ -8,14 +8,17 @@ template <class P>
 class PortRef {
   public:
     PortRef() = default;
-    explicit PortRef(P* port) : ref_(dynamic_cast<platform::Component*>(port)) {}
-    P* get() const { return dynamic_cast<P*>(ref_.get()); }
+    explicit PortRef(P* port) : ref_(dynamic_cast<platform::Component*>(port)), port_(port) {}
+    // The port found at the start while its component lives: HUD and sound read theirs every frame,
+    // and a cast across the hierarchy each time cost more than the reading.
+    P* get() const { return ref_.get() != nullptr ? port_ : nullptr; }
     P* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
     platform::Component* component() const { return ref_.get(); }
 
   private:
     platform::ComponentRef<platform::Component> ref_;
+    P* port_ = nullptr;  // the same object as ref_'s component, seen as the port
 };
 
 // The component of an object that implements a port, or nullptr.
