@@ -89,7 +89,8 @@ void AiDriver::update(Vehicle& car, float dt, std::optional<glm::vec3> target_ov
         since_progress_ += dt;
     }
     // Far from the path (over a barrier, falling under the track) there is no way back by driving.
-    const float astray = glm::length(pose.position - path_->point_at(progress_));
+    const glm::vec3 on_path = path_->point_at(progress_);
+    const float astray = glm::length(pose.position - on_path);
     wants_reset_ = since_progress_ > settings_.reset_seconds ||
                    (Vehicle::upside_down(pose) && since_progress_ > 2.0f) || !(astray < settings_.astray_distance);
 
@@ -148,8 +149,8 @@ void AiDriver::update(Vehicle& car, float dt, std::optional<glm::vec3> target_ov
         allowed = std::min(allowed, std::sqrt(vc * vc + 2.0f * decel * reach));
     }
     // Off the line: ease off until back on it.
-    const float off_line =
-        glm::length(glm::vec3(reset_position(progress_) - pose.position) * glm::vec3(1, 0, 1));
+    const glm::vec3 on_line = on_path + left_of(path_->direction_at(progress_)) * settings_.lane_offset;
+    const float off_line = glm::length(glm::vec3(on_line - pose.position) * glm::vec3(1, 0, 1));
     if (off_line > 2.5f) {
         allowed *= std::max(0.7f, 1.0f - (off_line - 2.5f) * 0.04f);
     }
