@@ -174,13 +174,45 @@ void Engine::deliver_pointer_to_ui() {
     }
 }
 
+void Engine::refresh_hook_lists() {
+    if (!hook_lists_stale_) {
+        return;
+    }
+    hook_lists_stale_ = false;
+    hook_lists_.start.clear();
+    hook_lists_.fixed_update.clear();
+    hook_lists_.update.clear();
+    hook_lists_.gui.clear();
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        const Behaviour* b = behaviours_[i];
+        if (b == nullptr) {
+            continue;
+        }
+        const auto at = static_cast<std::uint32_t>(i);
+        if (!b->started_) {
+            hook_lists_.start.push_back(at);
+        }
+        if (!b->idle(Behaviour::idle_fixed_update)) {
+            hook_lists_.fixed_update.push_back(at);
+        }
+        if (!b->idle(Behaviour::idle_update)) {
+            hook_lists_.update.push_back(at);
+        }
+        if (!b->idle(Behaviour::idle_gui)) {
+            hook_lists_.gui.push_back(at);
+        }
+    }
+}
+
 void Engine::run_physics_steps(int steps) {
     for (int step = 0; step < steps; ++step) {
         clock_.set_in_fixed_step(true);
-        for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-            Behaviour* b = behaviours_[i];
+        refresh_hook_lists();
+        for (std::size_t k = 0; k < hook_lists_.fixed_update.size(); ++k) {
+            Behaviour* b = behaviours_[hook_lists_.fixed_update[k]];
             if (b != nullptr && !b->idle(Behaviour::idle_fixed_update) && acts_started(*b)) {
                 b->on_fixed_update();
+                hook_lists_stale_ |= b->idle(Behaviour::idle_fixed_update);
             }
         }
         scene_->physics().step(static_cast<float>(Clock::fixed_step));
@@ -230,17 +262,21 @@ void Engine::deliver_trigger_events() {
 }
 
 void Engine::run_updates() {
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
+    refresh_hook_lists();
+    for (std::size_t k = 0; k < hook_lists_.start.size(); ++k) {
+        Behaviour* b = behaviours_[hook_lists_.start[k]];
         if (b != nullptr && !b->started_ && acts(*b)) {
             b->started_ = true;
+            hook_lists_stale_ = true;
             b->on_start();
         }
     }
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
+    refresh_hook_lists();
+    for (std::size_t k = 0; k < hook_lists_.update.size(); ++k) {
+        Behaviour* b = behaviours_[hook_lists_.update[k]];
         if (b != nullptr && !b->idle(Behaviour::idle_update) && acts_started(*b)) {
             b->on_update();
+            hook_lists_stale_ |= b->idle(Behaviour::idle_update);
         }
     }
 }
@@ -267,10 +303,12 @@ void Engine::resume_routines() {
 
 void Engine::run_gui_pass(GuiPass pass) {
     gui_.begin_pass(pass);
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
+    refresh_hook_lists();
+    for (std::size_t k = 0; k < hook_lists_.gui.size(); ++k) {
+        Behaviour* b = behaviours_[hook_lists_.gui[k]];
         if (b != nullptr && !b->idle(Behaviour::idle_gui) && acts_started(*b)) {
             b->on_gui();
+            hook_lists_stale_ |= b->idle(Behaviour::idle_gui);
         }
     }
     gui_.end_pass();

@@ -152,6 +152,16 @@ class Engine {
 
     // Behaviours in creation order; entries are nulled when they go and compacted in the sweep.
     std::vector<Behaviour*> behaviours_;
+    // Places in behaviours_ of those that may still act in each per-frame walk (not started yet;
+    // not known to leave the hook at its default), in creation order, so a frame's walks pass over
+    // the many behaviours that override one hook or none. Remade before a walk when behaviours
+    // came, moved up in the list, started or turned out idle; one born since cannot act this frame.
+    struct HookLists {
+        std::vector<std::uint32_t> start, fixed_update, update, gui;
+    };
+    HookLists hook_lists_;
+    bool hook_lists_stale_ = true;
+    void refresh_hook_lists();
     std::vector<Behaviour*> pending_create_;
     bool behaviours_have_holes_ = false;
     std::vector<ObjectHandle> doomed_objects_;

@@ -110,6 +110,7 @@ void Engine::component_attached(Component& component) {
     }
     behaviour->registry_index_ = behaviours_.size();
     behaviours_.push_back(behaviour);
+    hook_lists_stale_ = true;
     if (component.owner().active_in_hierarchy()) {
         if (batch_depth_ > 0) {
             pending_create_.push_back(behaviour);
@@ -280,6 +281,7 @@ void Engine::sweep_destroyed() {
             behaviours_[i]->registry_index_ = i;
         }
         behaviours_have_holes_ = false;
+        hook_lists_stale_ = true;
     }
 }
 
@@ -312,6 +314,7 @@ void Engine::tear_down_scene() {
         behaviours_[i]->registry_index_ = i;
     }
     behaviours_have_holes_ = false;
+    hook_lists_stale_ = true;
 }
 
 void Engine::replace_scene(const std::string& name) {
