@@ -86,6 +86,9 @@ class Engine {
                              const glm::quat& rotation, SceneObject* parent = nullptr);
     // Live objects in the engine.
     std::size_t object_count() const { return live_objects_; }
+    // Moves on whenever an object or a component comes or goes, or an object changes parent or
+    // active flag: a walk of a subtree kept from a time with the same count would find the same.
+    std::uint64_t structure_changes() const { return structure_changes_; }
 
   private:
     friend class SceneObject;
@@ -110,7 +113,11 @@ class Engine {
     void doom_object(SceneObject& object) { doomed_objects_.push_back(object.handle()); }
     // An active flag or a parent changed somewhere: every object's kept active-in-hierarchy answer
     // is out of date (SceneObject::active_in_hierarchy).
-    void hierarchy_changed() { ++hierarchy_epoch_; }
+    void hierarchy_changed() {
+        ++hierarchy_epoch_;
+        ++structure_changes_;
+    }
+    void structure_changed() { ++structure_changes_; }
     std::uint64_t hierarchy_epoch() const { return hierarchy_epoch_; }
     void doom_component(Component& component);
 
@@ -173,6 +180,7 @@ class Engine {
     ComponentRef<PointerEvents> pointer_held_;
     int batch_depth_ = 0;
     std::uint64_t hierarchy_epoch_ = 1;
+    std::uint64_t structure_changes_ = 1;
     bool in_frame_ = false;
 };
 

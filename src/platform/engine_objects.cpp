@@ -29,10 +29,12 @@ ObjectHandle Engine::register_object(SceneObject& object) {
     }
     slots_[index].object = &object;
     ++live_objects_;
+    ++structure_changes_;
     return ObjectHandle{index, slots_[index].generation};
 }
 
 void Engine::unregister_subtree(SceneObject& object) {
+    ++structure_changes_;
     visit_subtree(object, [&](SceneObject& o) {
         Slot& slot = slots_[o.handle_.index];
         assert(slot.object == &o && "object table out of step with the tree");

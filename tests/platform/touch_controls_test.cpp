@@ -2,6 +2,8 @@
 // the joystick's knob under a dragging finger, and the faint, small look before a first touch.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/engine.h"
 #include "platform/ui/canvas.h"
@@ -185,6 +187,45 @@ TEST_F(TouchControlsTest, ADesktopShowsTheControlsSmallAndFaintUntilAFingerTouch
     EXPECT_FLOAT_EQ(image->colour.a, throttle_->idle_alpha);
     const auto* ring = stick_->owner().get<RectTransform>();
     EXPECT_FLOAT_EQ(ring->size_delta.x, 200.0f);
+}
+
+TEST_F(TouchControlsTest, PicturesAddedToAControlLaterTakeItsLook) {
+    engine_.input().set_touch_seen(true);
+    engine_.run_frame();
+    const float idle = throttle_->idle_alpha;
+    struct Case {
+        const char* what;
+        std::function<Image&()> add;
+    };
+    SceneObject* icon = nullptr;
+    const Case cases[] = {
+        {"a new child with a picture",
+         [&]() -> Image& {
+             icon = &engine_.create_object("Icon", &throttle_->owner());
+             return icon->add<Image>();
+         }},
+        {"a second picture on that child", [&]() -> Image& { return icon->add<Image>(); }},
+        {"a grandchild's picture",
+         [&]() -> Image& { return engine_.create_object("Glow", icon).add<Image>(); }},
+    };
+    std::vector<Image*> added;
+    for (const Case& c : cases) {
+        Image& image = c.add();
+        image.colour.a = 1.0f;
+        engine_.run_frame();
+        EXPECT_FLOAT_EQ(image.colour.a, idle) << c.what;
+        added.push_back(&image);
+    }
+    // A picture destroyed goes from the control; the rest follow the next change of look.
+    icon->add<Image>();
+    engine_.run_frame();
+    icon->get_all<Image>().back()->destroy();
+    engine_.run_frame();
+    engine_.input().set_touch_seen(false);
+    engine_.run_frame();
+    for (const Image* image : added) {
+        EXPECT_FLOAT_EQ(image->colour.a, idle * throttle_->compact_alpha);
+    }
 }
 
 TEST_F(TouchControlsTest, AButtonDestroyedWhileHeldLetsGo) {

@@ -245,6 +245,11 @@ glm::vec3 SceneObject::right() const {
     return world_rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
 }
 
+void SceneObject::components_changed() {
+    type_lookups_.clear();
+    engine_->structure_changed();
+}
+
 void SceneObject::attach_component(std::unique_ptr<Component> component) {
     assert(!destroyed_ && "component added to an object that is being destroyed");
     Component& ref = *component;

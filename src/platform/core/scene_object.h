@@ -203,7 +203,7 @@ class SceneObject {
         return nullptr;
     }
     // A component was added or destroyed: kept lookups may be wrong now.
-    void components_changed() { type_lookups_.clear(); }
+    void components_changed();
 
     struct TypeLookup {
         const std::type_info* type;

@@ -66,7 +66,11 @@ void TouchControl::apply_look(bool held) {
         rect->anchored_position = full_position_ + shift;
     }
     const float alpha = (held ? held_alpha : idle_alpha) * (compact_ ? compact_alpha : 1.0f);
-    for (Image* image : owner().find_all_in_children<Image>(true)) {
+    if (images_found_at_ != engine().structure_changes()) {
+        images_ = owner().find_all_in_children<Image>(true);
+        images_found_at_ = engine().structure_changes();
+    }
+    for (Image* image : images_) {
         image->colour.a = alpha;
     }
 }

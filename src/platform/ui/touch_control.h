@@ -63,6 +63,9 @@ class TouchControl : public Behaviour {
     // Per axis, whether the control keeps its far (right, bottom) edge when it shrinks.
     glm::bvec2 keeps_far_edge_{false, false};
     bool compact_ = false;
+    // The pictures of the control's subtree, found again only when the scene's structure changed.
+    std::vector<Image*> images_;
+    std::uint64_t images_found_at_ = 0;  // the engine's structure_changes() then
 };
 
 }  // namespace platform
