@@ -2,8 +2,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 namespace platform {
