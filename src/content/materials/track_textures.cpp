@@ -96,7 +96,13 @@ const Glyph& glyph(char c) {
 float tiling_noise(float x, float y, int period, std::uint32_t seed) {
     const float fx = std::floor(x);
     const float fy = std::floor(y);
-    const auto wrap = [period](float v) {
+    // Pictures ask for powers of two from the origin on: a mask then gives what the remainder
+    // gives, without its division (four a sample, several samples a pixel).
+    const bool mask = period > 0 && (period & (period - 1)) == 0 && fx >= 0.0f && fy >= 0.0f;
+    const auto wrap = [period, mask](float v) {
+        if (mask) {
+            return static_cast<std::uint32_t>(static_cast<int>(v) & (period - 1));
+        }
         const int i = static_cast<int>(v) % period;
         return static_cast<std::uint32_t>(i < 0 ? i + period : i);
     };
