@@ -86,8 +86,9 @@ class Engine {
                              const glm::quat& rotation, SceneObject* parent = nullptr);
     // Live objects in the engine.
     std::size_t object_count() const { return live_objects_; }
-    // Moves on whenever an object or a component comes or goes, or an object changes parent or
-    // active flag: a walk of a subtree kept from a time with the same count would find the same.
+    // Moves on whenever an object or a component comes, goes or is destroyed, an object changes
+    // parent or active flag, or a component is switched on or off: a walk of a subtree, or an
+    // account of what is active and enabled, kept from a time with the same count still holds.
     std::uint64_t structure_changes() const { return structure_changes_; }
 
   private:

@@ -30,11 +30,13 @@ struct MovingTrigger : ::testing::Test {
             scene.create_object("probe").add<platform::SensorVolume>().half_extents = glm::vec3(0.5f);
         });
         engine.load_scene_now("gates");
+        gate_ = engine.scene().find_anywhere("gate");
         engine.run_frames(2);
     }
+    platform::SceneObject* gate_ = nullptr;  // found once: a search skips it while it is inactive
 
     platform::SceneObject& object(const char* name) { return *engine.scene().find(name); }
-    platform::SceneObject& gate() { return *engine.scene().find_anywhere("gate"); }
+    platform::SceneObject& gate() { return *gate_; }
     platform::PhysicsWorld& world() {
         return dynamic_cast<platform::BulletPhysicsSystem&>(engine.scene().physics()).world();
     }
@@ -94,6 +96,33 @@ TEST_F(MovingTrigger, ItsBoxInTheWorldIsWhereItsObjectIsAfterEveryStep) {
         EXPECT_EQ(box.position.z, at.z) << c.what;
         EXPECT_EQ(glm::dot(box.rotation, gate().world_rotation()) > 0.9999f, true) << c.what;
         EXPECT_EQ(world().sensors_in(trigger().id).size(), c.over_probe ? 1u : 0u) << c.what;
+    }
+}
+
+TEST_F(MovingTrigger, ASwitchedOffTriggerLeavesTheWorldAndComesBackWhenOn) {
+    object("rig").set_local_position({-10, 0, 0});  // over the probe
+    engine.run_frame();
+    ASSERT_TRUE(trigger().id.valid());
+    struct Case {
+        const char* what;
+        std::function<void(MovingTrigger&)> change;
+        bool in_world;
+    };
+    const Case cases[] = {
+        {"its component switched off",
+         [](MovingTrigger& t) { t.gate().get<platform::TriggerVolume>()->set_enabled(false); }, false},
+        {"switched on again",
+         [](MovingTrigger& t) { t.gate().get<platform::TriggerVolume>()->set_enabled(true); }, true},
+        {"its parent deactivated", [](MovingTrigger& t) { t.object("rig").set_active(false); }, false},
+        {"its parent active again", [](MovingTrigger& t) { t.object("rig").set_active(true); }, true},
+    };
+    for (const Case& c : cases) {
+        c.change(*this);
+        engine.run_frame();
+        ASSERT_EQ(trigger().id.valid(), c.in_world) << c.what;
+        if (c.in_world) {
+            EXPECT_EQ(world().sensors_in(trigger().id).size(), 1u) << c.what;
+        }
     }
 }
 

@@ -23,6 +23,16 @@ bool Component::is_active_and_enabled() const {
            owner_->active_in_hierarchy();
 }
 
+void Component::set_enabled(bool enabled) {
+    if (enabled == enabled_) {
+        return;
+    }
+    enabled_ = enabled;
+    if (owner_ != nullptr) {
+        engine().structure_changed();  // what acts has changed
+    }
+}
+
 void Component::destroy() {
     if (destroyed_) {
         return;

@@ -21,7 +21,7 @@ class Component {
     Engine& engine() const;
 
     bool enabled() const { return enabled_; }
-    void set_enabled(bool enabled) { enabled_ = enabled; }
+    void set_enabled(bool enabled);
     // Enabled, on an object active in the hierarchy and not marked for destruction.
     bool is_active_and_enabled() const;
 

@@ -64,6 +64,7 @@ void SceneObject::destroy() {
         return;
     }
     destroyed_ = true;
+    engine_->structure_changed();
     for (const auto& c : children_) {
         c->destroy();
     }

@@ -6,6 +6,7 @@
 
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/engine.h"
 
 namespace platform {
 
@@ -112,6 +113,19 @@ void BulletPhysicsSystem::build_pending() {
 }
 
 void BulletPhysicsSystem::sync_triggers_and_sensors() {
+    const std::uint64_t structure = scene_ != nullptr ? scene_->engine().structure_changes() : 0;
+    if (scene_ != nullptr && structure == synced_structure_) {
+        // Nothing came, went or was switched since the last sync: the same volumes are on, and
+        // only those that moved are sent again.
+        for (TriggerVolume* t : triggers_) {
+            if (t->id.valid() && t->owner().pose_changes() != t->sent_pose) {
+                world_.set_trigger_pose(t->id, pose_of(t->owner()));
+                t->sent_pose = t->owner().pose_changes();
+            }
+        }
+        return;
+    }
+    synced_structure_ = structure;
     for (TriggerVolume* t : triggers_) {
         const bool on = t->is_active_and_enabled();
         if (on && !t->id.valid()) {

@@ -51,6 +51,7 @@ class BulletPhysicsSystem final : public PhysicsSystem {
     std::unordered_map<std::uint32_t, ObjectHandle> trigger_objects_;  // by trigger index
     std::unordered_map<std::uint32_t, ObjectHandle> sensor_objects_;   // by sensor index
     std::vector<TriggerContact> contacts_;
+    std::uint64_t synced_structure_ = 0;  // the engine's structure_changes() at the last full sync
     std::vector<TriggerEvent> events_;
 };
 
