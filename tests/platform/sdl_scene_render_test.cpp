@@ -235,18 +235,13 @@ TEST_P(SceneRender, BlobShadowsAndTyreMarksDarkenTheRoad) {
 }
 
 // The sun's shadow map on the high setting: a box held up in a slanting sun darkens the ground
-// where its shadow falls, unless it casts none; the low setting draws no mapped shadow at all. A
-// board turned face down (its back to the sun) casts only when its material is two-sided: the map
-// takes the faces that look at the sun, as the camera takes those that look at it.
+// where its shadow falls, unless it casts none; the low setting draws no mapped shadow at all.
 TEST_P(SceneRender, SunShadowMapFallsOnTheGroundOnlyOnHigh) {
     auto ground = std::make_shared<const Mesh>(make_quad({60, 60}));
     auto box = std::make_shared<const Mesh>(make_box({1.5f, 1.5f, 1.5f}));
-    auto board = std::make_shared<const Mesh>(make_quad({1.5f, 1.5f}));
     Material grey;
     grey.colour = {0.6f, 0.6f, 0.6f, 1};
     grey.specular = 0.0f;
-    Material grey_both_sides = grey;
-    grey_both_sides.two_sided = true;
     RenderFrame frame;
     CameraView camera;
     camera.position = {0, 10, 0};
@@ -259,8 +254,6 @@ TEST_P(SceneRender, SunShadowMapFallsOnTheGroundOnlyOnHigh) {
     frame.sun.direction = glm::normalize(glm::vec3(1, -1, 0));
     frame.items.push_back({ground, 0, glm::mat4(1), &grey, false});
     frame.items.push_back({box, 0, glm::translate(glm::mat4(1), {0, 3, 0}), &grey, true});
-    const glm::mat4 face_down =
-        glm::rotate(glm::translate(glm::mat4(1), {0, 3, 0}), glm::radians(180.0f), glm::vec3(1, 0, 0));
     // Looking down with +Z up the screen, world +X is on the right: about 15.6 pixels per metre.
     const int shadow_px = width / 2 + 47;
     const int open_px = width / 2 - 47;
@@ -270,20 +263,13 @@ TEST_P(SceneRender, SunShadowMapFallsOnTheGroundOnlyOnHigh) {
         GraphicsQuality quality;
         bool casts;
         bool dark;
-        const Material* board = nullptr;  // in place of the box, face down
     };
-    const Case cases[] = {
-        {"high", GraphicsQuality::high, true, true},
-        {"high, box casting none", GraphicsQuality::high, false, false},
-        {"low", GraphicsQuality::low, true, false},
-        {"high, two-sided board face down", GraphicsQuality::high, true, true, &grey_both_sides},
-        {"high, one-sided board face down", GraphicsQuality::high, true, false, &grey}};
+    const Case cases[] = {{"high", GraphicsQuality::high, true, true},
+                          {"high, box casting none", GraphicsQuality::high, false, false},
+                          {"low", GraphicsQuality::low, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         renderer->set_quality(c.quality);
-        frame.items[1].mesh = c.board != nullptr ? board : box;
-        frame.items[1].material = c.board != nullptr ? c.board : &grey;
-        frame.items[1].model = c.board != nullptr ? face_down : glm::translate(glm::mat4(1), {0, 3, 0});
         frame.items[1].casts_shadow = c.casts;
         const Picture p = draw(frame);
         const Rgb shade = pixel(p, shadow_px, height / 2);

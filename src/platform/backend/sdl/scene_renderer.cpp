@@ -438,24 +438,16 @@ void SceneRenderer::draw_shadow_map(const RenderFrame& frame, const CameraView& 
     depth_.set("u_view_projection", light_matrix_);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    // Both faces: thin parts (a rail, a leaf crown's underside) still cast.
+    glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);
     for (const auto& [item, first, count] : draws) {
-        // The faces that look at the sun: a closed mesh's far side lies behind them in the map.
-        // Two-sided surfaces (a sign's board) are seen from both sides, so they cast from both.
-        if (item->material->two_sided) {
-            glDisable(GL_CULL_FACE);
-        } else {
-            glEnable(GL_CULL_FACE);
-        }
         gpu_mesh(*item).gpu->draw(static_cast<GLsizei>(count), static_cast<GLintptr>(first * sizeof(glm::mat4)));
         ++draw_calls_;
     }
-    glDisable(GL_CULL_FACE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_POLYGON_OFFSET_FILL);
     shadows_drawn_ = true;
