@@ -107,10 +107,9 @@ class Interprete {
             if (dic.contains(k))
                 falla("the map holds the key " + std::to_string(clave) + " twice");
             const Object* valor_par = m_.deref(par_miembros[1], [&] { return que() + " value"; });
-            std::optional<cls_Jugador_InfoUsuario> perfil;
+            std::optional<cls_Jugador_InfoUsuario>& perfil = dic[k];
             if (valor_par)
-                perfil = leer_perfil(*valor_par);
-            dic.emplace(k, std::move(perfil));
+                leer_perfil(perfil.emplace(), *valor_par);
         }
         return dic;
     }
@@ -179,7 +178,8 @@ class Interprete {
         return static_cast<std::int32_t>(valor.payload);
     }
 
-    std::optional<std::string> texto(const Value& v, const Camino& que) {
+    // A text of the message, nullopt for null; what copying it will cost is counted here.
+    std::optional<std::string_view> vista(const Value& v, const Camino& que) {
         const Object* o = m_.deref(v, que);
         if (!o)
             return std::nullopt;
@@ -187,22 +187,34 @@ class Interprete {
             falla(que.texto() + " is not a text");
         const std::string_view t = m_.text(o->text);
         gastar(sizeof(std::string) + t.size());
-        return std::string(t);
+        return t;
     }
 
-    // A List<T>: backing array, element count, change counter. Only the first count slots are elements.
+    // Into its field: the text is built where it stays, not moved there from a temporary.
+    void texto(std::optional<std::string>& destino, const Value& v, const Camino& que) {
+        if (const auto t = vista(v, que))
+            destino.emplace(*t);
+        else
+            destino.reset();
+    }
+
+    // A List<T>: backing array, element count, change counter. Only the first count slots are elements,
+    // each read straight into its place in the list.
     template <class T, class Leer>
-    std::optional<std::vector<T>> lista(const Value& v, const Camino& que, Leer leer_elemento) {
+    void lista(std::optional<std::vector<T>>& destino, const Value& v, const Camino& que,
+               Leer leer_elemento) {
         const Object* o = m_.deref(v, que);
-        if (!o)
-            return std::nullopt;
+        if (!o) {
+            destino.reset();
+            return;
+        }
         const auto l = registro(o, 3, que);
         const std::int32_t n = entero(l[1], que.parte_de(" size"));
         const Object* items = m_.deref(l[0], que.parte_de(" items"));
         gastar(sizeof(std::vector<T>));
-        std::vector<T> r;
+        std::vector<T>& r = destino.emplace();
         if (n == 0)
-            return r;
+            return;
         if (n < 0 || !items || items->kind != Object::Kind::Array || n > items->length)
             falla(que.texto() + " has a size of " + std::to_string(n) + " that its array does not hold");
         const auto slots = m_.array_slots(*items);
@@ -214,46 +226,47 @@ class Interprete {
             if (indice != esperado)
                 falla(que.elemento(esperado).texto() + " is null");
             gastar(sizeof(T));
-            r.push_back(leer_elemento(valor, que.elemento(indice)));
+            leer_elemento(r.emplace_back(), valor, que.elemento(indice));
             ++esperado;
         }
         if (esperado != n)
             falla(que.elemento(esperado).texto() + " is null");
-        return r;
     }
 
-    std::optional<std::vector<std::string>> lista_textos(const Value& v, const Camino& que) {
-        return lista<std::string>(v, que, [this](const Value& e, const Camino& q) {
-            auto t = texto(e, q);
+    void lista_textos(std::optional<std::vector<std::string>>& destino, const Value& v, const Camino& que) {
+        lista(destino, v, que, [this](std::string& e, const Value& valor, const Camino& q) {
+            const auto t = vista(valor, q);
             if (!t)
                 falla(q.texto() + " is null");
-            return std::move(*t);
+            e.assign(*t);
         });
     }
 
-    cls_Jugador_InfoUsuario leer_perfil(const Object& o) {
+    // Each reader fills a record already in its place (a fresh one: fields it leaves are defaults).
+    void leer_perfil(cls_Jugador_InfoUsuario& p, const Object& o) {
         const Camino raiz{nullptr, ""};
         const auto m = registro(&o, 22, [] { return std::string("the profile"); });
         gastar(sizeof(cls_Jugador_InfoUsuario));
-        cls_Jugador_InfoUsuario p;
-        p.prd_id = texto(m[0], raiz.campo("prd_id"));
-        p.prd_email = texto(m[1], raiz.campo("prd_email"));
-        p.prd_nombre = texto(m[2], raiz.campo("prd_nombre"));
+        texto(p.prd_id, m[0], raiz.campo("prd_id"));
+        texto(p.prd_email, m[1], raiz.campo("prd_email"));
+        texto(p.prd_nombre, m[2], raiz.campo("prd_nombre"));
         p.prd_bolivares = entero(m[3], raiz.campo("prd_bolivares"));
         p.prd_experiencia = entero(m[4], raiz.campo("prd_experiencia"));
-        p.prd_UltimasExperienciasPagadas = lista_textos(m[5], raiz.campo("prd_UltimasExperienciasPagadas"));
+        lista_textos(p.prd_UltimasExperienciasPagadas, m[5], raiz.campo("prd_UltimasExperienciasPagadas"));
         p.prd_nivel_actual = entero(m[6], raiz.campo("prd_nivel_actual"));
-        p.prd_CodCarroSeleccionado = texto(m[7], raiz.campo("prd_CodCarroSeleccionado"));
-        p.prd_BodyKit_Comprados = lista_textos(m[8], raiz.campo("prd_BodyKit_Comprados"));
-        p.prd_VehiculosObtenidos = lista<cls_Jugador_VehiculosObtenidos>(
-            m[9], raiz.campo("prd_VehiculosObtenidos"),
-            [this](const Value& e, const Camino& q) { return leer_vehiculo(e, q); });
-        p.prd_EventosJugados = lista<cls_Jugador_EventosJugados>(
-            m[10], raiz.campo("prd_EventosJugados"),
-            [this](const Value& e, const Camino& q) { return leer_evento(e, q); });
-        p.prd_UpgCusComprados = lista<cls_Jugador_UpgradesCustomizes_Comprados>(
-            m[11], raiz.campo("prd_UpgCusComprados"),
-            [this](const Value& e, const Camino& q) { return leer_mejora(e, q); });
+        texto(p.prd_CodCarroSeleccionado, m[7], raiz.campo("prd_CodCarroSeleccionado"));
+        lista_textos(p.prd_BodyKit_Comprados, m[8], raiz.campo("prd_BodyKit_Comprados"));
+        lista(p.prd_VehiculosObtenidos, m[9], raiz.campo("prd_VehiculosObtenidos"),
+              [this](cls_Jugador_VehiculosObtenidos& c, const Value& e, const Camino& q) {
+                  leer_vehiculo(c, e, q);
+              });
+        lista(
+            p.prd_EventosJugados, m[10], raiz.campo("prd_EventosJugados"),
+            [this](cls_Jugador_EventosJugados& c, const Value& e, const Camino& q) { leer_evento(c, e, q); });
+        lista(p.prd_UpgCusComprados, m[11], raiz.campo("prd_UpgCusComprados"),
+              [this](cls_Jugador_UpgradesCustomizes_Comprados& u, const Value& e, const Camino& q) {
+                  leer_mejora(u, e, q);
+              });
         p.prd_SetResolution = static_cast<circuito_settings::enum_ResolucionPantalla>(
             enumeracion(m[12], raiz.campo("prd_SetResolution")));
         p.prd_Volumen = flotante(m[13], raiz.campo("prd_Volumen"));
@@ -265,52 +278,45 @@ class Interprete {
             enumeracion(m[16], raiz.campo("prd_Velocimetro")));
         p.prd_Sombras_CarRbt_Activadas = corto(m[17], raiz.campo("prd_Sombras_CarRbt_Activadas"));
         p.prd_CarrerasJugadas = entero(m[18], raiz.campo("prd_CarrerasJugadas"));
-        p.prd_CalificoApp = texto(m[19], raiz.campo("prd_CalificoApp"));
-        p.prd_UltimaFechaPremioEntregado = texto(m[20], raiz.campo("prd_UltimaFechaPremioEntregado"));
-        p.prd_AvisarNuevasCaracteristicas = texto(m[21], raiz.campo("prd_AvisarNuevasCaracteristicas"));
-        return p;
+        texto(p.prd_CalificoApp, m[19], raiz.campo("prd_CalificoApp"));
+        texto(p.prd_UltimaFechaPremioEntregado, m[20], raiz.campo("prd_UltimaFechaPremioEntregado"));
+        texto(p.prd_AvisarNuevasCaracteristicas, m[21], raiz.campo("prd_AvisarNuevasCaracteristicas"));
     }
 
-    cls_Jugador_VehiculosObtenidos leer_vehiculo(const Value& v, const Camino& que) {
+    void leer_vehiculo(cls_Jugador_VehiculosObtenidos& c, const Value& v, const Camino& que) {
         const auto m = registro(m_.deref(v, que), 10, que);
-        cls_Jugador_VehiculosObtenidos c;
-        c.prd_id = texto(m[0], que.campo("prd_id"));
-        c.prd_cod_carro = texto(m[1], que.campo("prd_cod_carro"));
+        texto(c.prd_id, m[0], que.campo("prd_id"));
+        texto(c.prd_cod_carro, m[1], que.campo("prd_cod_carro"));
         c.prd_TipoClaseVehiculo =
             static_cast<enum_TipoClaseVehiculo>(enumeracion(m[2], que.campo("prd_TipoClaseVehiculo")));
         c.prd_estado_mantenimiento = flotante(m[3], que.campo("prd_estado_mantenimiento"));
-        c.prd_conf_potencia = texto(m[4], que.campo("prd_conf_potencia"));
-        c.prd_conf_aceleracion = texto(m[5], que.campo("prd_conf_aceleracion"));
-        c.prd_cod_color_actual = texto(m[6], que.campo("prd_cod_color_actual"));
-        c.prd_cod_rin_actual = texto(m[7], que.campo("prd_cod_rin_actual"));
-        c.prd_rines_comprados = lista_textos(m[8], que.campo("prd_rines_comprados"));
+        texto(c.prd_conf_potencia, m[4], que.campo("prd_conf_potencia"));
+        texto(c.prd_conf_aceleracion, m[5], que.campo("prd_conf_aceleracion"));
+        texto(c.prd_cod_color_actual, m[6], que.campo("prd_cod_color_actual"));
+        texto(c.prd_cod_rin_actual, m[7], que.campo("prd_cod_rin_actual"));
+        lista_textos(c.prd_rines_comprados, m[8], que.campo("prd_rines_comprados"));
         c.prd_ParticipacionCarreras = static_cast<enum_Tipo_ParticipacionCarreras>(
             enumeracion(m[9], que.campo("prd_ParticipacionCarreras")));
-        return c;
     }
 
-    cls_Jugador_EventosJugados leer_evento(const Value& v, const Camino& que) {
+    void leer_evento(cls_Jugador_EventosJugados& e, const Value& v, const Camino& que) {
         const auto m = registro(m_.deref(v, que), 8, que);
-        cls_Jugador_EventosJugados e;
-        e.prd_id = texto(m[0], que.campo("prd_id"));
-        e.prd_cod_temporada = texto(m[1], que.campo("prd_cod_temporada"));
-        e.prd_cod_evento = texto(m[2], que.campo("prd_cod_evento"));
+        texto(e.prd_id, m[0], que.campo("prd_id"));
+        texto(e.prd_cod_temporada, m[1], que.campo("prd_cod_temporada"));
+        texto(e.prd_cod_evento, m[2], que.campo("prd_cod_evento"));
         e.prd_posicion = entero(m[3], que.campo("prd_posicion"));
-        e.prd_mejor_vuelta = texto(m[4], que.campo("prd_mejor_vuelta"));
-        e.prd_mejor_tiempo = texto(m[5], que.campo("prd_mejor_tiempo"));
+        texto(e.prd_mejor_vuelta, m[4], que.campo("prd_mejor_vuelta"));
+        texto(e.prd_mejor_tiempo, m[5], que.campo("prd_mejor_tiempo"));
         e.prd_mayor_valor_tiempo_numerico = entero(m[6], que.campo("prd_mayor_valor_tiempo_numerico"));
         e.prd_EventoSuperado = logico(m[7], que.campo("prd_EventoSuperado"));
-        return e;
     }
 
-    cls_Jugador_UpgradesCustomizes_Comprados leer_mejora(const Value& v, const Camino& que) {
+    void leer_mejora(cls_Jugador_UpgradesCustomizes_Comprados& u, const Value& v, const Camino& que) {
         const auto m = registro(m_.deref(v, que), 4, que);
-        cls_Jugador_UpgradesCustomizes_Comprados u;
-        u.prd_cod_carro = texto(m[0], que.campo("prd_cod_carro"));
-        u.prd_cod_Tipo_UpgradeCustomize = texto(m[1], que.campo("prd_cod_Tipo_UpgradeCustomize"));
-        u.prd_cod_Productos_UpgradeCustomize = texto(m[2], que.campo("prd_cod_Productos_UpgradeCustomize"));
-        u.prd_valor_upgrade = texto(m[3], que.campo("prd_valor_upgrade"));
-        return u;
+        texto(u.prd_cod_carro, m[0], que.campo("prd_cod_carro"));
+        texto(u.prd_cod_Tipo_UpgradeCustomize, m[1], que.campo("prd_cod_Tipo_UpgradeCustomize"));
+        texto(u.prd_cod_Productos_UpgradeCustomize, m[2], que.campo("prd_cod_Productos_UpgradeCustomize"));
+        texto(u.prd_valor_upgrade, m[3], que.campo("prd_valor_upgrade"));
     }
 };
 
