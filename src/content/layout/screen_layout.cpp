@@ -4,6 +4,7 @@
 // values, then children); the second pass that binds names once every object exists; templates.
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -84,11 +85,13 @@ ScreenLayout ScreenLayout::parse(std::string_view json_text, std::string file_na
         if (data->scene.empty()) {
             throw std::invalid_argument("names no scene");
         }
-        if (root.contains("objects")) {
-            data->objects = root["objects"];
+        // Moved, not copied: the parsed tree is dropped right after, and a copy of the race HUD's
+        // objects costs as much as a third of its parse.
+        if (const auto it = root.find("objects"); it != root.end()) {
+            data->objects = std::move(*it);
         }
-        if (root.contains("templates")) {
-            data->templates = root["templates"];
+        if (const auto it = root.find("templates"); it != root.end()) {
+            data->templates = std::move(*it);
         }
         if (!data->objects.is_array() || !data->templates.is_object()) {
             throw std::invalid_argument("objects must be a list and templates an object");
