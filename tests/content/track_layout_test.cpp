@@ -168,7 +168,7 @@ TEST_P(BuiltCircuit, HasEveryObjectTheRaceLooksUp) {
 
 TEST_P(BuiltCircuit, MinimapShowsTheRoadInsideThePicture) {
     const content::BuiltTrack t = content::build_track(content::load_track(GetParam()));
-    const auto& m = t.minimap;
+    const content::MinimapPicture m = content::draw_minimap(t);
     ASSERT_EQ(m.rgba.size(), static_cast<std::size_t>(m.width * m.height * 4));
     auto opaque = [&](int x, int y) {
         return m.rgba[static_cast<std::size_t>((y * m.width + x) * 4 + 3)] != 0;

@@ -372,11 +372,11 @@ void register_once_clip(platform::Resources& r, const char* path, double seconds
     }
 }
 
-platform::Picture minimap_picture(const MinimapPicture& m) {
+platform::Picture minimap_picture(MinimapPicture m) {
     platform::Picture p;
     p.width = m.width;
     p.height = m.height;
-    p.rgba = m.rgba;
+    p.rgba = std::move(m.rgba);
     return p;
 }
 
@@ -468,7 +468,8 @@ void register_race_content(platform::Engine& engine) {
         engine.scenes().register_scene(code, [built, map_path, hud, &engine](platform::Scene& scene) {
             const std::shared_ptr<const BuiltTrack> track = built();
             if (!map_path.empty() && !engine.resources().has_picture(map_path)) {
-                engine.resources().add_picture(map_path, minimap_picture(track->minimap));
+                engine.resources().add_picture_maker(
+                    map_path, [track] { return minimap_picture(draw_minimap(*track)); });
             }
             build_race_scene(scene, track, *hud);
         });

@@ -77,8 +77,7 @@ void add_barrier(Mesh& mesh, const std::vector<CentreSample>& samples, float off
     add_strip(mesh, samples, outer, outer, height, -0.5f, {side, 0.0f, 0.0f}, lap);
 }
 
-void draw_minimap(BuiltTrack& t) {
-    MinimapPicture& m = t.minimap;
+void fill_minimap(const BuiltTrack& t, MinimapPicture& m) {
     m.width = 256;
     m.height = 256;
     m.rgba.assign(static_cast<std::size_t>(m.width * m.height * 4), 0);
@@ -345,11 +344,16 @@ BuiltTrack build_track(const TrackLayout& layout) {
         }
     }
 
-    draw_minimap(t);
     t.road.validate();
     t.verge.validate();
     t.barriers.validate();
     return t;
+}
+
+MinimapPicture draw_minimap(const BuiltTrack& track) {
+    MinimapPicture m;
+    fill_minimap(track, m);
+    return m;
 }
 
 GroundMesh ground_mesh(const BuiltTrack& track) {

@@ -62,7 +62,6 @@ struct BuiltTrack {
     platform::Mesh barriers;
     platform::Mesh finish_stripe;
     std::vector<TrackObject> objects;
-    MinimapPicture minimap;
     int half_way_number = 0;  // `g_int_ValorMidadActivadorPosicion`
     int last_number = 0;      // `g_int_ValorMaxActivadorPosicion`
     float lowest = 0.0f;      // lowest road height
@@ -72,6 +71,10 @@ struct BuiltTrack {
 };
 
 BuiltTrack build_track(const TrackLayout& layout);
+
+// The circuit seen from above: the road, light on a dark edge, and a red dot at the start. Made
+// apart from the track, when the minimap is first drawn: a headless race never pays for it.
+MinimapPicture draw_minimap(const BuiltTrack& track);
 
 // Road and verge as one collision mesh, with the ground surface of each triangle.
 struct GroundMesh {
