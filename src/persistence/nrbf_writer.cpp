@@ -1,5 +1,6 @@
 // Writes the profile map in the formatter's own layout: records breadth-first from a queue, one id
 // counter shared by objects, inline values and the library, member lists reused through ClassWithId.
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <deque>
@@ -230,7 +231,7 @@ class Escritor {
     std::vector<std::uint8_t> escribir(const cls_Persistencia::tdic_EstructuraArchivo& dic) {
         if (dic.size() > 1)
             throw std::invalid_argument("the save map holds more than one entry");
-        out_.reserve(32u << 10);
+        out_.resize(32u << 10);
         byte(0x00);
         i32(1);
         i32(-1);
@@ -245,6 +246,7 @@ class Escritor {
             escribir_pendiente(p);
         }
         byte(0x0B);
+        out_.resize(fin_);
         return std::move(out_);
     }
 
@@ -252,7 +254,10 @@ class Escritor {
     using Clave = std::pair<Tipo, const void*>;
     static std::pair<int, const void*> llave(const Clave& c) { return {static_cast<int>(c.first), c.second}; }
 
+    // The message is written into a buffer longer than what it holds so far, up to fin_: a write is a
+    // copy into room already there, and the buffer is cut to length at the end.
     std::vector<std::uint8_t> out_;
+    std::size_t fin_ = 0;
     std::int32_t contador_ = 1;
     bool hay_anterior_ = false;
     bool anterior_es_texto_ = false;
@@ -269,12 +274,24 @@ class Escritor {
     const std::optional<cls_Jugador_InfoUsuario>* perfil_ = nullptr;
     std::int32_t clave_ = 0;
 
-    void byte(std::uint8_t b) { out_.push_back(b); }
+    // Room for n more bytes, returned where they go.
+    std::uint8_t* sitio(std::size_t n) {
+        if (out_.size() - fin_ < n) [[unlikely]]
+            ampliar(n);
+        std::uint8_t* p = out_.data() + fin_;
+        fin_ += n;
+        return p;
+    }
+    // Kept out of line, so that the common write stays a few instructions without a frame.
+    [[gnu::noinline]] void ampliar(std::size_t n) { out_.resize(std::max(out_.size() * 2, fin_ + n)); }
+    void byte(std::uint8_t b) { *sitio(1) = b; }
     void i32(std::int32_t v) {
         const auto u = static_cast<std::uint32_t>(v);
-        const std::uint8_t b[4] = {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
-                                   static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 24)};
-        out_.insert(out_.end(), b, b + 4);
+        std::uint8_t* p = sitio(4);
+        p[0] = static_cast<std::uint8_t>(u);
+        p[1] = static_cast<std::uint8_t>(u >> 8);
+        p[2] = static_cast<std::uint8_t>(u >> 16);
+        p[3] = static_cast<std::uint8_t>(u >> 24);
     }
     void i16(std::int16_t v) {
         const auto u = static_cast<std::uint16_t>(v);
@@ -291,7 +308,8 @@ class Escritor {
                 b |= 0x80;
             byte(b);
         } while (n != 0);
-        out_.insert(out_.end(), s.begin(), s.end());
+        if (!s.empty())
+            std::memcpy(sitio(s.size()), s.data(), s.size());
     }
 
     // Id of a struct or enum written in place.
