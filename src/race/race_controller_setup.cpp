@@ -69,7 +69,10 @@ void RaceControllerBase::load_event_info() {
     poner_texto(g_InfoEvento_Temperatura, time_formats::trimmed(evento.prd_temperatura));
     poner_texto(g_InfoEvento_TiempoDelDia, evento.prd_momento_del_dia);
     if (auto* mapa = g_InfoEvento_MapaPista.get()) {
-        (void)engine().resources().picture(circuito.prd_img_resource_mapa_pista);  // names a missing picture
+        // A missing picture is named now; a present one is drawn only when a window first shows it.
+        if (!engine().resources().has_picture(circuito.prd_img_resource_mapa_pista)) {
+            throw platform::ResourceError("picture", circuito.prd_img_resource_mapa_pista);
+        }
         mapa->picture = circuito.prd_img_resource_mapa_pista;
     }
 }
