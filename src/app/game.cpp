@@ -43,7 +43,10 @@ platform::Settings checked_settings(const platform::Options& options) {
 }  // namespace
 
 Game::Game(const platform::Options& options) : options_(options), settings_(checked_settings(options)) {
-    engine_ = std::make_unique<platform::Engine>(make_backend(options_, settings_));
+    // The event list is printed and the run ends: no window or sound device is opened for it.
+    platform::Options backend_options = options_;
+    backend_options.headless = options_.headless || options_.list_events;
+    engine_ = std::make_unique<platform::Engine>(make_backend(backend_options, settings_));
     register_everything();
 }
 

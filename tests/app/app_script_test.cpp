@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -139,6 +140,20 @@ TEST_F(AppFixture, AHeadlessRunWithNothingToDoSaysWhatItNeeds) {
     const RunResult r = run("");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(error_output().find("--script FILE"), std::string::npos) << error_output();
+}
+
+TEST_F(AppFixture, ListEventsOpensNoWindowOrSoundDevice) {
+    // With a window and a sound device to be had (the offscreen driver, audio captured to a file),
+    // printing the event list opens neither: on a desktop it would flash a window. An opened device
+    // would leave its capture file behind.
+    const fs::path binary = fs::path(CIRCUITO_BIN_DIR) / "circuito";
+    const fs::path capture = dir / "capture.raw";
+    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" +
+                                capture.string() + "' '" + binary.string() + "' --list-events --data-dir '" +
+                                (dir / "data").string() + "' >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    EXPECT_FALSE(fs::exists(capture));
 }
 
 TEST_F(AppFixture, ListEventsNamesEveryEventOfTheCareer) {
