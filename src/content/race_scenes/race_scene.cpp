@@ -13,13 +13,13 @@
 #include <utility>
 #include <vector>
 
+#include "content/assets_dir.h"
 #include "content/cars/car_resources.h"
 #include "content/pictures/hud_pictures.h"
 #include "content/race_scenes/car_components.h"
-#include "content/assets_dir.h"
-#include "content/screens/behaviour_types.h"
-#include "content/race_scenes/race_track.h"
 #include "content/race_scenes/race_keys.h"
+#include "content/race_scenes/race_track.h"
+#include "content/screens/behaviour_types.h"
 #include "content/tracks/track_layout.h"
 #include "content/tracks/track_scene.h"
 #include "content/tracks/track_scenery.h"
@@ -35,7 +35,6 @@
 #include "platform/ui/text_label.h"
 #include "platform/ui/touch_button.h"
 #include "platform/ui/touch_pictures.h"
-#include "race/track_aids.h"
 #include "race/checkpoint_race.h"
 #include "race/cls_ActivadorPosicion.h"
 #include "race/cls_ActivadorTimer.h"
@@ -45,6 +44,7 @@
 #include "race/lights_and_presentation.h"
 #include "race/minimap.h"
 #include "race/obj_IndicadorValores.h"
+#include "race/track_aids.h"
 #include "rules/cls_ControlGeneral.h"
 #include "rules/cls_LogicaNegocio.h"
 
@@ -348,21 +348,16 @@ platform::AudioClip mono_clip(std::vector<float> samples) {
     return platform::AudioClip{platform::clip_sample_rate, 1, std::move(samples)};
 }
 
+constexpr double engine_idle_seconds = 0.5;
+
 // The engine-sound component makes the engine's tone itself; its source only needs a clip to run.
 platform::AudioClip engine_idle_clip() {
-    std::vector<float> s(static_cast<std::size_t>(platform::clip_sample_rate / 2));
+    std::vector<float> s(static_cast<std::size_t>(engine_idle_seconds * platform::clip_sample_rate));
     for (std::size_t i = 0; i < s.size(); ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(platform::clip_sample_rate);
         s[i] = 0.2f * std::sin(6.2831853f * 60.0f * t);
     }
     return mono_clip(std::move(s));
-}
-
-// The length a clip of `seconds` made at the clip rate has (its samples, as sound_clips counts them,
-// over the rate): a headless race reads only lengths, so the samples are made at their first play.
-double clip_seconds(double seconds) {
-    const auto samples = static_cast<std::size_t>(seconds * platform::clip_sample_rate);
-    return static_cast<double>(samples) / platform::clip_sample_rate;
 }
 
 void register_once_clip(platform::Resources& r, const char* path, double seconds,
@@ -402,7 +397,8 @@ void register_once_material(platform::Resources& r, const char* path, glm::vec4 
 
 }  // namespace
 
-void build_race_scene(platform::Scene& scene, const std::shared_ptr<const BuiltTrack>& track, const RaceHud& hud) {
+void build_race_scene(platform::Scene& scene, const std::shared_ptr<const BuiltTrack>& track,
+                      const RaceHud& hud) {
     const bool checkpoint = is_checkpoint_event();
     if (checkpoint && track->objects_of(TrackObjectKind::segment_trigger).empty()) {
         throw std::runtime_error("circuit " + track->layout.code +
@@ -422,21 +418,25 @@ void register_race_content(platform::Engine& engine) {
     auto types = std::make_shared<platform::BehaviourTypes>();
     register_race_types(*types);
     auto hud = std::make_shared<RaceHud>();
-    hud->layout = std::make_shared<const ScreenLayout>(ScreenLayout::load(assets_dir() / "screens" / "race_hud.json"));
+    hud->layout =
+        std::make_shared<const ScreenLayout>(ScreenLayout::load(assets_dir() / "screens" / "race_hud.json"));
     hud->types = types;
     hud->services = game_layout_services(*types);
     register_car_resources(engine, fit_race_car);
     platform::Resources& r = engine.resources();
-    register_once_clip(r, kClipConteo, clip_seconds(0.18),
+    register_once_clip(r, kClipConteo, platform::clip_length_seconds(platform::countdown_beep_seconds),
                        [] { return mono_clip(platform::make_countdown_beep()); });
-    register_once_clip(r, kClipGo, clip_seconds(0.6), [] { return mono_clip(platform::make_start_sound()); });
-    register_once_clip(r, kTyreScreechClip, clip_seconds(0.5),
+    register_once_clip(r, kClipGo, platform::clip_length_seconds(platform::start_sound_seconds),
+                       [] { return mono_clip(platform::make_start_sound()); });
+    register_once_clip(r, kTyreScreechClip, platform::clip_length_seconds(platform::tyre_screech_seconds),
                        [] { return mono_clip(platform::make_tyre_screech()); });
-    register_once_clip(r, kWheelClip, clip_seconds(0.6),
+    register_once_clip(r, kWheelClip, platform::clip_length_seconds(platform::wheel_roll_seconds),
                        [] { return mono_clip(platform::make_wheel_roll()); });
-    register_once_clip(r, kCrashClip, clip_seconds(0.7), [] { return mono_clip(platform::make_crash()); });
-    register_once_clip(r, kBoostClip, clip_seconds(0.8), [] { return mono_clip(platform::make_boost()); });
-    register_once_clip(r, kEngineClip, clip_seconds(0.5), engine_idle_clip);
+    register_once_clip(r, kCrashClip, platform::clip_length_seconds(platform::crash_seconds),
+                       [] { return mono_clip(platform::make_crash()); });
+    register_once_clip(r, kBoostClip, platform::clip_length_seconds(platform::boost_seconds),
+                       [] { return mono_clip(platform::make_boost()); });
+    register_once_clip(r, kEngineClip, platform::clip_length_seconds(engine_idle_seconds), engine_idle_clip);
     platform::register_touch_pictures(r);
     register_hud_pictures(engine);
     if (!r.has_picture(kHudOn)) {

@@ -93,11 +93,11 @@ std::vector<float> tone(double frequency, double seconds, double level, int rate
 }  // namespace
 
 std::vector<float> make_countdown_beep(int sample_rate) {
-    return tone(880.0, 0.18, 0.5, sample_rate);
+    return tone(880.0, countdown_beep_seconds, 0.5, sample_rate);
 }
 
 std::vector<float> make_start_sound(int sample_rate) {
-    auto s = tone(1320.0, 0.6, 0.5, sample_rate);
+    auto s = tone(1320.0, start_sound_seconds, 0.5, sample_rate);
     Decay fall(1.5, 1.0 / sample_rate);
     for (float& sample : s) {
         sample *= static_cast<float>(fall.next());
@@ -107,7 +107,7 @@ std::vector<float> make_start_sound(int sample_rate) {
 
 std::vector<float> make_tyre_screech(int sample_rate) {
     // Whole cycles of the 1.6 kHz squeal over the clip's length so the loop has no seam.
-    const double seconds = 0.5;
+    const double seconds = tyre_screech_seconds;
     std::vector<float> s(samples_for(seconds, sample_rate));
     Noise noise(0x9E3779B9u);
     float band = 0.0f;
@@ -127,7 +127,7 @@ std::vector<float> make_tyre_screech(int sample_rate) {
 std::vector<float> make_wheel_roll(int sample_rate) {
     // Whole cycles of the 45 Hz hum over the clip; the noise is filtered low enough that its seam
     // does not click.
-    const double seconds = 0.6;
+    const double seconds = wheel_roll_seconds;
     std::vector<float> s(samples_for(seconds, sample_rate));
     Noise noise(0x27D4EB2Fu);
     float low = 0.0f;
@@ -142,7 +142,7 @@ std::vector<float> make_wheel_roll(int sample_rate) {
 }
 
 std::vector<float> make_crash(int sample_rate) {
-    std::vector<float> s(samples_for(0.7, sample_rate));
+    std::vector<float> s(samples_for(crash_seconds, sample_rate));
     Noise noise(0x85EBCA6Bu);
     float low = 0.0f;
     const double dt = 1.0 / sample_rate;
@@ -159,7 +159,7 @@ std::vector<float> make_crash(int sample_rate) {
 }
 
 std::vector<float> make_boost(int sample_rate) {
-    std::vector<float> s(samples_for(0.8, sample_rate));
+    std::vector<float> s(samples_for(boost_seconds, sample_rate));
     Noise noise(0xC2B2AE35u);
     float low = 0.0f;
     Decay fall(1.2, 1.0 / sample_rate);
@@ -167,13 +167,13 @@ std::vector<float> make_boost(int sample_rate) {
     // grows by the same amount every sample, so both turn as phasors (`tone` by `step`, `step` by
     // `bend`) instead of a sine per sample.
     const double rate = sample_rate;
-    const std::complex<double> bend = std::polar(1.0, two_pi * 600.0 / (0.8 * rate * rate));
+    const std::complex<double> bend = std::polar(1.0, two_pi * 600.0 / (boost_seconds * rate * rate));
     std::complex<double> step = std::polar(1.0, two_pi * 200.0 / rate);
     std::complex<double> tone = step;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const double t = static_cast<double>(i) / sample_rate;
         // A whoosh whose brightness and pitch rise.
-        const float cut = static_cast<float>(0.05 + 0.4 * t / 0.8);
+        const float cut = static_cast<float>(0.05 + 0.4 * t / boost_seconds);
         low += (noise.next() - low) * cut;
         const double envelope = std::min(1.0, t / 0.1) * fall.next();
         s[i] = static_cast<float>(envelope * (0.6 * low + 0.2 * tone.imag()));
@@ -228,6 +228,10 @@ std::vector<float> make_menu_music(int sample_rate) {
         }
     }
     return s;
+}
+
+double clip_length_seconds(double seconds, int sample_rate) {
+    return static_cast<double>(samples_for(seconds, sample_rate)) / sample_rate;
 }
 
 }  // namespace platform
