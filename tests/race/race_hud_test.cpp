@@ -181,12 +181,17 @@ TEST_F(HudTest, TextsOverTheWorldHaveAnOutlineOrAPanelAndButtonLabelsAreCentred)
     }
 }
 
-TEST_F(HudTest, CountdownSitsInTheMiddleAndTheTrackPanelNamesItsValues) {
+// On the grid the player's car fills the middle of the picture and the start gantry stands over
+// it: the countdown sits centred above both, under the time panel, in the top third.
+TEST_F(HudTest, CountdownSitsOverTheGridAndTheTrackPanelNamesItsValues) {
     load(kRaces[0]);
     platform::SceneObject& conteo = hud("Canvas/PanelConteoArranque/txt_ConteoArranque");
     const platform::UiRect r = conteo.get<platform::RectTransform>()->canvas_rect();
+    const platform::UiRect tiempo = hud("Canvas/PanelContador").get<platform::RectTransform>()->canvas_rect();
     EXPECT_NEAR(r.centre().x, 640.0f, 1.0f);
-    EXPECT_NEAR(r.centre().y, 360.0f, 60.0f);
+    EXPECT_GE(r.y, tiempo.y + tiempo.height) << "clear of the time panel";
+    EXPECT_LE(r.y + r.height, 720.0f / 3.0f) << "clear of the car and the gantry";
+    EXPECT_GE(r.height, 80.0f) << "the number stays large";
     EXPECT_EQ(conteo.get<platform::TextLabel>()->alignment, platform::TextAnchor::middle_center);
 
     struct Row {
