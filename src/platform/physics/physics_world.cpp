@@ -17,6 +17,7 @@
 #include "platform/physics/mesh_tree.h"
 #include "platform/physics/obb_overlap.h"
 #include "platform/physics/triangle_grid.h"
+#include "platform/physics/trigger_buckets.h"
 
 namespace platform {
 namespace {
@@ -264,8 +265,21 @@ struct PhysicsWorld::Impl {
         std::uint32_t index = 0;
     };
     std::vector<SensorBounds> live_sensors;
+    // The triggers near each sensor; remade after a trigger comes, goes or moves.
+    TriggerBuckets trigger_buckets;
+    bool buckets_stale = true;
+    std::vector<TriggerBuckets::Ball> trigger_balls;
+    std::vector<std::uint32_t> near_triggers;
 
     void test_triggers() {
+        if (buckets_stale) {
+            trigger_balls.clear();
+            for (const TriggerBounds& tb : trigger_bounds) {
+                trigger_balls.push_back({tb.position, tb.radius});
+            }
+            trigger_buckets.build(trigger_balls);
+            buckets_stale = false;
+        }
         scratch.clear();
         // Each sensor's pose once per step, not once per trigger.
         sensor_poses.resize(sensors.size());
@@ -277,9 +291,11 @@ struct PhysicsWorld::Impl {
                                         sensors[s].desc.layer, static_cast<std::uint32_t>(s)});
             }
         }
-        for (std::uint32_t t = 0; t < trigger_bounds.size(); ++t) {
-            const TriggerBounds& tb = trigger_bounds[t];
-            for (const SensorBounds& sb : live_sensors) {
+        for (const SensorBounds& sb : live_sensors) {
+            near_triggers.clear();
+            trigger_buckets.gather({sb.position, sb.radius}, near_triggers);
+            for (const std::uint32_t t : near_triggers) {
+                const TriggerBounds& tb = trigger_bounds[t];
                 if ((sb.layer & tb.accepts) == 0) {
                     continue;
                 }
@@ -295,6 +311,8 @@ struct PhysicsWorld::Impl {
                 }
             }
         }
+        // Trigger order, then sensor order, as events have always come.
+        std::sort(scratch.begin(), scratch.end());
         for (const auto& [t, s] : scratch) {
             const bool was = std::binary_search(overlaps.begin(), overlaps.end(), std::make_pair(t, s));
             events.push_back({{t, triggers[t].generation}, {s, sensors[s].generation}, !was});
@@ -653,6 +671,7 @@ TriggerId PhysicsWorld::add_trigger(const TriggerDesc& desc) {
     const auto index = static_cast<std::uint32_t>(list.size());
     list.push_back({1, true, desc});
     impl_->trigger_bounds.push_back({desc.pose.position, glm::length(desc.half_extents), desc.accepts});
+    impl_->buckets_stale = true;
     return {index, 1};
 }
 
@@ -669,6 +688,7 @@ void PhysicsWorld::set_trigger_pose(TriggerId id, const Pose& pose) {
            "PhysicsWorld: trigger id is stale");
     impl_->triggers[id.index].desc.pose = pose;
     impl_->trigger_bounds[id.index].position = pose.position;
+    impl_->buckets_stale = true;
 }
 
 const TriggerDesc& PhysicsWorld::trigger(TriggerId id) const {
