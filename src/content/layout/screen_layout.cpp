@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/layout/layout_json.h"
 #include "content/layout/layout_values.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
@@ -71,7 +72,7 @@ ScreenLayout ScreenLayout::parse(std::string_view json_text, std::string file_na
     data->file = std::move(file_name);
     json root;
     try {
-        root = json::parse(json_text);
+        root = layout::parse_json(json_text);
     } catch (const json::parse_error& e) {
         throw LayoutError(data->file, "", std::string("is not JSON: ") + e.what());
     }
