@@ -198,6 +198,23 @@ void RaceKeysToButtons::on_update() {
 
 // ---- Fitting a template ------------------------------------------------------------------------
 
+namespace {
+
+// A race scene keeps its circuit on its "Pista" object (race_track.h): looking there first spares
+// every car fitted a walk with a cast per component through the whole scene. A scene without it
+// (a test's bare scene) is searched as before.
+const RaceTrack* race_track_of(const platform::Scene& scene) {
+    if (const platform::SceneObject* pista = scene.find("Pista")) {
+        if (const RaceTrack* track = pista->get<RaceTrack>()) {
+            return track;
+        }
+    }
+    const auto tracks = scene.find_components<RaceTrack>(true);
+    return tracks.empty() ? nullptr : tracks.front();
+}
+
+}  // namespace
+
 void fit_race_car(platform::SceneObject& root, const CarModel& model, CarRole role) {
     if (role == CarRole::showroom) {
         return;
@@ -211,9 +228,8 @@ void fit_race_car(platform::SceneObject& root, const CarModel& model, CarRole ro
     }
     auto& driver = root.add<RaceAiDriver>();
     driver.set_enabled(false);
-    const auto tracks = root.scene().find_components<RaceTrack>(true);
-    if (!tracks.empty()) {
-        driver.path = tracks.front()->shared()->waypoints;
+    if (const RaceTrack* track = race_track_of(root.scene())) {
+        driver.path = track->shared()->waypoints;
     }
     if (auto* engine = root.find_child("engine")) {
         engine->add<RaceEngineModel>();
