@@ -323,9 +323,12 @@ std::vector<FilaEvento> construir_eventos() {
                 EntradaRobot& robot = fila.robots.emplace_back();
                 robot.sin_color = std::move(entrada);
                 robot.familia = familia;
+                // One text for the ten entries, only its last digit changed: the start builds
+                // 1350 of them.
+                std::string con_digito = robot.sin_color + robot.familia + '0';
                 for (std::size_t digito = 0; digito < robot.con_digito.size(); ++digito) {
-                    robot.con_digito[digito] =
-                        fijo(robot.sin_color + robot.familia + static_cast<char>('0' + digito));
+                    con_digito.back() = static_cast<char>('0' + digito);
+                    robot.con_digito[digito] = fijo(con_digito);
                 }
             }
         }
