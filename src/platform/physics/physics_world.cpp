@@ -6,6 +6,7 @@
 #include <array>
 #include <cassert>
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <numeric>
 #include <tuple>
@@ -54,6 +55,21 @@ struct BodySlot {
     std::vector<Surface> triangle_surfaces;  // empty: the body's one surface
     std::uint32_t group = 0;
     bool in_grid = false;  // a static mesh whose triangles the ground grid holds
+    // A moving body of one box (a compound with that one child, never changed), and per static
+    // mesh the triangles found near it: while its box stays inside the box they were gathered
+    // for, only they can meet it.
+    bool lone_box = false;
+    struct NearMesh {
+        std::uint32_t mesh = 0;
+        std::uint64_t ground_version = 0;
+        btVector3 lo{0, 0, 0};
+        btVector3 hi{0, 0, 0};
+        std::vector<std::uint32_t> triangles;
+    };
+    std::vector<NearMesh> near_meshes;
+    bool moved = false;          // a static mesh put elsewhere than its corners say
+    btVector3 mesh_lo{0, 0, 0};  // a static mesh's bounds, as Bullet gives them where it lies
+    btVector3 mesh_hi{0, 0, 0};
     // Static boxes are children of one shared body per material and group (its "holder"): the
     // world's per-step passes over every collision object then cost nothing per box.
     std::uint32_t holder = no_holder;            // a box: the slot of the body it is part of
@@ -130,9 +146,24 @@ btDefaultCollisionConstructionInfo small_pools() {
 }  // namespace
 
 struct PhysicsWorld::Impl {
+    // Hands the world's pairs to Bullet, except those of a lone box and a static mesh that
+    // provably have nothing to do this step (quiet_pair).
+    struct Dispatcher : btCollisionDispatcher {
+        using btCollisionDispatcher::btCollisionDispatcher;
+        Impl* owner = nullptr;
+    };
+    static void near_callback(btBroadphasePair& pair, btCollisionDispatcher& d,
+                              const btDispatcherInfo& info) {
+        auto& self = static_cast<Dispatcher&>(d);
+        if (info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE && self.owner->quiet_pair(pair)) {
+            return;
+        }
+        btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    }
+
     Settings settings;
     btDefaultCollisionConfiguration configuration{small_pools()};
-    btCollisionDispatcher dispatcher{&configuration};
+    Dispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -173,6 +204,8 @@ struct PhysicsWorld::Impl {
     }
 
     explicit Impl(const Settings& s) : settings(s) {
+        dispatcher.owner = this;
+        dispatcher.setNearCallback(&Impl::near_callback);
         world.setGravity(to_bt(s.gravity));
         world.getPairCache()->setOverlapFilterCallback(&no_static_pairs);
         // Static geometry never moves: only moving bodies get their bounds refreshed each step.
@@ -188,6 +221,87 @@ struct PhysicsWorld::Impl {
                 world.removeRigidBody(slot.body.get());
             }
         }
+    }
+
+    // Counts the static meshes' comings and goings, so a clear box found before one is stale.
+    std::uint64_t ground_version = 1;
+    btManifoldArray pair_manifolds;
+
+    // True when Bullet, given the pair of a lone box and a static mesh, would change nothing: the
+    // pair's manifold is empty, the box lies well inside the mesh's bounds (so the pair's child
+    // algorithm stays), and no triangle's bounds meet the box's bounds widened by both margins,
+    // which is all the mesh's tree walk looks for before it tests a triangle. Anything closer
+    // goes through Bullet as ever.
+    bool quiet_pair(btBroadphasePair& pair) {
+        if (pair.m_algorithm == nullptr) {
+            return false;  // a new pair: Bullet makes its algorithm
+        }
+        const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        auto i0 = static_cast<std::uint32_t>(o0->getUserIndex());
+        auto i1 = static_cast<std::uint32_t>(o1->getUserIndex());
+        if (i0 >= bodies.size() || i1 >= bodies.size()) {
+            return false;
+        }
+        if (bodies[i1].lone_box) {
+            std::swap(o0, o1);
+            std::swap(i0, i1);
+        }
+        BodySlot& box = bodies[i0];
+        // The grid holds a mesh's corners as Bullet reads them while the mesh stays where it was made.
+        if (!box.lone_box || !bodies[i1].in_grid || bodies[i1].moved) {
+            return false;
+        }
+        pair_manifolds.resize(0);
+        pair.m_algorithm->getAllContactManifolds(pair_manifolds);
+        if (pair_manifolds.size() != 1 || pair_manifolds[0]->getNumContacts() != 0) {
+            return false;
+        }
+        const auto& compound = static_cast<const btCompoundShape&>(*o0->getCollisionShape());
+        btVector3 lo;
+        btVector3 hi;
+        compound.getChildShape(0)->getAabb(o0->getWorldTransform() * compound.getChildTransform(0), lo, hi);
+        const btVector3& mesh_lo = bodies[i1].mesh_lo;
+        const btVector3& mesh_hi = bodies[i1].mesh_hi;
+        // Room for rounding: some ulps of the coordinates and a few millimetres.
+        float far = 0.0f;
+        for (int a = 0; a < 3; ++a) {
+            if (!std::isfinite(lo[a]) || !std::isfinite(hi[a])) {
+                return false;
+            }
+            far = std::max({far, std::fabs(lo[a]), std::fabs(hi[a])});
+        }
+        const float pad = 0.005f + far * 4e-6f;
+        for (int a = 0; a < 3; ++a) {
+            if (lo[a] + pad > mesh_hi[a] || hi[a] - pad < mesh_lo[a]) {
+                return false;  // near the mesh's bounds: Bullet decides whether the pair's algorithm stays
+            }
+        }
+        const btScalar reach = o1->getCollisionShape()->getMargin() + pad;
+        lo -= btVector3(reach, reach, reach);
+        hi += btVector3(reach, reach, reach);
+        BodySlot::NearMesh* kept = nullptr;
+        for (BodySlot::NearMesh& m : box.near_meshes) {
+            if (m.mesh == i1) {
+                kept = &m;
+            }
+        }
+        if (kept == nullptr) {
+            kept = &box.near_meshes.emplace_back();
+            kept->mesh = i1;
+        }
+        if (kept->ground_version != ground_version ||
+            !(kept->lo.x() <= lo.x() && kept->lo.y() <= lo.y() && kept->lo.z() <= lo.z() &&
+              hi.x() <= kept->hi.x() && hi.y() <= kept->hi.y() && hi.z() <= kept->hi.z())) {
+            // Gathered for a wider box than needed, the list lasts a car some substeps.
+            const btVector3 widen(2.0f, 0.5f, 2.0f);
+            kept->lo = lo - widen;
+            kept->hi = hi + widen;
+            kept->ground_version = ground_version;
+            kept->triangles.clear();
+            ground.gather_near(i1, to_glm(kept->lo), to_glm(kept->hi), kept->triangles);
+        }
+        return !ground.may_touch(kept->triangles, to_glm(lo), to_glm(hi));
     }
 
     // Holders by (friction, restitution, surface, group).
@@ -388,7 +502,10 @@ BodyId PhysicsWorld::add_static_mesh(std::span<const glm::vec3> positions,
     s.body = std::make_unique<btRigidBody>(info);
     s.body->setUserIndex2(static_cast<int>(material.surface));
     const BodyId id = impl_->insert(std::move(s), group, collision_group::all);
-    impl_->ground.add(id.index, group, impl_->slot(id).corners);
+    BodySlot& placed = impl_->slot(id);
+    placed.shape->getAabb(placed.body->getWorldTransform(), placed.mesh_lo, placed.mesh_hi);
+    impl_->ground.add(id.index, group, placed.corners);
+    ++impl_->ground_version;
     return id;
 }
 
@@ -459,6 +576,7 @@ BodyId PhysicsWorld::add_box_body(const BoxBodyDesc& desc, const Pose& pose) {
     s.body = std::make_unique<btRigidBody>(info);
     s.body->setActivationState(DISABLE_DEACTIVATION);
     s.body->setUserIndex2(static_cast<int>(desc.material.surface));
+    s.lone_box = true;
     if (desc.ccd_radius > 0.0f) {
         s.body->setCcdMotionThreshold(desc.ccd_radius);
         s.body->setCcdSweptSphereRadius(desc.ccd_radius);
@@ -492,11 +610,15 @@ void PhysicsWorld::remove_body(BodyId id) {
         impl_->world.removeRigidBody(s.body.get());
         if (s.in_grid) {
             impl_->ground.remove(id.index);
+            ++impl_->ground_version;
         } else {
             impl_->count_other(s.group, -1);
         }
     }
     s.in_grid = false;
+    s.lone_box = false;
+    s.moved = false;
+    s.near_meshes.clear();
     s.body.reset();
     s.shape.reset();
     s.child_shape.reset();
@@ -535,6 +657,7 @@ void PhysicsWorld::set_pose(BodyId id, const Pose& pose, bool stop) {
         impl_->world.updateSingleAabb(impl_->bodies[s.holder].body.get());
         return;
     }
+    impl_->slot(id).moved = true;
     btRigidBody& b = impl_->body(id);
     b.setWorldTransform(to_bt(pose));
     b.setInterpolationWorldTransform(b.getWorldTransform());

@@ -89,9 +89,11 @@ void TriangleGrid::rebuild() const {
     };
     // Two passes: count per cell, then fill (compressed rows).
     std::vector<std::uint32_t> count(static_cast<std::size_t>(nx_) * static_cast<std::size_t>(nz_) + 1, 0);
+    first_cell_.resize(triangles_.size());
     for (std::uint32_t n = 0; n < triangles_.size(); ++n) {
         int ia, ib, ka, kb;
         span_of(triangles_[n], ia, ib, ka, kb);
+        first_cell_[n] = {ia, ka};
         if ((ib - ia + 1) * (kb - ka + 1) > max_cells_per_triangle) {
             big_.push_back(n);
             continue;
@@ -148,6 +150,64 @@ void TriangleGrid::rebuild() const {
     const glm::vec3 unit = glm::normalize(n);
     normal = da > 0.0f ? unit : -unit;
     return true;
+}
+
+// The shadow is wider than the triangle and the heights are its corners': a triangle whose bounds
+// meet the box always passes.
+[[gnu::always_inline]] inline bool TriangleGrid::meets(std::uint32_t n, glm::vec3 lo, glm::vec3 hi) const {
+    const Triangle& t = triangles_[n];
+    const Shadow& sh = shadows_[n];
+    return !(hi.x < sh.x0 || lo.x > sh.x1 || hi.z < sh.z0 || lo.z > sh.z1) &&
+           !(hi.y < std::min({t.a.y, t.b.y, t.c.y}) || lo.y > std::max({t.a.y, t.b.y, t.c.y}));
+}
+
+void TriangleGrid::gather_near(std::uint32_t owner, glm::vec3 lo, glm::vec3 hi,
+                               std::vector<std::uint32_t>& out) const {
+    if (dirty_) {
+        rebuild();
+    }
+    for (const std::uint32_t n : big_) {
+        if (triangles_[n].owner == owner && meets(n, lo, hi)) {
+            out.push_back(n);
+        }
+    }
+    const float xa = (lo.x - x0_) / cell_;
+    const float xb = (hi.x - x0_) / cell_;
+    const float za = (lo.z - z0_) / cell_;
+    const float zb = (hi.z - z0_) / cell_;
+    if (nx_ > 0 && xb >= 0.0f && zb >= 0.0f && xa < static_cast<float>(nx_) && za < static_cast<float>(nz_)) {
+        const int ia = static_cast<int>(std::max(0.0f, xa));
+        const int ib = static_cast<int>(std::min(static_cast<float>(nx_ - 1), xb));
+        const int ka = static_cast<int>(std::max(0.0f, za));
+        const int kb = static_cast<int>(std::min(static_cast<float>(nz_ - 1), zb));
+        for (int k = ka; k <= kb; ++k) {
+            for (int i = ia; i <= ib; ++i) {
+                const std::size_t c =
+                    static_cast<std::size_t>(k) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(i);
+                for (std::uint32_t r = cell_start_[c]; r < cell_start_[c + 1]; ++r) {
+                    // A triangle over several cells is taken in the first of them the box covers.
+                    const std::uint32_t n = cell_refs_[r];
+                    const auto [ti, tk] = first_cell_[n];
+                    if (i == std::max(ia, ti) && k == std::max(ka, tk) && triangles_[n].owner == owner &&
+                        meets(n, lo, hi)) {
+                        out.push_back(n);
+                    }
+                }
+            }
+        }
+    }
+}
+
+bool TriangleGrid::may_touch(std::span<const std::uint32_t> near, glm::vec3 lo, glm::vec3 hi) const {
+    if (!(lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z)) {
+        return true;  // not a number, or no box at all
+    }
+    for (const std::uint32_t n : near) {
+        if (meets(n, lo, hi)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 long TriangleGrid::cells_under(glm::vec3 from, glm::vec3 to) const {

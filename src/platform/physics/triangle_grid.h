@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -32,6 +33,12 @@ class TriangleGrid {
     // `skip_owner`.
     std::optional<Hit> cast(glm::vec3 from, glm::vec3 to, std::uint32_t mask,
                             std::optional<std::uint32_t> skip_owner = {}) const;
+    // The triangles of `owner` whose bounds may meet the box [lo, hi] (by their numbers here,
+    // which stay until triangles are added or removed): every one whose bounds do is among them.
+    void gather_near(std::uint32_t owner, glm::vec3 lo, glm::vec3 hi, std::vector<std::uint32_t>& out) const;
+    // Whether one of `near` (gathered for a box around this one) may meet the box [lo, hi]; a box
+    // that is not a number may meet anything.
+    bool may_touch(std::span<const std::uint32_t> near, glm::vec3 lo, glm::vec3 hi) const;
     // Grid cells a segment's shadow on the ground plane covers (how much a cast would look at).
     long cells_under(glm::vec3 from, glm::vec3 to) const;
 
@@ -50,13 +57,14 @@ class TriangleGrid {
         float x0, x1, z0, z1;
     };
     static Shadow shadow_of(const Triangle& t);
+    bool meets(std::uint32_t n, glm::vec3 lo, glm::vec3 hi) const;
     void rebuild() const;
     bool hit(const Triangle& t, glm::vec3 from, glm::vec3 to, float& best, glm::vec3& normal) const;
 
     std::vector<Triangle> triangles_;
     std::vector<Shadow> shadows_;  // one per triangle
-    // Built lazily: triangle numbers per cell (cell c's are cell_refs_[cell_start_[c] .. cell_start_[c + 1])),
-    // and the triangles too big to bin, tested by every ray.
+    // Built lazily: triangle numbers per cell (cell c's are cell_refs_[cell_start_[c] .. cell_start_[c +
+    // 1])), and the triangles too big to bin, tested by every ray.
     mutable bool dirty_ = true;
     mutable float cell_ = 4.0f;
     mutable float x0_ = 0.0f;
@@ -66,6 +74,7 @@ class TriangleGrid {
     mutable std::vector<std::uint32_t> cell_start_;
     mutable std::vector<std::uint32_t> cell_refs_;
     mutable std::vector<std::uint32_t> big_;
+    mutable std::vector<std::pair<int, int>> first_cell_;  // per triangle, the lowest cell it is binned in
 };
 
 }  // namespace platform
