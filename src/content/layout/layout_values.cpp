@@ -189,50 +189,64 @@ void read_rect(const nlohmann::json& rect, platform::RectTransform& out) {
     }
 }
 
-void check_keys(const nlohmann::json& object, std::initializer_list<const char*> allowed, const char* what) {
+void refuse_key(const std::string& key, std::span<const std::string_view> allowed, const char* what) {
+    std::string list;
+    for (const std::string_view name : allowed) {
+        if (!list.empty()) {
+            list += ", ";
+        }
+        list += name;
+    }
+    throw std::invalid_argument(std::string(what) + " has no key \"" + key + "\" (it takes " + list + ")");
+}
+
+void check_keys(const nlohmann::json& object, std::initializer_list<std::string_view> allowed, const char* what) {
     for (const auto& [key, value] : object.items()) {
         bool known = false;
-        for (const char* name : allowed) {
-            known = known || key == name;
+        for (const std::string_view name : allowed) {
+            if (key == name) {
+                known = true;
+                break;
+            }
         }
         if (!known) {
-            std::string list;
-            for (const char* name : allowed) {
-                list += list.empty() ? name : std::string(", ") + name;
-            }
-            throw std::invalid_argument(std::string(what) + " has no key \"" + key + "\" (it takes " + list + ")");
+            refuse_key(key, std::span(allowed.begin(), allowed.size()), what);
         }
     }
 }
 
-float read_number(const nlohmann::json& object, const char* key, float fallback) {
-    if (!object.contains(key)) {
+// One lookup each: these run for every key of every object of a screen.
+float read_number(const nlohmann::json& object, std::string_view key, float fallback) {
+    const auto it = object.find(key);
+    if (it == object.end()) {
         return fallback;
     }
-    if (!object[key].is_number()) {
-        throw std::invalid_argument(std::string(key) + " must be a number, not " + object[key].dump());
+    if (!it->is_number()) {
+        throw std::invalid_argument(std::string(key) + " must be a number, not " + it->dump());
     }
-    return object[key].get<float>();
+    return it->get<float>();
 }
 
-bool read_bool(const nlohmann::json& object, const char* key, bool fallback) {
-    if (!object.contains(key)) {
+bool read_bool(const nlohmann::json& object, std::string_view key, bool fallback) {
+    const auto it = object.find(key);
+    if (it == object.end()) {
         return fallback;
     }
-    if (!object[key].is_boolean()) {
-        throw std::invalid_argument(std::string(key) + " must be true or false, not " + object[key].dump());
+    if (!it->is_boolean()) {
+        throw std::invalid_argument(std::string(key) + " must be true or false, not " + it->dump());
     }
-    return object[key].get<bool>();
+    return it->get<bool>();
 }
 
-std::string read_text(const nlohmann::json& object, const char* key, const std::string& fallback) {
-    if (!object.contains(key)) {
+std::string read_text(const nlohmann::json& object, std::string_view key, const std::string& fallback) {
+    const auto it = object.find(key);
+    if (it == object.end()) {
         return fallback;
     }
-    if (!object[key].is_string()) {
-        throw std::invalid_argument(std::string(key) + " must be a text, not " + object[key].dump());
+    if (!it->is_string()) {
+        throw std::invalid_argument(std::string(key) + " must be a text, not " + it->dump());
     }
-    return object[key].get<std::string>();
+    return it->get<std::string>();
 }
 
 }  // namespace content::layout

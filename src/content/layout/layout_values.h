@@ -1,6 +1,9 @@
 #pragma once
 // Reading the small values of a layout file: colours, alignments, rectangles. Each throws
 // std::invalid_argument with what is wrong; the builder adds the file and the path.
+#include <span>
+#include <string_view>
+
 #include <nlohmann/json.hpp>
 
 #include <glm/vec4.hpp>
@@ -18,10 +21,12 @@ platform::TextAnchor read_alignment(const nlohmann::json& value);
 void read_rect(const nlohmann::json& rect, platform::RectTransform& out);
 
 // Refuses keys that are not in the list.
-void check_keys(const nlohmann::json& object, std::initializer_list<const char*> allowed, const char* what);
+void check_keys(const nlohmann::json& object, std::initializer_list<std::string_view> allowed, const char* what);
+// The fault check_keys reports for a key that is not in the list.
+[[noreturn]] void refuse_key(const std::string& key, std::span<const std::string_view> allowed, const char* what);
 
-float read_number(const nlohmann::json& object, const char* key, float fallback);
-bool read_bool(const nlohmann::json& object, const char* key, bool fallback);
-std::string read_text(const nlohmann::json& object, const char* key, const std::string& fallback = {});
+float read_number(const nlohmann::json& object, std::string_view key, float fallback);
+bool read_bool(const nlohmann::json& object, std::string_view key, bool fallback);
+std::string read_text(const nlohmann::json& object, std::string_view key, const std::string& fallback = {});
 
 }  // namespace content::layout

@@ -2,6 +2,7 @@
 
 // Sections: errors and loading; building one object (components, then style, then explicit
 // values, then children); the second pass that binds names once every object exists; templates.
+#include <array>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -105,6 +106,88 @@ ScreenLayout ScreenLayout::parse(std::string_view json_text, std::string file_na
 
 namespace {
 
+// The keys an object may have, each found once per object: looking every one of them up in the
+// object's map cost as much as the rest of building the race HUD.
+struct Fields {
+    const json* name = nullptr;
+    const json* active = nullptr;
+    const json* rect = nullptr;
+    const json* style = nullptr;
+    const json* image = nullptr;
+    const json* text = nullptr;
+    const json* button = nullptr;
+    const json* toggle = nullptr;
+    const json* toggle_group = nullptr;
+    const json* slider = nullptr;
+    const json* bar = nullptr;
+    const json* panel_group = nullptr;
+    const json* layout = nullptr;
+    const json* canvas = nullptr;
+    const json* audio = nullptr;
+    const json* bind = nullptr;
+    const json* behaviours = nullptr;
+    const json* hold = nullptr;
+    const json* joystick = nullptr;
+    const json* only = nullptr;
+    const json* children = nullptr;
+};
+
+const std::pair<std::string_view, const json* Fields::*> kFields[] = {
+    {"name", &Fields::name},
+    {"active", &Fields::active},
+    {"rect", &Fields::rect},
+    {"style", &Fields::style},
+    {"image", &Fields::image},
+    {"text", &Fields::text},
+    {"button", &Fields::button},
+    {"toggle", &Fields::toggle},
+    {"toggle_group", &Fields::toggle_group},
+    {"slider", &Fields::slider},
+    {"bar", &Fields::bar},
+    {"panel_group", &Fields::panel_group},
+    {"layout", &Fields::layout},
+    {"canvas", &Fields::canvas},
+    {"audio", &Fields::audio},
+    {"bind", &Fields::bind},
+    {"behaviours", &Fields::behaviours},
+    {"hold", &Fields::hold},
+    {"joystick", &Fields::joystick},
+    {"only", &Fields::only},
+    {"children", &Fields::children},
+};
+
+Fields fields_of(const json& node) {
+    static const auto names = [] {
+        std::array<std::string_view, std::size(kFields)> n;
+        for (std::size_t i = 0; i < n.size(); ++i) {
+            n[i] = kFields[i].first;
+        }
+        return n;
+    }();
+    Fields f;
+    if (!node.is_object()) {
+        // What the key check of any other value says (an array's keys are its positions).
+        for (const auto& [key, value] : node.items()) {
+            layout::refuse_key(key, names, "an object");
+        }
+        return f;
+    }
+    for (const auto& [key, value] : node.get_ref<const json::object_t&>()) {
+        bool known = false;
+        for (const auto& [name, field] : kFields) {
+            if (key == name) {
+                f.*field = &value;
+                known = true;
+                break;
+            }
+        }
+        if (!known) {
+            layout::refuse_key(key, names, "an object");
+        }
+    }
+    return f;
+}
+
 // One build: what the first pass leaves for the second.
 class Builder {
   public:
@@ -139,8 +222,8 @@ class Builder {
 
     [[noreturn]] void fail(const std::string& at, const std::string& what) const { throw LayoutError(file_, at, what); }
     const platform::BindingTable& controller_table(const std::string& at) const;
-    void add_components(const json& node, platform::SceneObject& o, const std::string& at);
-    void apply_values(const json& node, platform::SceneObject& o, const std::string& at);
+    void add_components(const Fields& f, platform::SceneObject& o, const std::string& at);
+    void apply_values(const Fields& f, platform::SceneObject& o, const std::string& at);
     void add_button(const json& entry, platform::SceneObject& o, const std::string& at);
     platform::SceneObject* find_from(platform::SceneObject& origin, const std::string& path) const;
 
@@ -178,41 +261,41 @@ platform::SceneObject& Builder::build_object(const json& node, platform::SceneOb
 }
 
 bool Builder::skipped(const json& node) const {
-    return node.is_object() && node.contains("only") && node["only"].is_string() &&
-           node["only"].get<std::string>() != services_.variant;
+    if (!node.is_object()) {
+        return false;
+    }
+    const auto only = node.find("only");
+    return only != node.end() && only->is_string() && only->get_ref<const std::string&>() != services_.variant;
 }
 
 void Builder::fill_object(const json& node, platform::SceneObject& o, const std::string& at) {
+    Fields f;
     try {
-        layout::check_keys(node,
-                           {"name", "active", "rect", "style", "image", "text", "button", "toggle", "toggle_group",
-                            "slider", "bar", "panel_group", "layout", "canvas", "audio", "bind", "behaviours",
-                            "hold", "joystick", "only", "children"},
-                           "an object");
-        add_components(node, o, at);
+        f = fields_of(node);
+        add_components(f, o, at);
     } catch (const std::invalid_argument& e) {
         fail(at, e.what());
     } catch (const nlohmann::json::exception& e) {
         fail(at, e.what());
     }
-    if (node.contains("children")) {
-        if (!node["children"].is_array()) {
+    if (f.children != nullptr) {
+        if (!f.children->is_array()) {
             fail(at, "children must be a list");
         }
-        for (const auto& child : node["children"]) {
+        for (const auto& child : *f.children) {
             if (!skipped(child)) {
                 build_object(child, &o, nullptr, at);
             }
         }
     }
     try {
-        if (node.contains("style")) {
-            const std::string style = node["style"].get<std::string>();
+        if (f.style != nullptr) {
+            const std::string style = f.style->get<std::string>();
             if (!services_.apply_style || !services_.apply_style(o, style)) {
                 fail(at, "no style is called \"" + style + "\"");
             }
         }
-        apply_values(node, o, at);
+        apply_values(f, o, at);
     } catch (const std::invalid_argument& e) {
         fail(at, e.what());
     } catch (const nlohmann::json::exception& e) {
@@ -224,35 +307,35 @@ void Builder::fill_object(const json& node, platform::SceneObject& o, const std:
 }
 
 // The components an object has, with their defaults; values come after the style.
-void Builder::add_components(const json& node, platform::SceneObject& o, const std::string& at) {
-    if (node.contains("canvas")) {
-        layout::check_keys(node["canvas"], {"sort_order", "focus_navigation"}, "canvas");
+void Builder::add_components(const Fields& f, platform::SceneObject& o, const std::string& at) {
+    if (f.canvas != nullptr) {
+        layout::check_keys(*f.canvas, {"sort_order", "focus_navigation"}, "canvas");
         auto& canvas = o.add<platform::Canvas>();
-        canvas.sort_order = static_cast<int>(layout::read_number(node["canvas"], "sort_order", 0));
+        canvas.sort_order = static_cast<int>(layout::read_number(*f.canvas, "sort_order", 0));
         // A HUD over a race keeps the arrows and Enter for driving.
-        canvas.focus_navigation = layout::read_bool(node["canvas"], "focus_navigation", true);
-        if (!node.contains("rect")) {
+        canvas.focus_navigation = layout::read_bool(*f.canvas, "focus_navigation", true);
+        if (f.rect == nullptr) {
             o.add<platform::RectTransform>().set_stretch();
         }
     }
-    if (node.contains("rect")) {
-        layout::read_rect(node["rect"], o.add<platform::RectTransform>());
+    if (f.rect != nullptr) {
+        layout::read_rect(*f.rect, o.add<platform::RectTransform>());
     }
-    if (node.contains("image") || node.contains("button")) {
+    if (f.image != nullptr || f.button != nullptr) {
         o.add<platform::Image>();
     }
-    if (node.contains("text")) {
+    if (f.text != nullptr) {
         o.add<platform::TextLabel>();
     }
-    if (node.contains("button")) {
-        add_button(node["button"], o, at);
+    if (f.button != nullptr) {
+        add_button(*f.button, o, at);
     }
-    if (node.contains("toggle_group")) {
-        layout::check_keys(node["toggle_group"], {"allow_off"}, "toggle_group");
-        o.add<platform::ToggleGroup>().allow_switch_off = layout::read_bool(node["toggle_group"], "allow_off", false);
+    if (f.toggle_group != nullptr) {
+        layout::check_keys(*f.toggle_group, {"allow_off"}, "toggle_group");
+        o.add<platform::ToggleGroup>().allow_switch_off = layout::read_bool(*f.toggle_group, "allow_off", false);
     }
-    if (node.contains("toggle")) {
-        const json& t = node["toggle"];
+    if (f.toggle != nullptr) {
+        const json& t = *f.toggle;
         layout::check_keys(t, {"on", "group"}, "toggle");
         auto& toggle = o.add<platform::Toggle>();
         toggle.set_is_on_silently(layout::read_bool(t, "on", false));
@@ -260,8 +343,8 @@ void Builder::add_components(const json& node, platform::SceneObject& o, const s
             groups_.push_back({&toggle, &o, layout::read_text(t, "group"), at});
         }
     }
-    if (node.contains("slider")) {
-        const json& s = node["slider"];
+    if (f.slider != nullptr) {
+        const json& s = *f.slider;
         layout::check_keys(s, {"min", "max", "value", "whole"}, "slider");
         auto& slider = o.add<platform::Slider>();
         slider.min_value = layout::read_number(s, "min", 0.0f);
@@ -269,16 +352,16 @@ void Builder::add_components(const json& node, platform::SceneObject& o, const s
         slider.whole_numbers = layout::read_bool(s, "whole", false);
         slider.set_value(layout::read_number(s, "value", slider.min_value));
     }
-    if (node.contains("bar")) {
-        const json& b = node["bar"];
+    if (f.bar != nullptr) {
+        const json& b = *f.bar;
         layout::check_keys(b, {"value", "size", "steps"}, "bar");
         auto& bar = o.add<platform::ScrollBar>();
         bar.set_value(layout::read_number(b, "value", 0.0f));
         bar.set_size(layout::read_number(b, "size", 1.0f));
         bar.number_of_steps = static_cast<int>(layout::read_number(b, "steps", 0.0f));
     }
-    if (node.contains("panel_group")) {
-        const json& g = node["panel_group"];
+    if (f.panel_group != nullptr) {
+        const json& g = *f.panel_group;
         layout::check_keys(g, {"alpha", "interactable", "blocks", "modal", "ignore_parents"}, "panel_group");
         auto& group = o.add<platform::PanelGroup>();
         group.alpha = layout::read_number(g, "alpha", 1.0f);
@@ -288,8 +371,8 @@ void Builder::add_components(const json& node, platform::SceneObject& o, const s
         // A modal window takes the clicks and the focus from everything drawn before it.
         group.modal = layout::read_bool(g, "modal", false);
     }
-    if (node.contains("layout")) {
-        const json& l = node["layout"];
+    if (f.layout != nullptr) {
+        const json& l = *f.layout;
         layout::check_keys(l, {"type", "spacing", "padding", "expand", "cell", "columns", "scroll"}, "layout");
         const std::string type = layout::read_text(l, "type", "row");
         const auto pair = [&](const char* key) {
@@ -332,8 +415,8 @@ void Builder::add_components(const json& node, platform::SceneObject& o, const s
             view.horizontal = type == "row";
         }
     }
-    if (node.contains("audio")) {
-        const json& a = node["audio"];
+    if (f.audio != nullptr) {
+        const json& a = *f.audio;
         layout::check_keys(a, {"clip", "loop", "volume", "mute"}, "audio");
         auto& source = o.add<platform::AudioSource>();
         source.clip = layout::read_text(a, "clip");
@@ -344,9 +427,9 @@ void Builder::add_components(const json& node, platform::SceneObject& o, const s
         source.volume = layout::read_number(a, "volume", 1.0f);
         source.mute = layout::read_bool(a, "mute", false);
     }
-    if (node.contains("joystick")) {
+    if (f.joystick != nullptr) {
         // An on-screen joystick: this object is the ring, a child the knob that follows the thumb.
-        const json& j = node["joystick"];
+        const json& j = *f.joystick;
         layout::check_keys(j, {"name", "knob", "knob_share", "dead_zone"}, "joystick");
         if (o.get<platform::Image>() == nullptr) {
             o.add<platform::Image>();
@@ -358,22 +441,22 @@ void Builder::add_components(const json& node, platform::SceneObject& o, const s
         const float share = layout::read_number(j, "knob_share", 0.45f);
         auto& knob = o.create_child(stick.knob_name);
         auto& rect = knob.add<platform::RectTransform>();
-        rect.set_fixed({0.5f, 0.5f}, {0.0f, 0.0f}, {share * node["rect"]["size"][0].get<float>(),
-                                                  share * node["rect"]["size"][1].get<float>()});
+        rect.set_fixed({0.5f, 0.5f}, {0.0f, 0.0f}, {share * (*f.rect)["size"][0].get<float>(),
+                                                  share * (*f.rect)["size"][1].get<float>()});
         const std::string knob_picture = layout::read_text(j, "knob");
         if (!knob_picture.empty() && !engine_.resources().has_picture(knob_picture)) {
             throw std::invalid_argument("no picture is registered as \"" + knob_picture + "\"");
         }
         knob.add<platform::Image>(knob_picture).raycast_target = false;
     }
-    if (node.contains("hold")) {
+    if (f.hold != nullptr) {
         if (!services_.bind_hold) {
             throw std::invalid_argument("this screen has no held controls");
         }
-        services_.bind_hold(o, node["hold"].get<std::string>());
+        services_.bind_hold(o, f.hold->get<std::string>());
     }
-    if (node.contains("bind")) {
-        const json& b = node["bind"];
+    if (f.bind != nullptr) {
+        const json& b = *f.bind;
         std::vector<std::string> names;
         if (b.is_string()) {
             names.push_back(b.get<std::string>());
@@ -389,11 +472,11 @@ void Builder::add_components(const json& node, platform::SceneObject& o, const s
             fields_.push_back({controller_, &table, std::move(field), &o, "", at});
         }
     }
-    if (node.contains("behaviours")) {
+    if (f.behaviours != nullptr) {
         if (services_.types == nullptr) {
             throw std::invalid_argument("behaviours cannot be attached here");
         }
-        for (const auto& entry : node["behaviours"]) {
+        for (const auto& entry : *f.behaviours) {
             layout::check_keys(entry, {"type", "bind", "only"}, "a behaviour");
             if (skipped(entry)) {
                 continue;
@@ -466,10 +549,10 @@ void Builder::add_button(const json& entry, platform::SceneObject& o, const std:
 }
 
 // Explicit values of the file, over the style's.
-void Builder::apply_values(const json& node, platform::SceneObject& o, const std::string& at) {
+void Builder::apply_values(const Fields& f, platform::SceneObject& o, const std::string& at) {
     (void)at;
-    if (node.contains("image")) {
-        const json& i = node["image"];
+    if (f.image != nullptr) {
+        const json& i = *f.image;
         layout::check_keys(i, {"picture", "camera", "colour", "fill", "raycast"}, "image");
         auto& image = *o.get<platform::Image>();
         // What a camera drawing to the named panel sees (a minimap), instead of a picture.
@@ -488,8 +571,8 @@ void Builder::apply_values(const json& node, platform::SceneObject& o, const std
         image.fill_amount = layout::read_number(i, "fill", image.fill_amount);
         image.raycast_target = layout::read_bool(i, "raycast", image.raycast_target);
     }
-    if (node.contains("text")) {
-        const json& t = node["text"];
+    if (f.text != nullptr) {
+        const json& t = *f.text;
         layout::check_keys(t, {"text", "key", "size", "align", "colour", "bold", "raycast"}, "text");
         auto& label = *o.get<platform::TextLabel>();
         if (t.contains("key")) {
