@@ -78,6 +78,13 @@ GlTexture::~GlTexture() {
         glDeleteTextures(1, &id_);
 }
 
+void GlTexture::resize(int width, int height) {
+    glBindTexture(GL_TEXTURE_2D, id_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    width_ = width;
+    height_ = height;
+}
+
 void GlTexture::bind(int unit) const {
     glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
     glBindTexture(GL_TEXTURE_2D, id_);

@@ -15,6 +15,9 @@ class GlTexture {
     GlTexture(const GlTexture&) = delete;
     GlTexture& operator=(const GlTexture&) = delete;
 
+    // New storage of that size, uninitialised, under the same name (not for a texture made with
+    // smaller levels).
+    void resize(int width, int height);
     void bind(int unit) const;
     int width() const { return width_; }
     int height() const { return height_; }

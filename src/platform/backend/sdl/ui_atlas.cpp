@@ -10,14 +10,22 @@ namespace {
 constexpr int padding = 1;
 }  // namespace
 
-UiAtlas::UiAtlas(int size) : size_(size) {
+UiAtlas::UiAtlas(int size, int largest) : size_(size), largest_(std::max(size, largest)) {
     texture_ = std::make_unique<GlTexture>(size, size, nullptr, true);
-    clear();
-    generation_ = 0;
+    empty();
 }
 
 void UiAtlas::clear() {
     ++generation_;
+    if (size_ < largest_) {
+        size_ = std::min(2 * size_, largest_);
+        // The same texture name, so that what already holds it still draws from it.
+        texture_->resize(size_, size_);
+    }
+    empty();
+}
+
+void UiAtlas::empty() {
     shelf_x_ = shelf_y_ = shelf_height_ = 0;
     const Picture white{4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 255)};
     glm::vec4 uv{0.0f};
