@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <map>
 #include <set>
 #include <stdexcept>
 
+#include <glm/trigonometric.hpp>
+
 #include "cars_fixture.h"
+#include "content/cars/car_meshes.h"
 #include "content/cars/car_models.h"
 #include "content/materials/car_materials.h"
 #include "platform/audio/audio_source.h"
@@ -199,6 +204,47 @@ TEST_F(CarsTest, PartsArePlacedFromTheModelTable) {
     EXPECT_NEAR(body.max.z - body.min.z, dart.length, 1e-3);
     // The roof is swept in sections a few centimetres apart: its top lies within one of the height.
     EXPECT_NEAR(body.max.y, dart.height, 0.02f);
+}
+
+// From the cockpit camera the dashboard, binnacle, dials and wheel rise no higher in the picture
+// than the plain dashboard block's top edge once did (10 cm over the belt line, 0.8 m ahead of the
+// eyes), and every car shows its dials and its wheel's rim.
+TEST_F(CarsTest, CockpitCoversNoMoreOfTheRoadAndShowsItsDialsAndWheel) {
+    const float bottom = std::tan(glm::radians(30.0f));  // half the camera's 60 degrees
+    const float side = bottom * 16.0f / 9.0f;
+    int cars = 0;
+    for (const content::CarModel& model : content::load_car_models()) {
+        if (!model.car_code) {
+            continue;
+        }
+        ++cars;
+        const auto car = cls_LogicaNegocio::mtd_ObtenerCarros(*model.car_code, Cmd::ID).front();
+        platform::SceneObject& root = instancia(car.prd_PrefabPathResource_Carroceria);
+        const glm::vec3 eye = root.find("Camara_Front")->world_position();
+        const float sight = (eye.y - (content::car_layout(model).belt_height + 0.10f)) / 0.8f;
+        platform::SceneObject* dash = root.find("Tablero");
+        ASSERT_NE(dash, nullptr) << car.prd_cod;
+        std::map<std::string, int> in_picture;
+        float highest = 1.0f;
+        for (const auto* r : dash->find_all_in_children<platform::MeshRenderer>(true)) {
+            EXPECT_FALSE(r->casts_shadows) << car.prd_cod << " " << r->owner().path();
+            for (const glm::vec3& p : r->mesh()->positions) {
+                const glm::vec3 d = glm::vec3(r->owner().world_matrix() * glm::vec4(p, 1.0f)) - eye;
+                ASSERT_GT(d.z, 0.08f)
+                    << car.prd_cod << " " << r->owner().path() << " is behind the near plane";
+                const float down = -d.y / d.z;
+                highest = std::min(highest, down / sight);
+                if (down < bottom && std::fabs(d.x / d.z) < side) {
+                    ++in_picture[r->owner().name()];
+                }
+            }
+        }
+        EXPECT_GE(highest, 0.999f) << car.prd_cod << ": the cockpit rises over the old dashboard's line";
+        for (const char* part : {"Relojes", "Volante", "Instrumentos"}) {
+            EXPECT_GT(in_picture[part], 0) << car.prd_cod << " " << part << " is out of the picture";
+        }
+    }
+    EXPECT_EQ(cars, 21);
 }
 
 TEST_F(CarsTest, InstancesShareTheModelsMeshes) {

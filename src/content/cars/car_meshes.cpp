@@ -116,11 +116,7 @@ CarMeshes make_car_meshes(const CarModel& model) {
     m.tyre = shared(onto_axle(platform::make_cylinder(rim_radius * 1.01f, width * 0.8f, 18, false)));
     m.sidewall = shared(onto_axle(tyre_rubber(r, rim_radius * 0.98f, width, 22)));
     m.chock = shared(platform::make_box({model.track + 0.35f, 0.18f, 0.22f}));
-    // A dashboard across the car with a hood over the instruments in front of the driver.
-    platform::Mesh dash = platform::make_box({model.width * 0.82f, 0.16f, 0.5f});
-    platform::Mesh hood = platform::make_box({0.5f, 0.08f, 0.25f});
-    dash.append(hood, {0.36f, 0.11f, -0.08f});
-    m.dashboard = shared(std::move(dash));
+    m.cockpit = make_cockpit(model, car_layout(model));
     return m;
 }
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "content/cars/cockpit.h"
 #include "content/materials/car_materials.h"
 #include "platform/engine.h"
 #include "rules/cls_LogicaNegocio.h"
@@ -59,6 +60,7 @@ platform::ObjectTemplate car_template(const CarModel& model, LazyMeshes meshes, 
 void register_car_resources(platform::Resources& resources, const std::vector<CarModel>& models,
                             const CarPalette& palette, CarFitter fitter) {
     register_car_materials(resources, palette);
+    register_cockpit_materials(resources);
 
     std::set<std::string> drawn;
     for (const CarModel& model : models) {

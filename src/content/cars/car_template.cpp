@@ -31,6 +31,14 @@ SceneObject& part(SceneObject& parent, std::string name, glm::vec3 position,
     return o;
 }
 
+// The cockpit's parts are seen only from inside, where the body's shadow already falls on them.
+SceneObject& inside(SceneObject& parent, std::string name, glm::vec3 position,
+                    const std::shared_ptr<const platform::Mesh>& mesh, const std::string& material) {
+    SceneObject& o = part(parent, std::move(name), position, mesh, material);
+    o.get<platform::MeshRenderer>()->casts_shadows = false;
+    return o;
+}
+
 void body_parts(SceneObject& root, SceneObject& body, const CarModel& model, const CarLayout& l,
                 const CarMeshes& meshes, const CarLook& look, bool glowing) {
     // Layers over the paint that assembly leaves alone: plastic trim and the headlamps.
@@ -126,13 +134,20 @@ void drivable_parts(SceneObject& root, const CarModel& model, const CarLayout& l
         return;
     }
     root.create_child("Engine_Sound").add<platform::EngineSound>();
-    // The driver's eyes (on the left), behind the windscreen's top, over a dashboard.
+    // The driver's eyes over the dashboard, its dials and the steering wheel, built round them.
+    const DriverSeat seat = driver_seat(model, l);
     SceneObject& front = root.create_child("Camara_Front");
-    const float eye_y = l.belt_height + (model.height - l.belt_height) * 0.62f;
-    const float eye_z = l.roof_front - 0.45f;
-    front.set_local_position({0.36f, eye_y, eye_z});
+    front.set_local_position(seat.eye);
     front.add<platform::Camera>().near_plane = 0.08f;
-    part(root, "Tablero", {0.0f, l.belt_height + 0.02f, eye_z + 0.55f}, meshes.dashboard, kDashboardMaterial);
+    const CockpitMeshes& cockpit = meshes.cockpit;
+    SceneObject& dash = inside(root, "Tablero", seat.eye, cockpit.dash, kDashboardMaterial);
+    inside(dash, "Borde", glm::vec3(0.0f), cockpit.dash_edge, kCockpitEdgeMaterial);
+    SceneObject& binnacle =
+        inside(dash, "Instrumentos", glm::vec3(0.0f), cockpit.binnacle, kCockpitPanelMaterial);
+    inside(binnacle, "Borde", glm::vec3(0.0f), cockpit.brim, kCockpitEdgeMaterial);
+    inside(dash, "Relojes", glm::vec3(0.0f), cockpit.dials, kCockpitDialMaterial);
+    SceneObject& wheel = inside(dash, "Volante", glm::vec3(0.0f), cockpit.wheel, kCockpitWheelMaterial);
+    inside(wheel, "Marca", glm::vec3(0.0f), cockpit.mark, kCockpitAccentMaterial);
     SceneObject& back = root.create_child("Camara_Back");
     back.set_local_position({0.0f, model.height + 0.15f, l.cabin_rear});
     back.set_local_rotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
