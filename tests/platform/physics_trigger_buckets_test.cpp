@@ -6,6 +6,9 @@
 #include <random>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/physics/obb_overlap.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/trigger_buckets.h"
 
@@ -112,6 +115,35 @@ TEST(PhysicsTriggers, EventsComeInTriggerThenSensorOrderAndMovedTriggersAreFound
     EXPECT_TRUE(std::any_of(events.begin(), events.end(), [&](const platform::TriggerContact& e) {
         return e.trigger == gates[0] && e.sensor == far && e.entered;
     }));
+}
+
+// The world reports a sensor in a gate exactly when the two boxes overlap, for thin gates turned
+// every way and sensors all round and across their faces.
+TEST(PhysicsTriggers, ReportedExactlyWhenTheBoxesOverlap) {
+    const glm::vec3 gate_half{6.0f, 2.0f, 0.3f};
+    const glm::vec3 sensor_half{0.9f, 0.4f, 0.8f};
+    for (const float turn : {0.0f, 30.0f, 90.0f, 135.0f}) {
+        const platform::Pose gate{{10.0f, 1.0f, -4.0f},
+                                  glm::angleAxis(glm::radians(turn), glm::vec3(0, 1, 0)) *
+                                      glm::angleAxis(glm::radians(10.0f), glm::vec3(1, 0, 0))};
+        const glm::quat sensor_turn = glm::angleAxis(glm::radians(turn * 0.5f + 20.0f), glm::vec3(0, 1, 0));
+        for (float x = -9.0f; x <= 9.0f; x += 0.45f) {
+            for (float z = -3.0f; z <= 3.0f; z += 0.15f) {
+                platform::PhysicsWorld world(platform::PhysicsWorld::Settings{glm::vec3(0.0f), 2, 10});
+                const platform::TriggerId id = world.add_trigger({"gate", gate, gate_half, 1u});
+                const platform::Pose at{gate.position + glm::vec3(x, 0.5f, z), sensor_turn};
+                world.add_sensor({"front", {}, at, sensor_half, 1u});
+                world.step(0.02f);
+                std::vector<platform::TriggerContact> events;
+                world.drain_trigger_events(events);
+                const bool overlap = platform::boxes_overlap(gate, gate_half, at, sensor_half);
+                ASSERT_EQ(events.size(), overlap ? 1u : 0u) << "turn " << turn << " at " << x << ", " << z;
+                if (overlap) {
+                    EXPECT_EQ(events[0].trigger, id);
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <tuple>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat3x3.hpp>
 #include <stdexcept>
 #include <string>
 
@@ -187,21 +189,17 @@ struct PhysicsWorld::Impl {
     // a ray knows whether the broadphase has anything else to offer.
     TriangleGrid ground;
     std::array<int, 32> others_in_group{};
+    std::uint32_t groups_with_others = 0;  // bit b set while others_in_group[b] > 0
     void count_other(std::uint32_t group, int by) {
         for (std::size_t b = 0; b < others_in_group.size(); ++b) {
             if ((group >> b) & 1u) {
                 others_in_group[b] += by;
+                groups_with_others =
+                    others_in_group[b] > 0 ? groups_with_others | (1u << b) : groups_with_others & ~(1u << b);
             }
         }
     }
-    bool others_in(std::uint32_t mask) const {
-        for (std::size_t b = 0; b < others_in_group.size(); ++b) {
-            if (((mask >> b) & 1u) && others_in_group[b] > 0) {
-                return true;
-            }
-        }
-        return false;
-    }
+    bool others_in(std::uint32_t mask) const { return (mask & groups_with_others) != 0; }
 
     explicit Impl(const Settings& s) : settings(s) {
         dispatcher.owner = this;
@@ -372,6 +370,7 @@ struct PhysicsWorld::Impl {
         std::uint32_t accepts = 0;  // 0 for a removed trigger: no sensor matches
     };
     std::vector<TriggerBounds> trigger_bounds;
+    std::vector<glm::mat3> trigger_axes;  // each trigger box's axes, as the overlap test works them out
     struct SensorBounds {
         glm::vec3 position{0.0f};
         float radius = 0.0f;
@@ -419,6 +418,18 @@ struct PhysicsWorld::Impl {
                     continue;
                 }
                 const TriggerDesc& td = triggers[t].desc;
+                // A ball beside the box's slab on one of its axes: the overlap test's own test of that
+                // axis finds the boxes apart (the sensor box reaches no further than its ball; a
+                // centimetre and some ulps besides for rounding). Thin gates fail here, not after
+                // fifteen axes.
+                const glm::mat3& axes = trigger_axes[t];
+                const float slack =
+                    sb.radius + 0.01f + 1e-5f * (std::fabs(d.x) + std::fabs(d.y) + std::fabs(d.z));
+                if (std::fabs(glm::dot(d, axes[0])) > td.half_extents.x + slack ||
+                    std::fabs(glm::dot(d, axes[1])) > td.half_extents.y + slack ||
+                    std::fabs(glm::dot(d, axes[2])) > td.half_extents.z + slack) {
+                    continue;
+                }
                 if (boxes_overlap(td.pose, td.half_extents, sensor_poses[sb.index],
                                   sensors[sb.index].desc.half_extents)) {
                     scratch.emplace_back(t, sb.index);
@@ -794,6 +805,7 @@ TriggerId PhysicsWorld::add_trigger(const TriggerDesc& desc) {
     const auto index = static_cast<std::uint32_t>(list.size());
     list.push_back({1, true, desc});
     impl_->trigger_bounds.push_back({desc.pose.position, glm::length(desc.half_extents), desc.accepts});
+    impl_->trigger_axes.push_back(glm::mat3_cast(desc.pose.rotation));
     impl_->buckets_stale = true;
     return {index, 1};
 }
@@ -811,6 +823,7 @@ void PhysicsWorld::set_trigger_pose(TriggerId id, const Pose& pose) {
            "PhysicsWorld: trigger id is stale");
     impl_->triggers[id.index].desc.pose = pose;
     impl_->trigger_bounds[id.index].position = pose.position;
+    impl_->trigger_axes[id.index] = glm::mat3_cast(pose.rotation);
     impl_->buckets_stale = true;
 }
 
