@@ -16,7 +16,9 @@ SdlAudioDevice::SdlAudioDevice(int sample_rate) : sample_rate_(sample_rate) {
     want.freq = sample_rate;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
-    want.samples = 1024;
+    // 11.6 ms a period at 44.1 kHz, inside the range SDL suggests; closing the device waits on
+    // its thread for a few periods (70 ms at 1024 samples on the dummy driver, at every exit).
+    want.samples = 512;
     want.callback = nullptr;  // queued from the main thread
     SDL_AudioSpec have{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
