@@ -165,4 +165,41 @@ TEST(FollowCameraBehaviour, KeepsInFrontOfABarrierInTheScenesPhysics) {
     }
 }
 
+// The cars the camera keeps out of follow the scene: one that comes later, is switched off or
+// comes back is seen at the next frame.
+TEST(FollowCameraBehaviour, KeepsOutOfTheCarsThatAreThereNow) {
+    platform::Engine engine{std::make_unique<platform::HeadlessBackend>()};
+    engine.scenes().register_scene("cars", [](platform::Scene& scene) {
+        scene.set_physics(std::make_unique<platform::BulletPhysicsSystem>());
+        auto& ground = scene.create_object("ground").add<platform::StaticMeshCollider>();
+        ground.positions = {{-50, 0, -50}, {50, 0, -50}, {-50, 0, 50}, {50, 0, 50}};
+        ground.indices = {0, 2, 1, 1, 2, 3};
+        platform::SceneObject& car = scene.create_object("car");
+        car.set_local_position({0, 0.6f, 0});
+        car.add<platform::VehicleRoot>();
+        auto& follow = scene.create_object("camera").add<platform::FollowCameraBehaviour>();
+        follow.target = car.handle();
+        follow.height = 1.6f;
+        follow.distance = 7.0f;
+    });
+    engine.load_scene_now("cars");
+    const auto distance = [&] { return -engine.scene().find("camera")->world_position().z; };
+    engine.run_frames(30);
+    EXPECT_NEAR(distance(), 7.0f, 0.1f) << "nothing behind the car";
+
+    platform::SceneObject& behind = engine.scene().create_object("behind");
+    behind.set_local_position({0, 0.6f, -5.5f});
+    behind.add<platform::VehicleRoot>();
+    engine.run_frames(5);
+    EXPECT_LT(distance(), 4.5f) << "a car that came behind";
+
+    behind.set_active(false);
+    engine.run_frames(90);
+    EXPECT_NEAR(distance(), 7.0f, 0.2f) << "the car behind switched off";
+
+    behind.set_active(true);
+    engine.run_frames(5);
+    EXPECT_LT(distance(), 4.5f) << "the car behind back on";
+}
+
 }  // namespace

@@ -17,6 +17,13 @@ void BrakeLights::on_update() {
         return;
     }
     const bool on = glowing(car->inputs().brake, car->inputs().handbrake, car->reversing());
+    const std::uint64_t structure = engine().structure_changes();
+    if (shown_ == (on ? 1 : 0) && structure == shown_structure_ && lenses == shown_lenses_) {
+        return;
+    }
+    shown_ = on ? 1 : 0;
+    shown_structure_ = structure;
+    shown_lenses_ = lenses;
     for (const platform::ObjectHandle& h : lenses) {
         if (platform::SceneObject* lens = engine().resolve(h)) {
             if (auto* r = lens->get<platform::MeshRenderer>()) {

@@ -204,19 +204,30 @@ void FollowCameraBehaviour::on_update() {
     camera_.settings().distance = distance;
     camera_.settings().smooth = smooth;
     // The other cars, roughly as big as they look, for the camera to keep out of.
-    std::vector<CameraObstacle> cars;
+    std::vector<CameraObstacle>& cars = cars_;
+    cars.clear();
     // The cars are the scene's moving bodies: found through its physics, not by a walk of the scene.
-    std::vector<VehicleRoot*> roots;
     auto* physics = dynamic_cast<BulletPhysicsSystem*>(&engine().scene().physics());
+    std::size_t bodies = 0;
     if (physics != nullptr) {
-        physics->for_each_body_owner([&](Component& c) {
-            if (auto* r = dynamic_cast<VehicleRoot*>(&c); r != nullptr && !r->is_destroyed() &&
-                                                           r->owner().active_in_hierarchy()) {
-                roots.push_back(r);
-            }
-        });
+        physics->for_each_body_owner([&](Component&) { ++bodies; });
     }
-    for (VehicleRoot* other : roots) {
+    if (physics != roots_physics_ || bodies != roots_bodies_ ||
+        engine().structure_changes() != roots_structure_ || physics == nullptr) {
+        roots_.clear();
+        if (physics != nullptr) {
+            physics->for_each_body_owner([&](Component& c) {
+                if (auto* r = dynamic_cast<VehicleRoot*>(&c);
+                    r != nullptr && !r->is_destroyed() && r->owner().active_in_hierarchy()) {
+                    roots_.push_back(r);
+                }
+            });
+        }
+        roots_physics_ = physics;
+        roots_bodies_ = bodies;
+        roots_structure_ = engine().structure_changes();
+    }
+    for (VehicleRoot* other : roots_) {
         if (&other->owner() == t) {
             continue;
         }

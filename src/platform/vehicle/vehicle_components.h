@@ -3,6 +3,7 @@
 // the vehicle root on the car, the engine model on its child "engine", the gearbox on its child
 // "transmission", the artificial driver, the follow camera, the keyboard and gamepad input, the
 // touch-button state holder and on-screen joysticks found by name.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -131,6 +132,13 @@ class FollowCameraBehaviour : public Behaviour {
 
   private:
     FollowCamera camera_{};
+    // The scene's cars, found again only when the engine's structure count or the number of built
+    // bodies moved (a car coming, going or switched off moves one of them).
+    std::vector<VehicleRoot*> roots_;
+    std::uint64_t roots_structure_ = 0;
+    std::size_t roots_bodies_ = 0;
+    const void* roots_physics_ = nullptr;
+    std::vector<CameraObstacle> cars_;
 };
 
 // Arrows or WASD, space for the handbrake, shift for boost, the first connected gamepad, and the
