@@ -8,6 +8,10 @@
 
 #include "data/cls_GeneralDataModel.h"
 
+namespace platform {
+class Random;
+}  // namespace platform
+
 namespace catalogue_tables {
 
 // A text of a fixed row: kept for the whole run, so the records copied from the row share it.
@@ -43,15 +47,18 @@ struct EntradaRobot {
 
     // The entry with the family and that colour digit ("...;A.H3" for 3).
     cls_GeneralDataModel::SharedText con_color(int digito) const {
-        if (digito >= 0 && static_cast<std::size_t>(digito) < con_digito.size()) {
+        if (digito >= 0 && static_cast<std::size_t>(digito) < con_digito.size()) [[likely]] {
             return con_digito[static_cast<std::size_t>(digito)];
         }
-        return sin_color + familia + std::to_string(digito);
+        return con_color_fuera_de_tabla(digito);
     }
+    // Kept out of line so that the lookup above is small enough to inline into every query.
+    [[gnu::cold, gnu::noinline]] cls_GeneralDataModel::SharedText con_color_fuera_de_tabla(int digito) const;
 };
 // The colour digit of one random paint draw, as cls_LogicaNegocio::mtd_Obtener_ValorColorAleatorio
-// draws it.
+// draws it; the second form from a random source the caller fetched once for many draws.
 int digito_color_aleatorio();
+int digito_color_aleatorio(platform::Random& azar);
 // An event row and its robot entries (none for a segment event).
 struct FilaEvento {
     cls_GeneralDataModel::cls_Evento evento;

@@ -1,4 +1,5 @@
 #include "rules/cls_LogicaNegocio.h"
+#include "platform/services.h"
 #include "rules/catalogue_tables.h"
 
 using cls_GeneralDataModel::cls_Circuito;
@@ -53,11 +54,13 @@ std::vector<cls_Evento> cls_LogicaNegocio::mtd_Obtener_Eventos(std::string_view 
     lista.reserve(enum_pCmdBusqueda == enum_CmdBusqueda::ID ? 1 : filas.size());
     // Every row's robot colours are drawn, in list order, before filtering: a query of one event
     // advances the random source exactly as a query of the whole list.
+    // Fetched once: the whole list makes 135 draws.
+    platform::Random& azar = platform_services().random();
     int digitos[3];
     for (const auto& fila : filas) {
         const std::size_t n = fila.robots.size();
         for (std::size_t i = 0; i < n; ++i) {
-            digitos[i] = catalogue_tables::digito_color_aleatorio();
+            digitos[i] = catalogue_tables::digito_color_aleatorio(azar);
         }
         const cls_Evento& e = fila.evento;
         bool incluir = true;

@@ -340,6 +340,10 @@ std::vector<FilaEvento> construir_eventos() {
 
 }  // namespace
 
+cls_GeneralDataModel::SharedText EntradaRobot::con_color_fuera_de_tabla(int digito) const {
+    return sin_color + familia + std::to_string(digito);
+}
+
 const std::vector<FilaEvento>& filas_eventos() {
     static const std::vector<FilaEvento> filas = construir_eventos();
     return filas;

@@ -106,8 +106,12 @@ int cls_LogicaNegocio::colour_digit(float flt_pSorteo) {
     return static_cast<int>(decenas);
 }
 
+int catalogue_tables::digito_color_aleatorio(platform::Random& azar) {
+    return cls_LogicaNegocio::colour_digit(azar.range(0.1f, 0.6f));
+}
+
 int catalogue_tables::digito_color_aleatorio() {
-    return cls_LogicaNegocio::colour_digit(cls_LogicaNegocio::platform_services().random().range(0.1f, 0.6f));
+    return digito_color_aleatorio(cls_LogicaNegocio::platform_services().random());
 }
 
 std::string cls_LogicaNegocio::mtd_Obtener_ValorColorAleatorio(std::string_view str_pPrefijo) {
