@@ -52,10 +52,10 @@ std::vector<cls_Evento> cls_LogicaNegocio::mtd_Obtener_Eventos(std::string_view 
     std::vector<cls_Evento> lista;
     const auto& filas = catalogue_tables::filas_eventos();
     lista.reserve(enum_pCmdBusqueda == enum_CmdBusqueda::ID ? 1 : filas.size());
-    // Every row's robot colours are drawn, in list order, before filtering: a query of one event
-    // advances the random source exactly as a query of the whole list.
     // Fetched once: the whole list makes 135 draws.
     platform::Random& azar = platform_services().random();
+    // Every row's robot colours are drawn, in list order, before filtering: a query of one event
+    // advances the random source exactly as a query of the whole list.
     int digitos[3];
     for (const auto& fila : filas) {
         const std::size_t n = fila.robots.size();
