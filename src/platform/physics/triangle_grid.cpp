@@ -53,7 +53,7 @@ void TriangleGrid::remove(std::uint32_t owner) {
 void TriangleGrid::rebuild() const {
     dirty_ = false;
     cell_start_.clear();
-    cell_refs_.clear();
+    cell_items_.clear();
     big_.clear();
     nx_ = nz_ = 0;
     if (triangles_.empty()) {
@@ -110,7 +110,7 @@ void TriangleGrid::rebuild() const {
         cell_start_[c] = sum;
         sum += count[c];
     }
-    cell_refs_.resize(sum);
+    cell_items_.resize(sum);
     std::vector<std::uint32_t> fill(cell_start_.begin(), cell_start_.end());
     for (std::uint32_t n = 0; n < triangles_.size(); ++n) {
         int ia, ib, ka, kb;
@@ -120,7 +120,8 @@ void TriangleGrid::rebuild() const {
         }
         for (int k = ka; k <= kb; ++k) {
             for (int i = ia; i <= ib; ++i) {
-                cell_refs_[fill[static_cast<std::size_t>(k) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(i)]++] = n;
+                cell_items_[fill[static_cast<std::size_t>(k) * static_cast<std::size_t>(nx_) +
+                                 static_cast<std::size_t>(i)]++] = {shadows_[n], n, triangles_[n].group};
             }
         }
     }
@@ -186,7 +187,7 @@ void TriangleGrid::gather_near(std::uint32_t owner, glm::vec3 lo, glm::vec3 hi,
                     static_cast<std::size_t>(k) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(i);
                 for (std::uint32_t r = cell_start_[c]; r < cell_start_[c + 1]; ++r) {
                     // A triangle over several cells is taken in the first of them the box covers.
-                    const std::uint32_t n = cell_refs_[r];
+                    const std::uint32_t n = cell_items_[r].n;
                     const auto [ti, tk] = first_cell_[n];
                     if (i == std::max(ia, ti) && k == std::max(ka, tk) && triangles_[n].owner == owner &&
                         meets(n, lo, hi)) {
@@ -271,7 +272,16 @@ std::optional<TriangleGrid::Hit> TriangleGrid::cast(glm::vec3 from, glm::vec3 to
         for (int i = ia; i <= ib; ++i) {
             const std::size_t c = static_cast<std::size_t>(k) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(i);
             for (std::uint32_t r = cell_start_[c]; r < cell_start_[c + 1]; ++r) {
-                test(cell_refs_[r]);
+                // The test above, with the shadow and group read from the cell's own run.
+                const CellItem& e = cell_items_[r];
+                if (rx1 < e.shadow.x0 || rx0 > e.shadow.x1 || rz1 < e.shadow.z0 || rz0 > e.shadow.z1 ||
+                    (e.group & mask) == 0) {
+                    continue;
+                }
+                const Triangle& t = triangles_[e.n];
+                if ((!skipping || t.owner != skipped) && hit(t, from, to, best, found_normal)) {
+                    found = &t;
+                }
             }
         }
     }

@@ -63,7 +63,7 @@ class TriangleGrid {
 
     std::vector<Triangle> triangles_;
     std::vector<Shadow> shadows_;  // one per triangle
-    // Built lazily: triangle numbers per cell (cell c's are cell_refs_[cell_start_[c] .. cell_start_[c +
+    // Built lazily: triangle numbers per cell (cell c's are cell_items_[cell_start_[c] .. cell_start_[c +
     // 1])), and the triangles too big to bin, tested by every ray.
     mutable bool dirty_ = true;
     mutable float cell_ = 4.0f;
@@ -72,7 +72,14 @@ class TriangleGrid {
     mutable int nx_ = 0;
     mutable int nz_ = 0;
     mutable std::vector<std::uint32_t> cell_start_;
-    mutable std::vector<std::uint32_t> cell_refs_;
+    // A cell's triangle with what a ray tests first, side by side in the cell's run: a ray reads
+    // one run instead of fetching each triangle's shadow and group from elsewhere.
+    struct CellItem {
+        Shadow shadow;
+        std::uint32_t n;
+        std::uint32_t group;
+    };
+    mutable std::vector<CellItem> cell_items_;
     mutable std::vector<std::uint32_t> big_;
     mutable std::vector<std::pair<int, int>> first_cell_;  // per triangle, the lowest cell it is binned in
 };
