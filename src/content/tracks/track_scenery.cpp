@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <future>
+#include <map>
 #include <numbers>
 #include <random>
 
@@ -773,14 +776,22 @@ platform::Material textured(const std::string& picture, glm::vec3 tint = glm::ve
     return m;
 }
 
+// The noise-made ground pictures: the slowest part of the scenery to make, and needing nothing else
+// of it, so they are drawn on a second core while the land and the trees are laid out.
+std::map<std::string, platform::Picture> ground_pictures(const TrackLook& look) {
+    const std::string t = "Texturas/Pista/" + look.code + "/";
+    const auto seed = static_cast<std::uint32_t>(look.hill_seed * 97.0f) + 5u;
+    std::map<std::string, platform::Picture> pictures;
+    pictures[t + "Hierba"] = grass_picture(look.grass, look.grass_dry, seed);
+    pictures[t + "Arcen"] = sand_picture(look.verge, seed + 1u);
+    pictures["Texturas/Pista/Asfalto"] = asphalt_picture(11u);
+    return pictures;
+}
+
 void add_materials(TrackScenery& sc, const TrackLook& look) {
     const std::string code = look.code;
     const std::string m = "Material/Pista/" + code + "/";
     const std::string t = "Texturas/Pista/" + code + "/";
-    const auto seed = static_cast<std::uint32_t>(look.hill_seed * 97.0f) + 5u;
-    sc.pictures[t + "Hierba"] = grass_picture(look.grass, look.grass_dry, seed);
-    sc.pictures[t + "Arcen"] = sand_picture(look.verge, seed + 1u);
-    sc.pictures["Texturas/Pista/Asfalto"] = asphalt_picture(11u);
     sc.pictures["Texturas/Pista/Piano"] = kerb_picture();
     sc.pictures["Texturas/Pista/Meta"] = chequer_picture();
     sc.pictures["Texturas/Pista/Baranda"] = guard_rail_picture();
@@ -871,6 +882,8 @@ float terrain_height(const BuiltTrack& track, const TrackLook& look, float x, fl
 }
 
 TrackScenery build_track_scenery(const BuiltTrack& track, const TrackLook& look) {
+    // On a second core; made here at get() when no thread can start.
+    auto ground = std::async(std::launch::async | std::launch::deferred, ground_pictures, std::cref(look));
     TrackScenery sc;
     add_materials(sc, look);
     // One mesh: drawn as one, the land goes after the road (the renderer draws the nearer first by
@@ -884,6 +897,7 @@ TrackScenery build_track_scenery(const BuiltTrack& track, const TrackLook& look)
     add_finish_area(sc, track, look.code);
     add_checkpoint_signs(sc, track);
     add_trees(sc, track, look);
+    sc.pictures.merge(ground.get());
     return sc;
 }
 
@@ -911,10 +925,14 @@ void add_track_scenery(platform::Scene& scene, platform::SceneObject& pista, con
     platform::Resources& resources = engine.resources();
     const std::string path = "Paisajes/" + track.layout.code;
     if (!resources.has_template(path)) {
-        auto sc = std::make_shared<const TrackScenery>(build_track_scenery(track, load_track_look(track.layout.code)));
-        for (const auto& [name, picture] : sc->pictures) {
-            if (!resources.has_picture(name)) resources.add_picture(name, picture);
+        TrackScenery built = build_track_scenery(track, load_track_look(track.layout.code));
+        // The pictures move into the resources: the templates below keep the rest for later races.
+        for (auto& [name, picture] : built.pictures) {
+            if (!resources.has_picture(name))
+                resources.add_picture(name, std::move(picture));
         }
+        built.pictures.clear();
+        auto sc = std::make_shared<const TrackScenery>(std::move(built));
         for (const auto& [name, material] : sc->materials) {
             if (!resources.has_material(name)) resources.add_material(name, material);
         }
