@@ -10,17 +10,22 @@ namespace {
 constexpr int padding = 1;
 }  // namespace
 
-UiAtlas::UiAtlas(int size, int largest) : size_(size), largest_(std::max(size, largest)) {
-    texture_ = std::make_unique<GlTexture>(size, size, nullptr, true);
+UiAtlas::UiAtlas(int width, int height, int largest)
+    : width_(width), height_(height), largest_(std::max({width, height, largest})) {
+    texture_ = std::make_unique<GlTexture>(width, height, nullptr, true);
     empty();
 }
 
 void UiAtlas::clear() {
     ++generation_;
-    if (size_ < largest_) {
-        size_ = std::min(2 * size_, largest_);
+    if (width_ < largest_ || height_ < largest_) {
+        // Taller first: shelves are cut across the width.
+        if (height_ < width_ || width_ == largest_)
+            height_ = std::min(2 * height_, largest_);
+        else
+            width_ = std::min(2 * width_, largest_);
         // The same texture name, so that what already holds it still draws from it.
-        texture_->resize(size_, size_);
+        texture_->resize(width_, height_);
     }
     empty();
 }
@@ -37,14 +42,14 @@ void UiAtlas::empty() {
 bool UiAtlas::add(const Picture& picture, glm::vec4& uv) {
     const int w = picture.width + 2 * padding;
     const int h = picture.height + 2 * padding;
-    if (w > size_ || h > size_)
+    if (w > width_ || h > height_)
         return false;
-    if (shelf_x_ + w > size_) {
+    if (shelf_x_ + w > width_) {
         shelf_y_ += shelf_height_;
         shelf_x_ = 0;
         shelf_height_ = 0;
     }
-    if (shelf_y_ + h > size_)
+    if (shelf_y_ + h > height_)
         return false;
     const int x = shelf_x_ + padding;
     const int y = shelf_y_ + padding;
@@ -63,9 +68,10 @@ bool UiAtlas::add(const Picture& picture, glm::vec4& uv) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, x - padding, y - padding, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
                         padded.data());
     }
-    const float s = static_cast<float>(size_);
-    uv = {static_cast<float>(x) / s, static_cast<float>(y) / s, static_cast<float>(x + picture.width) / s,
-          static_cast<float>(y + picture.height) / s};
+    const float sx = static_cast<float>(width_);
+    const float sy = static_cast<float>(height_);
+    uv = {static_cast<float>(x) / sx, static_cast<float>(y) / sy, static_cast<float>(x + picture.width) / sx,
+          static_cast<float>(y + picture.height) / sy};
     return true;
 }
 
