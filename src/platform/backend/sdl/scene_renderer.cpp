@@ -125,9 +125,8 @@ void sphere_of(const Bounds& b, glm::vec3& centre, float& radius) {
 }
 
 // `mesh`'s triangles by the square of the ground their centre lies over, each with only the
-// vertices it uses. Within a square the triangles keep their order; the squares do not overlap
-// one another's pixels any more than the triangles did, so only exact ties in depth between
-// triangles of different squares could come out otherwise.
+// vertices it uses. Within a square the triangles keep their order; across squares it changes, which
+// only shows where two triangles of the mesh meet a pixel at exactly the same depth.
 std::vector<Mesh> cut_into_squares(const Mesh& mesh) {
     const Bounds b = mesh.bounds();
     const float side = std::max(

@@ -57,7 +57,8 @@ class SceneRenderer {
     GraphicsQuality quality() const { return current_; }
 
   private:
-    // A run of a large mesh's triangles, uploaded on its own so that a camera can leave it out.
+    // The triangles of a large mesh over one square of the ground, uploaded on their own so that a
+    // camera can leave them out.
     struct MeshChunk {
         std::unique_ptr<GlMesh> gpu;
         glm::vec3 centre{0.0f};
@@ -66,7 +67,7 @@ class SceneRenderer {
     struct CachedMesh {
         std::weak_ptr<const Mesh> source;
         std::uint64_t revision = 0;
-        // The whole mesh, or (a large one) its chunks in the order of its triangles.
+        // The whole mesh, or (a large one) its squares of the ground.
         std::unique_ptr<GlMesh> gpu;
         std::vector<MeshChunk> chunks;
         // Bounding sphere in the mesh's own space, for drawing order.
@@ -75,9 +76,8 @@ class SceneRenderer {
     };
     using Planes = std::array<glm::vec4, 6>;
     const CachedMesh& gpu_mesh(const DrawItem& item);
-    // Draws `count` instances from `first` on in this camera's instance list; of a chunked mesh
-    // only the chunks inside `planes` (all of them without planes), instance by instance, so the
-    // triangles that are drawn keep their order.
+    // Draws `count` instances from `first` on in this camera's instance list; of a mesh cut into
+    // squares only the squares inside `planes` (all of them without planes), instance by instance.
     void draw_mesh(const CachedMesh& mesh, std::size_t first, std::size_t count, const Planes* planes);
     // Distance from the camera to the far side of the item's bounding sphere.
     float far_distance(const DrawItem& item, glm::vec3 camera);
