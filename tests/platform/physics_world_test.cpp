@@ -291,3 +291,29 @@ TEST(PhysicsWorld, SameCallsGiveTheSamePoses) {
 }
 
 }  // namespace
+
+namespace {
+
+// A body's pose read again and again between steps is worked out once; every step and teleport
+// must still show, in the body's pose and in the sensor it carries.
+TEST(PhysicsWorld, PosesReadBetweenStepsFollowEveryStepAndTeleport) {
+    platform::PhysicsWorld world;
+    platform::BoxBodyDesc desc;
+    const platform::BodyId box = world.add_box_body(desc, Pose{{0, 10, 0}});
+    const platform::SensorId sensor = world.add_sensor({"s", box, Pose{{0, 1, 0}}, {0.5f, 0.5f, 0.5f}, 1u});
+    float last = world.pose(box).position.y;
+    for (int i = 0; i < 20; ++i) {
+        world.step(0.02f);
+        const float y = world.pose(box).position.y;
+        EXPECT_LT(y, last) << "falling at step " << i;
+        EXPECT_FLOAT_EQ(world.sensor_pose(sensor).position.y, y + 1.0f);
+        last = y;
+    }
+    const Pose there{{5, 3, -2}, yaw(90)};
+    world.set_pose(box, there);
+    EXPECT_EQ(world.pose(box).position, there.position);
+    EXPECT_NEAR(std::fabs(glm::dot(world.pose(box).rotation, there.rotation)), 1.0f, 1e-6f);
+    EXPECT_NEAR(world.sensor_pose(sensor).position.y, 4.0f, 1e-5f);
+}
+
+}  // namespace

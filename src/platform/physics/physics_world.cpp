@@ -69,6 +69,10 @@ struct BodySlot {
         std::vector<std::uint32_t> triangles;
     };
     std::vector<NearMesh> near_meshes;
+    // A body's pose as last worked out of its transform, and the world's pose count then: the
+    // car, its sensors, its driver and the scene read the same pose several times a step.
+    Pose known_pose{};
+    std::uint64_t known_at = 0;
     bool moved = false;          // a static mesh put elsewhere than its corners say
     btVector3 mesh_lo{0, 0, 0};  // a static mesh's bounds, as Bullet gives them where it lies
     btVector3 mesh_hi{0, 0, 0};
@@ -221,6 +225,17 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // Moves on whenever any body's transform may have changed (a world step, a teleport), so a
+    // pose kept from before is never handed out.
+    std::uint64_t pose_count = 1;
+    const Pose& body_pose(BodySlot& s) {
+        if (s.known_at != pose_count) {
+            s.known_pose = to_pose(s.body->getWorldTransform());
+            s.known_at = pose_count;
+        }
+        return s.known_pose;
+    }
+
     // Counts the static meshes' comings and goings, so a clear box found before one is stale.
     std::uint64_t ground_version = 1;
     btManifoldArray pair_manifolds;
@@ -358,7 +373,7 @@ struct PhysicsWorld::Impl {
         const BodySlot& body_slot = slot(s.desc.body);
         const Pose carrier = body_slot.is_box()
                                  ? to_pose(holder_shape(body_slot).getChildTransform(body_slot.child))
-                                 : to_pose(body_slot.body->getWorldTransform());
+                                 : const_cast<Impl*>(this)->body_pose(const_cast<BodySlot&>(body_slot));
         return {carrier.transform_point(s.desc.local.position), carrier.rotation * s.desc.local.rotation};
     }
 
@@ -659,7 +674,7 @@ Pose PhysicsWorld::pose(BodyId id) const {
     if (const BodySlot& s = impl_->slot(id); s.is_box()) {
         return to_pose(impl_->holder_shape(s).getChildTransform(s.child));
     }
-    return to_pose(impl_->body(id).getWorldTransform());
+    return impl_->body_pose(impl_->slot(id));
 }
 
 void PhysicsWorld::set_pose(BodyId id, const Pose& pose, bool stop) {
@@ -669,6 +684,7 @@ void PhysicsWorld::set_pose(BodyId id, const Pose& pose, bool stop) {
         return;
     }
     impl_->slot(id).moved = true;
+    ++impl_->pose_count;
     btRigidBody& b = impl_->body(id);
     b.setWorldTransform(to_bt(pose));
     b.setInterpolationWorldTransform(b.getWorldTransform());
@@ -897,6 +913,7 @@ void PhysicsWorld::step(float dt) {
         const auto t1 = clock::now();
         // maxSubSteps 0: exactly one internal step of length h, no interpolation state.
         impl_->world.stepSimulation(h, 0, h);
+        ++impl_->pose_count;
         const auto t2 = clock::now();
         impl_->timing.hooks_seconds += seconds(t0, t1);
         impl_->timing.world_seconds += seconds(t1, t2);
