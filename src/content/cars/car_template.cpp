@@ -145,7 +145,17 @@ void drivable_parts(SceneObject& root, const CarModel& model, const CarLayout& l
     SceneObject& binnacle =
         inside(dash, "Instrumentos", glm::vec3(0.0f), cockpit.binnacle, kCockpitPanelMaterial);
     inside(binnacle, "Borde", glm::vec3(0.0f), cockpit.brim, kCockpitEdgeMaterial);
-    inside(dash, "Relojes", glm::vec3(0.0f), cockpit.dials, kCockpitDialMaterial);
+    SceneObject& dials = inside(dash, "Relojes", glm::vec3(0.0f), cockpit.dials, kCockpitDialMaterial);
+    auto& needles = root.add<CockpitNeedles>();
+    needles.camera = front.handle();
+    needles.frames = cockpit.dial_frames;
+    for (std::size_t i = 0; i < 2; ++i) {
+        SceneObject& needle = inside(dials, i == 0 ? "AgujaVelocidad" : "AgujaRpm", cockpit.dial_centres[i],
+                                     cockpit.needle, kCockpitAccentMaterial);
+        needle.set_local_rotation(cockpit.dial_frames[i] *
+                                  glm::angleAxis(CockpitNeedles::angle(0.0f), glm::vec3(0.0f, 0.0f, 1.0f)));
+        needles.needles[i] = needle.handle();
+    }
     SceneObject& wheel = inside(dash, "Volante", glm::vec3(0.0f), cockpit.wheel, kCockpitWheelMaterial);
     inside(wheel, "Marca", glm::vec3(0.0f), cockpit.mark, kCockpitAccentMaterial);
     SceneObject& back = root.create_child("Camara_Back");

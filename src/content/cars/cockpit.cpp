@@ -13,8 +13,11 @@
 #include "content/cars/car_meshes.h"
 #include "content/ui_kit/ui_kit.h"
 #include "platform/core/resources.h"
+#include "platform/core/scene_object.h"
+#include "platform/engine.h"
 #include "platform/render/material.h"
 #include "platform/render/picture.h"
+#include "platform/vehicle/vehicle_components.h"
 
 namespace content {
 namespace {
@@ -28,6 +31,10 @@ constexpr float kDashOverBelt = 0.10f;
 // The driver's eyes: on the left, a little behind the windscreen's top.
 constexpr float kDriverX = 0.36f;
 constexpr float kEyeBehindRoofFront = 0.45f;
+// The dials' sweep: clockwise from 210 degrees (lower left) through 240 degrees.
+constexpr float kSweepStart = glm::radians(210.0f);
+constexpr float kSweep = glm::radians(240.0f);
+constexpr float kTopSpeed = 300.0f / 3.6f;  // m/s at the speedometer's end
 // Half the cockpit camera's vertical view (60 degrees): the slope of the picture's bottom edge.
 const float kBottomSlope = std::tan(glm::radians(30.0f));
 
@@ -106,7 +113,7 @@ platform::Mesh disc(glm::vec3 centre, float radius, glm::vec3 facing, int segmen
         const float a = static_cast<float>(i) / static_cast<float>(segments) * glm::two_pi<float>();
         const float c = std::cos(a);
         const float s = std::sin(a);
-        // The picture's left is towards +X (the car's left), its top up the plate.
+        // `right` points to the eye's left: the picture is laid mirrored so that it reads as drawn.
         m.add_vertex(centre + (right * c + up * s) * radius, facing, {0.5f - 0.5f * c, 0.5f - 0.5f * s});
     }
     for (int i = 0; i < segments; ++i) {
@@ -162,8 +169,8 @@ float wheel_radius_of(CarStyle style) {
     }
 }
 
-// The dial's face, 128 x 128: the kit's dark panel colour, a light rim, ticks over a 240-degree
-// sweep whose last quarter is red, the accent needle at rest and a dark hub.
+// The dial's face, 128 x 128: the kit's dark panel colour, a light rim, ticks over the sweep
+// whose last quarter is red, and a dark hub; the needle is a part of its own.
 platform::Picture dial_picture() {
     constexpr int kSize = 128;
     platform::Picture p;
@@ -175,10 +182,8 @@ platform::Picture dial_picture() {
     const glm::vec3 rim = glm::vec3(pal::silver);
     const glm::vec3 tick = glm::vec3(pal::text);
     const glm::vec3 red = glm::vec3(pal::warning);
-    const glm::vec3 needle = glm::vec3(pal::accent);
-    const float start = glm::radians(210.0f);  // the sweep runs clockwise from here
-    const float sweep = glm::radians(240.0f);
-    const float rest = start - glm::radians(6.0f);
+    const float start = kSweepStart;
+    const float sweep = kSweep;
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
             const float dx = (static_cast<float>(x) + 0.5f) / (kSize * 0.5f) - 1.0f;
@@ -200,13 +205,6 @@ platform::Picture dial_picture() {
                 if (frac < width / (r * 0.26f) * 0.05f * 2.0f && (major || r > 0.74f)) {
                     c = along_sweep > 0.75f ? red : tick;
                 }
-            }
-            // The needle from the hub along its rest angle, tapering.
-            const glm::vec2 dir{std::cos(rest), std::sin(rest)};
-            const float t = dx * dir.x + dy * dir.y;
-            const float off = std::fabs(-dx * dir.y + dy * dir.x);
-            if (t > -0.1f && t < 0.78f && off < 0.045f * (1.0f - t * 0.8f)) {
-                c = needle;
             }
             if (r < 0.12f) {
                 c = r < 0.09f ? face_edge : rim * 0.6f;
@@ -325,12 +323,26 @@ CockpitMeshes make_cockpit(const CarModel& model, const CarLayout& layout) {
         const float radius = std::min(0.045f, room * 0.3f * z);
         const float y = -(k + room * 0.42f) * z;
         platform::Mesh dials;
-        for (float x : {0.085f, -0.085f}) {
-            const glm::vec3 centre{x, y, z};
+        for (std::size_t i = 0; i < 2; ++i) {
+            const glm::vec3 centre{i == 0 ? 0.085f : -0.085f, y, z};
             const glm::vec3 facing = glm::normalize(-centre * 0.6f + glm::vec3(0.0f, 0.0f, -0.4f));
             dials.append(disc(centre, radius, facing, 32));
+            const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), facing));
+            out.dial_centres[i] = centre + facing * 0.003f;
+            out.dial_frames[i] = glm::quat_cast(glm::mat3(right, glm::cross(facing, right), facing));
         }
         out.dials = shared(std::move(dials));
+        // A tapering blade from just behind the hub to the ticks.
+        platform::Mesh needle;
+        const glm::vec3 out_of_face{0.0f, 0.0f, 1.0f};
+        const float w = radius * 0.05f;
+        needle.add_vertex({-radius * 0.15f, -w, 0.0f}, out_of_face, {0.0f, 0.0f});
+        needle.add_vertex({-radius * 0.15f, w, 0.0f}, out_of_face, {0.0f, 1.0f});
+        needle.add_vertex({radius * 0.8f, -w * 0.3f, 0.0f}, out_of_face, {1.0f, 0.0f});
+        needle.add_vertex({radius * 0.8f, w * 0.3f, 0.0f}, out_of_face, {1.0f, 1.0f});
+        needle.add_triangle(0, 2, 1);
+        needle.add_triangle(1, 2, 3);
+        out.needle = shared(std::move(needle));
     }
 
     // The steering wheel: its rim's top below the dials, the column leaning back 22 degrees.
@@ -347,6 +359,33 @@ CockpitMeshes make_cockpit(const CarModel& model, const CarLayout& layout) {
         out.mark = shared(ring(centre, right, up, radius, tube * 1.1f, -0.05f, 0.05f, 4));
     }
     return out;
+}
+
+float CockpitNeedles::angle(float share) {
+    // The frame's +X points to the eye's left, so the picture's clockwise sweep from its lower
+    // left runs anticlockwise about +Z from 30 degrees under +X.
+    return glm::pi<float>() - kSweepStart + kSweep * std::clamp(share, 0.0f, 1.0f);
+}
+
+void CockpitNeedles::on_update() {
+    const platform::SceneObject* eye = engine().resolve(camera);
+    if (eye == nullptr || !eye->active_in_hierarchy()) {
+        return;
+    }
+    float shares[2] = {0.0f, 0.0f};
+    if (const auto* car = owner().get<platform::VehicleRoot>()) {
+        shares[0] = std::fabs(car->speed()) / kTopSpeed;
+    }
+    if (const auto* engine_model = owner().find_in_children<platform::EngineModel>()) {
+        const float limit = engine_model->max_engine_speed() * 1000.0f;
+        shares[1] = limit > 0.0f ? engine_model->feedback_rpm() / limit : 0.0f;
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (platform::SceneObject* needle = engine().resolve(needles[i])) {
+            needle->set_local_rotation(frames[i] *
+                                       glm::angleAxis(angle(shares[i]), glm::vec3(0.0f, 0.0f, 1.0f)));
+        }
+    }
 }
 
 void register_cockpit_materials(platform::Resources& resources) {
