@@ -21,9 +21,11 @@ class GarageLayout : public ::testing::Test {
         dir_ = test_app::fresh_data_dir("circuito-garage-layout-");
         game_ = test_app::headless_game(dir_);
         game_->start_up();
-        cls_ControlGeneral::g_objEventoActual = cls_LogicaNegocio::mtd_Obtener_Eventos("E-D1_002", Cmd::ID).at(0);
+        cls_ControlGeneral::g_objEventoActual =
+            cls_LogicaNegocio::mtd_Obtener_Eventos("E-D1_002", Cmd::ID).at(0);
         cls_ControlGeneral::g_str_CodEventoActual = "E-D1_002";
-        cls_ControlGeneral::prd_TipoJuegoSeleccionado = cls_ControlGeneral::enum_TipoJuegoSeleccionado::EVENTOS;
+        cls_ControlGeneral::prd_TipoJuegoSeleccionado =
+            cls_ControlGeneral::enum_TipoJuegoSeleccionado::EVENTOS;
     }
     void TearDown() override {
         game_.reset();
