@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Makes the README's pictures in docs/ and the gallery in docs/gallery/ from races driven by the
-# computer. SDL's offscreen driver needs no display, and a screenshot run counts frames of a fixed
+# Makes the README's pictures in docs/ and every picture of the gallery in docs/gallery/: races
+# driven by the computer, the race HUD's moments, the screens (scripts/gallery_screens.sh), the UI
+# kit's sheet and the on-screen controls. SDL's offscreen driver needs no display, and a screenshot run counts frames of a fixed
 # 1/30 s on the high graphics setting, so the same build draws the same pictures.
 #
 #   scripts/screenshots.sh            # after a release build (build/bin/circuito)
@@ -105,6 +106,25 @@ drive brake 1
 frames 1000
 screenshot @FILE@
 EOF
+# The race HUD's own moments: the sign a little after the car starts backing round the lap, the
+# time running out with the car left on the grid, the pause menu.
+cat > "$work/hud_wrong_way.txt" <<'EOF'
+frames 460
+drive brake 1
+frames 700
+screenshot @FILE@
+EOF
+cat > "$work/lost.txt" <<'EOF'
+wait-until global race_over true timeout 400
+frames 30
+screenshot @FILE@
+EOF
+cat > "$work/pause.txt" <<'EOF'
+frames 480
+press-op mtd_MENU_Show_pnlMainMenuGame
+frames 2
+screenshot @FILE@
+EOF
 
 make_own_profile
 running() {
@@ -121,7 +141,36 @@ done
 running; shot race_cockpit E-B1_001a1 0 "" "$work/cockpit.txt" &
 running; shot race_wrong_way E-B1_001a1 0 "" "$work/wrong_way.txt" &
 running; shot race_checkpoint_sign ES-C1_007 690 &
+# The race HUD of a lap race and of a checkpoint race (with its lent car).
+for shot in "grid E-B1_001a1 330" "racing E-B1_001a1 480" "result E-B1_001a1 100000" \
+            "checkpoint ES-C1_003 520" "checkpoint_result ES-C1_003 100000"; do
+    set -- $shot
+    running; shot "race_hud_$1" "$2" "$3" &
+done
+running; shot race_hud_wrong_way E-B1_001a1 0 "" "$work/hud_wrong_way.txt" &
+running; shot race_hud_lost E-B1_001a1 0 "" "$work/lost.txt" &
+running; shot race_hud_pause E-B1_001a1 0 "" "$work/pause.txt" &
 wait
+
+# The screens, each from a script of its own (scripts/gallery_screens.sh).
+"$root/scripts/gallery_screens.sh" "$bin" "$gallery"
+for picture in "$gallery"/screen_*.png; do
+    squeeze "$picture"
+done
+# The UI kit's sheet and the on-screen controls, when the build has their bench and test.
+bin_dir="$(dirname "$bin")"
+if [[ -x "$bin_dir/bench_ui_gallery" ]]; then
+    "$bin_dir/bench_ui_gallery" "$gallery/ui_kit.png" > /dev/null
+    squeeze "$gallery/ui_kit.png"
+    echo "docs/gallery/ui_kit.png"
+fi
+if [[ -x "$bin_dir/test_app_sdl" ]]; then
+    CIRCUITO_GALLERY_DIR="$gallery" "$bin_dir/test_app_sdl" --gtest_filter='ControlesPantalla*' > /dev/null
+    for picture in "$gallery"/controls_*.png; do
+        squeeze "$picture"
+        echo "docs/gallery/$(basename "$picture")"
+    done
+fi
 
 # Four cars of different styles close up on the market's turntable: a hatch, a roadster and a
 # muscle car (the market's 2nd, 5th and 7th) and a supercar (the last, one step back from the
