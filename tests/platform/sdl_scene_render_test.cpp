@@ -7,10 +7,8 @@
 #include <stdexcept>
 #include <string>
 #include <tuple>
-#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "platform/backend/sdl/scene_renderer.h"
 #include "platform/backend/sdl/screenshot.h"
@@ -281,104 +279,6 @@ TEST_P(SceneRender, SunShadowMapFallsOnTheGroundOnlyOnHigh) {
         } else {
             EXPECT_NEAR(shade.r, open.r, 3);
         }
-    }
-}
-
-// A wide ground of many triangles is culled square by square; a camera sees the same picture as
-// when the ground comes as strips too small to be cut, whether it looks along the ground, straight
-// down on part of it, or across its edge, with the sun's shadow map on and off.
-TEST_P(SceneRender, LargeMeshCulledInPartsLooksAsItsStripsDrawnApart) {
-    constexpr int quads = 72;  // a side: 10368 triangles over 360 m
-    constexpr float step = 5.0f;
-    const auto strip = [&](int row, int rows) {
-        Mesh m;
-        for (int z = row; z < row + rows; ++z) {
-            for (int x = 0; x < quads; ++x) {
-                const glm::vec3 corner{(x - quads / 2) * step, 0.0f, (z - quads / 2) * step};
-                // A gentle swell and a uv across each quad give every square its own pixels.
-                const auto at = [&](float dx, float dz) {
-                    const glm::vec3 p = corner + glm::vec3(dx, 0.0f, dz);
-                    return glm::vec3(p.x, 0.6f * std::sin(p.x * 0.05f) * std::cos(p.z * 0.07f), p.z);
-                };
-                const auto a = m.add_vertex(at(0, 0), {0, 1, 0}, {0, 0});
-                const auto b = m.add_vertex(at(0, step), {0, 1, 0}, {0, 1});
-                const auto c = m.add_vertex(at(step, step), {0, 1, 0}, {1, 1});
-                const auto d = m.add_vertex(at(step, 0), {0, 1, 0}, {1, 0});
-                m.add_triangle(a, b, c);
-                m.add_triangle(a, c, d);
-            }
-        }
-        return std::make_shared<const Mesh>(std::move(m));
-    };
-    const auto whole = strip(0, quads);
-    ASSERT_GE(whole->triangle_count(), 4096u);
-    std::vector<std::shared_ptr<const Mesh>> strips;
-    for (int row = 0; row < quads; row += 4) {
-        strips.push_back(strip(row, 4));
-        ASSERT_LT(strips.back()->triangle_count(), 1024u);
-    }
-    Material ground;
-    ground.texture = "Texturas/Cuadros";
-    ground.uv_scale = 1.0f;
-    ground.specular = 0.0f;
-    auto box = std::make_shared<const Mesh>(make_box({2, 2, 2}));
-    Material grey;
-    grey.colour = {0.6f, 0.6f, 0.6f, 1};
-
-    struct Case {
-        const char* name;
-        glm::vec3 position;
-        glm::quat rotation;
-        GraphicsQuality quality;
-    };
-    const glm::vec3 up{0, 1, 0};
-    const Case cases[] = {
-        {"along the ground",
-         {0, 3, -150},
-         glm::quatLookAtLH(glm::normalize(glm::vec3(0.2f, -0.05f, 1)), up),
-         GraphicsQuality::high},
-        {"straight down",
-         {40, 30, 20},
-         glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)),
-         GraphicsQuality::high},
-        {"across its edge",
-         {170, 8, 170},
-         glm::quatLookAtLH(glm::normalize(glm::vec3(1, -0.45f, 0.4f)), up),
-         GraphicsQuality::low},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        renderer->set_quality(c.quality);
-        RenderFrame frame;
-        CameraView camera;
-        camera.position = c.position;
-        camera.rotation = c.rotation;
-        frame.cameras.push_back(camera);
-        frame.atmosphere.sky = true;
-        frame.sun.direction = glm::normalize(glm::vec3(0.5f, -1, 0.3f));
-        frame.items.push_back(
-            {box, 0, glm::translate(glm::mat4(1), c.position + c.rotation * glm::vec3(0, 0, 12)), &grey});
-        frame.items.push_back({whole, 0, glm::mat4(1), &ground});
-        // A renderer's very first frame has no shadow map to read yet.
-        draw(frame);
-        const Picture one = draw(frame);
-        frame.items.pop_back();
-        const Picture without = draw(frame);
-        for (const auto& s : strips) {
-            frame.items.push_back({s, 0, glm::mat4(1), &ground});
-        }
-        const Picture apart = draw(frame);
-        const auto differing = [](const Picture& a, const Picture& b) {
-            std::size_t n = 0;
-            for (std::size_t i = 0; i < a.rgba.size(); i += 4) {
-                n += std::equal(a.rgba.begin() + i, a.rgba.begin() + i + 4, b.rgba.begin() + i) ? 0 : 1;
-            }
-            return n;
-        };
-        ASSERT_EQ(one.rgba.size(), apart.rgba.size());
-        EXPECT_EQ(differing(one, apart), 0u);
-        // The ground covers much of the view.
-        EXPECT_GT(differing(one, without), static_cast<std::size_t>(width * height / 10));
     }
 }
 

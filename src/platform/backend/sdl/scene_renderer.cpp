@@ -5,8 +5,6 @@
 #include <cassert>
 #include <chrono>
 #include <cmath>
-#include <cstdint>
-#include <limits>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -48,15 +46,6 @@ glm::vec3 to_linear(glm::vec3 srgb) {
 glm::vec4 to_linear(glm::vec4 srgb) {
     return {to_linear(glm::vec3(srgb)), srgb.a};
 }
-
-// A mesh of this many triangles or more is cut into squares of the ground, each culled on its
-// own: a circuit's road, verges and ground go all round it, and a camera (the minimap's and the
-// sun's above all) sees a short stretch, while every vertex drawn costs the software
-// rasteriser's vertex stage on the game's thread. The squares are at least chunk_min_metres on a
-// side and at most chunk_grid of them span the mesh, so that a wide ground takes few calls.
-constexpr std::size_t chunk_min_triangles = 2048;
-constexpr float chunk_min_metres = 32.0f;
-constexpr int chunk_grid = 16;
 
 // The six planes of a view volume, as (normal, distance) with the normal pointing inside.
 using Planes = std::array<glm::vec4, 6>;
@@ -116,59 +105,6 @@ std::vector<std::uint8_t> hill_heights(float seed) {
 
 float largest_scale(const glm::mat4& m) {
     return std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
-}
-
-// Bounding sphere of a box.
-void sphere_of(const Bounds& b, glm::vec3& centre, float& radius) {
-    centre = (b.min + b.max) * 0.5f;
-    radius = glm::length(b.max - b.min) * 0.5f;
-}
-
-// `mesh`'s triangles by the square of the ground their centre lies over, each with only the
-// vertices it uses. Within a square the triangles keep their order; across squares it changes, which
-// only shows where two triangles of the mesh meet a pixel at exactly the same depth.
-std::vector<Mesh> cut_into_squares(const Mesh& mesh) {
-    const Bounds b = mesh.bounds();
-    const float side = std::max(
-        chunk_min_metres, std::max(b.max.x - b.min.x, b.max.z - b.min.z) / static_cast<float>(chunk_grid));
-    const auto cell = [&](float v, float low) {
-        return std::clamp(static_cast<int>(std::floor((v - low) / side)), 0, chunk_grid);
-    };
-    std::vector<std::vector<std::uint32_t>> squares((chunk_grid + 1) * (chunk_grid + 1));
-    for (std::size_t t = 0; t < mesh.triangle_count(); ++t) {
-        const glm::vec3 centre =
-            (mesh.positions[mesh.indices[t * 3]] + mesh.positions[mesh.indices[t * 3 + 1]] +
-             mesh.positions[mesh.indices[t * 3 + 2]]) /
-            3.0f;
-        squares[static_cast<std::size_t>(cell(centre.z, b.min.z) * (chunk_grid + 1) +
-                                         cell(centre.x, b.min.x))]
-            .push_back(static_cast<std::uint32_t>(t));
-    }
-    constexpr std::uint32_t unmapped = std::numeric_limits<std::uint32_t>::max();
-    std::vector<std::uint32_t> remap(mesh.vertex_count(), unmapped);
-    std::vector<Mesh> out;
-    for (const std::vector<std::uint32_t>& triangles : squares) {
-        if (triangles.empty()) {
-            continue;
-        }
-        Mesh& part = out.emplace_back();
-        part.indices.reserve(triangles.size() * 3);
-        for (const std::uint32_t t : triangles) {
-            for (std::size_t k = 0; k < 3; ++k) {
-                const std::uint32_t v = mesh.indices[t * 3 + k];
-                if (remap[v] == unmapped) {
-                    remap[v] = part.add_vertex(mesh.positions[v], mesh.normals[v], mesh.uvs[v]);
-                }
-                part.indices.push_back(remap[v]);
-            }
-        }
-        for (const std::uint32_t t : triangles) {
-            for (std::size_t k = 0; k < 3; ++k) {
-                remap[mesh.indices[t * 3 + k]] = unmapped;
-            }
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -268,31 +204,19 @@ const SceneRenderer::CachedMesh& SceneRenderer::gpu_mesh(const DrawItem& item) {
     auto& entry = meshes_[item.mesh.get()];
     // The same address may come back for a new mesh after the old one died; the weak
     // pointer tells the two apart.
-    const bool fresh =
-        (!entry.gpu && entry.chunks.empty()) || entry.source.expired() || entry.source.lock() != item.mesh;
-    if (!fresh && entry.revision == item.mesh_revision) {
-        return entry;
+    const bool fresh = !entry.gpu || entry.source.expired() || entry.source.lock() != item.mesh;
+    if (fresh) {
+        entry.source = item.mesh;
+        entry.gpu = std::make_unique<GlMesh>(*item.mesh, instance_buffer_);
+    } else if (entry.revision != item.mesh_revision) {
+        entry.gpu->update(*item.mesh);
     }
-    const Mesh& mesh = *item.mesh;
-    entry.source = item.mesh;
-    entry.revision = item.mesh_revision;
-    if (mesh.triangle_count() >= chunk_min_triangles) {
-        entry.gpu.reset();
-        entry.chunks.clear();
-        for (const Mesh& run : cut_into_squares(mesh)) {
-            MeshChunk& chunk = entry.chunks.emplace_back();
-            chunk.gpu = std::make_unique<GlMesh>(run, instance_buffer_);
-            sphere_of(run.bounds(), chunk.centre, chunk.radius);
-        }
-    } else {
-        entry.chunks.clear();
-        if (entry.gpu && !fresh) {
-            entry.gpu->update(mesh);
-        } else {
-            entry.gpu = std::make_unique<GlMesh>(mesh, instance_buffer_);
-        }
+    if (fresh || entry.revision != item.mesh_revision) {
+        entry.revision = item.mesh_revision;
+        const Bounds b = item.mesh->bounds();
+        entry.centre = (b.min + b.max) * 0.5f;
+        entry.radius = glm::length(b.max - b.min) * 0.5f;
     }
-    sphere_of(mesh.bounds(), entry.centre, entry.radius);
     return entry;
 }
 
@@ -416,30 +340,7 @@ void SceneRenderer::draw(const RenderFrame& frame, int screen_width, int screen_
     }
 }
 
-void SceneRenderer::draw_mesh(const CachedMesh& mesh, std::size_t first, std::size_t count,
-                              const Planes* planes) {
-    if (mesh.gpu) {
-        mesh.gpu->draw(static_cast<GLsizei>(count), static_cast<GLintptr>(first * sizeof(glm::mat4)));
-        ++draw_calls_;
-        return;
-    }
-    for (std::size_t i = first; i < first + count; ++i) {
-        const glm::mat4& model = instances_[i];
-        const float scale = largest_scale(model);
-        for (const MeshChunk& chunk : mesh.chunks) {
-            if (planes != nullptr &&
-                !sphere_visible(*planes, glm::vec3(model * glm::vec4(chunk.centre, 1.0f)),
-                                chunk.radius * scale)) {
-                continue;
-            }
-            chunk.gpu->draw(1, static_cast<GLintptr>(i * sizeof(glm::mat4)));
-            ++draw_calls_;
-        }
-    }
-}
-
-void SceneRenderer::draw_instances(const DrawItem& item, std::size_t first, std::size_t count,
-                                   const Planes* planes) {
+void SceneRenderer::draw_instances(const DrawItem& item, std::size_t first, std::size_t count) {
     assert(item.material != nullptr && "a draw item needs a material");
     const Material& m = *item.material;
     unsigned variant = m.kind == MaterialKind::emissive ? 1u : (m.kind == MaterialKind::mark ? 3u : 0u);
@@ -466,7 +367,8 @@ void SceneRenderer::draw_instances(const DrawItem& item, std::size_t first, std:
     if (!m.texture.empty()) {
         texture(m.texture).bind(0);
     }
-    draw_mesh(gpu_mesh(item), first, count, planes);
+    gpu_mesh(item).gpu->draw(static_cast<GLsizei>(count), static_cast<GLintptr>(first * sizeof(glm::mat4)));
+    ++draw_calls_;
 }
 
 void SceneRenderer::draw_shadow_map(const RenderFrame& frame, const CameraView& focus) {
@@ -543,7 +445,8 @@ void SceneRenderer::draw_shadow_map(const RenderFrame& frame, const CameraView& 
     glPolygonOffset(1.5f, 2.0f);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     for (const auto& [item, first, count] : draws) {
-        draw_mesh(gpu_mesh(*item), first, count, &planes);
+        gpu_mesh(*item).gpu->draw(static_cast<GLsizei>(count), static_cast<GLintptr>(first * sizeof(glm::mat4)));
+        ++draw_calls_;
     }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -714,7 +617,7 @@ void SceneRenderer::draw_camera(const RenderFrame& frame, const CameraView& came
         clock.mark("world cpu");
     }
     for (std::size_t i = 0; i < batches.size(); ++i) {
-        draw_instances(*batches[i].first, batch_first[i], batches[i].models.size(), &planes);
+        draw_instances(*batches[i].first, batch_first[i], batches[i].models.size());
     }
     if (screen) {
         clock.mark("opaque");
@@ -767,7 +670,7 @@ void SceneRenderer::draw_camera(const RenderFrame& frame, const CameraView& came
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
     for (std::size_t i = 0; i < marks.size(); ++i) {
-        draw_instances(*marks[i], marks_first + i, 1, &planes);
+        draw_instances(*marks[i], marks_first + i, 1);
     }
     for (std::size_t i = 0; i < glass.size(); ++i) {
         const DrawItem& item = *glass[i].second;
@@ -776,7 +679,7 @@ void SceneRenderer::draw_camera(const RenderFrame& frame, const CameraView& came
         } else {
             glEnable(GL_CULL_FACE);
         }
-        draw_instances(item, glass_first + i, 1, &planes);
+        draw_instances(item, glass_first + i, 1);
     }
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);

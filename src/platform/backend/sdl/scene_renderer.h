@@ -6,7 +6,6 @@
 // setting the screen's cameras draw into a texture that an edge-smoothing pass puts on the screen
 // (multisampling costs a software rasteriser several times more); on the low setting a race's world
 // is drawn smaller and stretched over the screen.
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -57,28 +56,15 @@ class SceneRenderer {
     GraphicsQuality quality() const { return current_; }
 
   private:
-    // The triangles of a large mesh over one square of the ground, uploaded on their own so that a
-    // camera can leave them out.
-    struct MeshChunk {
-        std::unique_ptr<GlMesh> gpu;
-        glm::vec3 centre{0.0f};
-        float radius = 0.0f;
-    };
     struct CachedMesh {
         std::weak_ptr<const Mesh> source;
         std::uint64_t revision = 0;
-        // The whole mesh, or (a large one) its squares of the ground.
         std::unique_ptr<GlMesh> gpu;
-        std::vector<MeshChunk> chunks;
         // Bounding sphere in the mesh's own space, for drawing order.
         glm::vec3 centre{0.0f};
         float radius = 0.0f;
     };
-    using Planes = std::array<glm::vec4, 6>;
     const CachedMesh& gpu_mesh(const DrawItem& item);
-    // Draws `count` instances from `first` on in this camera's instance list; of a mesh cut into
-    // squares only the squares inside `planes` (all of them without planes), instance by instance.
-    void draw_mesh(const CachedMesh& mesh, std::size_t first, std::size_t count, const Planes* planes);
     // Distance from the camera to the far side of the item's bounding sphere.
     float far_distance(const DrawItem& item, glm::vec3 camera);
     void draw_camera(const RenderFrame& frame, const CameraView& camera, int width, int height, int x, int y,
@@ -87,7 +73,7 @@ class SceneRenderer {
     void measure(double world_milliseconds);
     // Draws the item's mesh with its material once for each of `count` model matrices from
     // `first` on in this camera's instance list.
-    void draw_instances(const DrawItem& item, std::size_t first, std::size_t count, const Planes* planes);
+    void draw_instances(const DrawItem& item, std::size_t first, std::size_t count);
     void sweep_meshes();
     // The surface program for a variant (see scene_shaders.h), compiled on first use, in use and
     // set up for the current camera.
