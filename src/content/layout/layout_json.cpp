@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "content/layout/hex_digit.h"
+
 namespace content::layout {
 
 namespace {
@@ -14,19 +16,6 @@ using nlohmann::json;
 
 // Deeper trees go to nlohmann's parser, which keeps its own stack instead of recursing.
 constexpr int kMaxDepth = 200;
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
@@ -201,7 +190,7 @@ class Reader {
         }
         long v = 0;
         for (int i = 0; i < 4; ++i) {
-            const int d = hex_value(at_[i]);
+            const int d = hex_digit(at_[i]);
             if (d < 0) {
                 return -1;
             }

@@ -5,22 +5,11 @@
 #include <string>
 #include <utility>
 
+#include "content/layout/hex_digit.h"
+
 namespace content::layout {
 
 namespace {
-
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 glm::vec2 read_pair(const nlohmann::json& value, const char* what) {
     if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) {
