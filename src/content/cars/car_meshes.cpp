@@ -55,15 +55,7 @@ platform::Mesh tyre_rubber(float radius, float rim_radius, float width, int segm
             const auto b = a + 1;
             const auto c = a + static_cast<std::uint32_t>(n);
             const auto d = c + 1;
-            // Orient each quad by its vertices' normals.
-            const glm::vec3 face = glm::cross(m.positions[c] - m.positions[a], m.positions[b] - m.positions[a]);
-            if (glm::dot(face, m.normals[a] + m.normals[d]) > 0.0f) {
-                m.add_triangle(a, c, b);
-                m.add_triangle(b, c, d);
-            } else {
-                m.add_triangle(a, b, c);
-                m.add_triangle(b, d, c);
-            }
+            m.add_quad_facing_normals(a, b, c, d);
         }
     }
     return m;

@@ -76,15 +76,7 @@ platform::Mesh grid_surface(int nu, int nv, const std::function<glm::vec3(float,
             const auto b = a + 1;
             const auto c = a + row;
             const auto d = c + 1;
-            const glm::vec3 face =
-                glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
-            if (glm::dot(face, m.normals[a] + m.normals[d]) > 0.0f) {
-                m.add_triangle(a, b, c);
-                m.add_triangle(b, d, c);
-            } else {
-                m.add_triangle(a, c, b);
-                m.add_triangle(b, c, d);
-            }
+            m.add_quad_facing_normals(a, b, c, d);
         }
     }
     return m;

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "content/layout/hex_digit.h"
+#include "platform/text/hex_digit.h"
 
 namespace content::layout {
 
@@ -190,7 +190,7 @@ class Reader {
         }
         long v = 0;
         for (int i = 0; i < 4; ++i) {
-            const int d = hex_digit(at_[i]);
+            const int d = platform::hex_digit(at_[i]);
             if (d < 0) {
                 return -1;
             }

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "content/layout/hex_digit.h"
+#include "platform/text/hex_digit.h"
 
 namespace content::layout {
 
@@ -72,8 +72,8 @@ glm::vec4 read_colour(const nlohmann::json& value) {
                 glm::vec4 c{1.0f};
                 bool ok = true;
                 for (std::size_t i = 1; i < text.size(); i += 2) {
-                    const int hi = hex_digit(text[i]);
-                    const int lo = hex_digit(text[i + 1]);
+                    const int hi = platform::hex_digit(text[i]);
+                    const int lo = platform::hex_digit(text[i + 1]);
                     ok = ok && hi >= 0 && lo >= 0;
                     c[static_cast<int>(i / 2)] = static_cast<float>(hi * 16 + lo) / 255.0f;
                 }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/cars/car_models.h"
+#include "platform/text/hex_digit.h"
 
 namespace content {
 namespace {
@@ -36,14 +37,8 @@ void optional_colour(const nlohmann::json& doc, const std::string& origin, const
 
 glm::vec4 parse_hex_colour(std::string_view text) {
     auto digit = [&](char c) -> int {
-        if (c >= '0' && c <= '9') {
-            return c - '0';
-        }
-        if (c >= 'a' && c <= 'f') {
-            return c - 'a' + 10;
-        }
-        if (c >= 'A' && c <= 'F') {
-            return c - 'A' + 10;
+        if (const int d = platform::hex_digit(c); d >= 0) {
+            return d;
         }
         throw std::invalid_argument("colour \"" + std::string(text) + "\" has a character that is not hex");
     };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 
 namespace platform {
 
@@ -19,6 +20,17 @@ void Mesh::add_triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
     indices.push_back(a);
     indices.push_back(b);
     indices.push_back(c);
+}
+
+void Mesh::add_quad_facing_normals(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+    const glm::vec3 face = glm::cross(positions[b] - positions[a], positions[c] - positions[a]);
+    if (glm::dot(face, normals[a] + normals[d]) > 0.0f) {
+        add_triangle(a, b, c);
+        add_triangle(b, d, c);
+    } else {
+        add_triangle(a, c, b);
+        add_triangle(b, c, d);
+    }
 }
 
 void Mesh::append(const Mesh& other, glm::vec3 offset) {

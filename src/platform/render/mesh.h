@@ -28,6 +28,9 @@ struct Mesh {
     // Adds a vertex and returns its index.
     std::uint32_t add_vertex(glm::vec3 position, glm::vec3 normal, glm::vec2 uv);
     void add_triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
+    // Adds the quad of a lattice whose rows run a-b and c-d as two triangles, wound to face the
+    // way its corners' normals point.
+    void add_quad_facing_normals(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d);
     // Appends another mesh, with every position shifted by `offset`.
     void append(const Mesh& other, glm::vec3 offset = glm::vec3(0.0f));
 
