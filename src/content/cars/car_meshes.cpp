@@ -108,7 +108,6 @@ CarMeshes make_car_meshes(const CarModel& model) {
     m.tyre = shared(onto_axle(platform::make_cylinder(rim_radius * 1.01f, width * 0.8f, 18, false)));
     m.sidewall = shared(onto_axle(tyre_rubber(r, rim_radius * 0.98f, width, 22)));
     m.chock = shared(platform::make_box({model.track + 0.35f, 0.18f, 0.22f}));
-    m.cockpit = make_cockpit(model, car_layout(model));
     return m;
 }
 

@@ -6,7 +6,6 @@
 #include <glm/vec3.hpp>
 
 #include "content/cars/car_models.h"
-#include "content/cars/cockpit.h"
 #include "platform/render/mesh.h"
 
 namespace content {
@@ -25,7 +24,6 @@ struct CarMeshes {
     std::shared_ptr<const platform::Mesh> tyre;        // the rim's barrel inside the tyre (rim material)
     std::shared_ptr<const platform::Mesh> sidewall;    // the rubber: tread and sidewalls
     std::shared_ptr<const platform::Mesh> chock;
-    CockpitMeshes cockpit;  // seen from the cockpit camera
 };
 
 // Where the parts of a model sit, in car space.

@@ -38,17 +38,24 @@ CarLook first_look(const cls_GeneralDataModel::SlotTable& colours,
 }
 
 // A model's meshes, made when the first car of the model is built and shared by every template
-// of the model after that.
-using LazyMeshes = std::shared_ptr<std::shared_ptr<const CarMeshes>>;
+// of the model after that; its cockpit only when the player drives one (robots have none).
+struct LazyCar {
+    std::shared_ptr<const CarMeshes> meshes;
+    std::shared_ptr<const CockpitMeshes> cockpit;
+};
+using LazyMeshes = std::shared_ptr<LazyCar>;
 
 platform::ObjectTemplate car_template(const CarModel& model, LazyMeshes meshes, CarRole role, CarLook look,
                                       CarFitter fitter) {
     return [model, meshes = std::move(meshes), role, look = std::move(look),
             fitter = std::move(fitter)](platform::SceneObject& root) {
-        if (!*meshes) {
-            *meshes = std::make_shared<const CarMeshes>(make_car_meshes(model));
+        if (!meshes->meshes) {
+            meshes->meshes = std::make_shared<const CarMeshes>(make_car_meshes(model));
         }
-        build_car(root, model, **meshes, role, look);
+        if (role == CarRole::player && !meshes->cockpit) {
+            meshes->cockpit = std::make_shared<const CockpitMeshes>(make_cockpit(model, car_layout(model)));
+        }
+        build_car(root, model, *meshes->meshes, role, look, meshes->cockpit.get());
         if (fitter) {
             fitter(root, model, role);
         }
@@ -64,7 +71,7 @@ void register_car_resources(platform::Resources& resources, const std::vector<Ca
 
     std::set<std::string> drawn;
     for (const CarModel& model : models) {
-        auto meshes = std::make_shared<std::shared_ptr<const CarMeshes>>();
+        auto meshes = std::make_shared<LazyCar>();
         if (model.car_code) {
             const auto cars = cls_LogicaNegocio::mtd_ObtenerCarros(*model.car_code, Cmd::ID);
             if (cars.empty()) {

@@ -1,6 +1,7 @@
 #include "content/cars/car_template.h"
 
 #include <array>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -90,7 +91,7 @@ void sound(SceneObject& root, const char* name, const char* clip, bool loop) {
 }
 
 void drivable_parts(SceneObject& root, const CarModel& model, const CarLayout& l, const CarMeshes& meshes,
-                    CarRole role, const CarLook& look) {
+                    CarRole role, const CarLook& look, const CockpitMeshes* cockpit_meshes) {
     // Same order as the layout's wheels and the vehicle's WheelPosition.
     static constexpr std::array<std::pair<const char*, platform::WheelPosition>, 4> kSuspensions = {{
         {"suspensionFL", platform::WheelPosition::front_left},
@@ -139,7 +140,11 @@ void drivable_parts(SceneObject& root, const CarModel& model, const CarLayout& l
     SceneObject& front = root.create_child("Camara_Front");
     front.set_local_position(seat.eye);
     front.add<platform::Camera>().near_plane = 0.08f;
-    const CockpitMeshes& cockpit = meshes.cockpit;
+    if (cockpit_meshes == nullptr) {
+        throw std::invalid_argument("the player's car of model \"" + model.model +
+                                    "\" was built without its cockpit");
+    }
+    const CockpitMeshes& cockpit = *cockpit_meshes;
     SceneObject& dash = inside(root, "Tablero", seat.eye, cockpit.dash, kDashboardMaterial);
     inside(dash, "Borde", glm::vec3(0.0f), cockpit.dash_edge, kCockpitEdgeMaterial);
     SceneObject& binnacle =
@@ -167,7 +172,7 @@ void drivable_parts(SceneObject& root, const CarModel& model, const CarLayout& l
 }  // namespace
 
 void build_car(SceneObject& root, const CarModel& model, const CarMeshes& meshes, CarRole role,
-               const CarLook& look) {
+               const CarLook& look, const CockpitMeshes* cockpit) {
     const CarLayout l = car_layout(model);
     SceneObject& body = part(root, "body", glm::vec3(0.0f), meshes.body, look.paint);
     body_parts(root, body, model, l, meshes, look, role != CarRole::showroom);
@@ -178,7 +183,7 @@ void build_car(SceneObject& root, const CarModel& model, const CarMeshes& meshes
         }
         return;
     }
-    drivable_parts(root, model, l, meshes, role, look);
+    drivable_parts(root, model, l, meshes, role, look, cockpit);
 }
 
 }  // namespace content

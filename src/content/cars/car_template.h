@@ -16,6 +16,7 @@
 
 #include "content/cars/car_meshes.h"
 #include "content/cars/car_models.h"
+#include "content/cars/cockpit.h"
 
 namespace platform {
 class SceneObject;
@@ -41,7 +42,8 @@ inline constexpr const char* kBoostClip = "Sonidos/Carros/Turbo";
 
 using CarFitter = std::function<void(platform::SceneObject& root, const CarModel& model, CarRole role)>;
 
+// `cockpit` is the player's view from inside; robots and showroom cars have none (nullptr).
 void build_car(platform::SceneObject& root, const CarModel& model, const CarMeshes& meshes, CarRole role,
-               const CarLook& look);
+               const CarLook& look, const CockpitMeshes* cockpit);
 
 }  // namespace content
