@@ -1,3 +1,11 @@
+// The physics world over Bullet. Sections:
+//   1. Conversions between glm and Bullet
+//   2. What the world keeps of each body, trigger and sensor
+//   3. Bullet's callbacks: rays that skip a body, pairs of static bodies, small pools
+//   4. The world's state: bodies, quiet pairs, triggers and impacts
+//   5. Bodies and rays: adding, removing, poses, velocities, forces, ray casts
+//   6. Triggers, sensors and step hooks
+//   7. The step and what it reports
 #include "platform/physics/physics_world.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -25,6 +33,8 @@
 namespace platform {
 namespace {
 
+// ---- 1. Conversions between glm and Bullet ------------------------------------------------------
+
 btVector3 to_bt(glm::vec3 v) {
     return {v.x, v.y, v.z};
 }
@@ -43,6 +53,8 @@ btTransform to_bt(const Pose& p) {
 Pose to_pose(const btTransform& t) {
     return {to_glm(t.getOrigin()), to_glm(t.getRotation())};
 }
+
+// ---- 2. What the world keeps of each body, trigger and sensor -----------------------------------
 
 struct BodySlot {
     std::uint32_t generation = 1;
@@ -98,6 +110,8 @@ struct SensorSlot {
     SensorDesc desc;
 };
 
+// ---- 3. Bullet's callbacks: rays that skip a body, pairs of static bodies, small pools ----------
+
 // Skips one body, so a wheel ray does not hit its own chassis, and with `skip_grid` the static
 // meshes whose triangles the ground grid answers for.
 struct ClosestRayIgnoring : btCollisionWorld::ClosestRayResultCallback {
@@ -150,6 +164,8 @@ btDefaultCollisionConstructionInfo small_pools() {
 }
 
 }  // namespace
+
+// ---- 4. The world's state: bodies, quiet pairs, triggers and impacts ----------------------------
 
 struct PhysicsWorld::Impl {
     // Hands the world's pairs to Bullet, except those of a lone box and a static mesh that
@@ -488,6 +504,8 @@ struct PhysicsWorld::Impl {
     }
 };
 
+// ---- 5. Bodies and rays: adding, removing, poses, velocities, forces, ray casts -----------------
+
 PhysicsWorld::PhysicsWorld() : PhysicsWorld(Settings{}) {}
 PhysicsWorld::PhysicsWorld(const Settings& settings) : impl_(std::make_unique<Impl>(settings)) {
     assert(settings.substeps >= 1 && "PhysicsWorld: at least one substep per step");
@@ -816,6 +834,8 @@ std::optional<RayHit> PhysicsWorld::raycast(glm::vec3 from, glm::vec3 to, std::u
     return hit;
 }
 
+// ---- 6. Triggers, sensors and step hooks --------------------------------------------------------
+
 TriggerId PhysicsWorld::add_trigger(const TriggerDesc& desc) {
     auto& list = impl_->triggers;
     const auto index = static_cast<std::uint32_t>(list.size());
@@ -893,6 +913,8 @@ int PhysicsWorld::add_after_step_hook(SubstepHook hook) {
 void PhysicsWorld::remove_after_step_hook(int handle) {
     std::erase_if(impl_->after_step_hooks, [handle](const auto& h) { return h.first == handle; });
 }
+
+// ---- 7. The step and what it reports ------------------------------------------------------------
 
 void PhysicsWorld::step(float dt) {
     assert(dt >= 0.0f && "PhysicsWorld::step: negative step");

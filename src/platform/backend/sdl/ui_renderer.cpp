@@ -1,3 +1,10 @@
+// Draws the UI's draw list in as few batches as the order allows. Sections:
+//   1. Shaders
+//   2. Limits and small helpers: colours, UTF-8
+//   3. Set-up and batches: which quads share a draw
+//   4. The atlas of glyphs and small pictures
+//   5. Texts and images
+//   6. A frame's drawing
 #include "platform/backend/sdl/ui_renderer.h"
 
 #include <algorithm>
@@ -6,6 +13,8 @@
 namespace platform::sdl {
 
 namespace {
+
+// ---- 1. Shaders ---------------------------------------------------------------------------------
 
 // Positions arrive in window pixels (top-left origin); the shader maps them to clip space.
 // What is the same over a quad is flat, so that the software rasteriser interpolates only the
@@ -112,6 +121,8 @@ void main() {
 }
 )";
 
+// ---- 2. Limits and small helpers: colours, UTF-8 ------------------------------------------------
+
 // Texts not shown in the last frame give their layout back at once: a HUD's clock and speed
 // change every frame, and keeping their old layouts costs memory for nothing.
 constexpr std::uint64_t text_keep_frames = 1;
@@ -172,6 +183,8 @@ bool is_digit(char32_t c) {
 }
 
 }  // namespace
+
+// ---- 3. Set-up and batches: which quads share a draw --------------------------------------------
 
 UiRenderer::UiRenderer(GlFlavour flavour, SceneRenderer& scene, TextRasteriser& text, PictureSource pictures)
     : scene_(scene),
@@ -452,6 +465,8 @@ glm::vec4 UiRenderer::clip_of(const CanvasRect& clip, const CanvasScale& scale) 
     return {a.x, a.y, b.x, b.y};
 }
 
+// ---- 4. The atlas of glyphs and small pictures --------------------------------------------------
+
 void UiRenderer::reset_atlas() {
     flush();
     atlas_.clear();
@@ -500,6 +515,8 @@ const UiRenderer::AtlasGlyph& UiRenderer::glyph(char32_t code, int pixel_size, b
     }
     return glyphs_.emplace(key, entry).first->second;
 }
+
+// ---- 5. Texts and images ------------------------------------------------------------------------
 
 UiRenderer::TextLayout& UiRenderer::layout(const TextKey& key) {
     auto it = layouts_.find(key);
@@ -773,6 +790,8 @@ void UiRenderer::draw_image(const UiImage& image, const CanvasScale& scale) {
     q.uv = {0.0f, 0.0f, fill, 1.0f};
     push_shape(q, scene_.texture(image.picture).id());
 }
+
+// ---- 6. A frame's drawing -----------------------------------------------------------------------
 
 void UiRenderer::draw(const UiDrawList& list, int window_width, int window_height, GLuint framebuffer) {
     ++frame_;
