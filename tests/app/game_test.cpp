@@ -18,17 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class GameTest : public ::testing::Test {
+class GameTest : public test_app::HeadlessGameTest {
   protected:
-    void SetUp() override {
-        dir_ = test_app::fresh_data_dir("circuito-game-");
-        game_ = test_app::headless_game(dir_);
-    }
-    void TearDown() override {
-        game_.reset();
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
+    GameTest() : HeadlessGameTest("circuito-game-") {}
 
     platform::Engine& engine() { return game_->engine(); }
 
@@ -43,9 +35,6 @@ class GameTest : public ::testing::Test {
         game_->run_frames([](int) { return content::race_started(); }, 30 * 30);
         ASSERT_TRUE(content::race_started());
     }
-
-    fs::path dir_;
-    std::unique_ptr<circuito_app::Game> game_;
 };
 
 TEST_F(GameTest, EverySceneOfTheGameLoadsByName) {

@@ -15,16 +15,12 @@ namespace {
 namespace fs = std::filesystem;
 using Cmd = cls_LogicaNegocio::enum_CmdBusqueda;
 
-class GarageFlow : public ::testing::Test {
+class GarageFlow : public test_app::HeadlessGameTest {
   protected:
+    GarageFlow() : HeadlessGameTest("circuito-garage-flow-") {}
     void SetUp() override {
-        dir_ = test_app::fresh_data_dir("circuito-garage-flow-");
-        game_ = test_app::headless_game(dir_);
+        HeadlessGameTest::SetUp();
         game_->start_up();
-    }
-    void TearDown() override {
-        game_.reset();
-        fs::remove_all(dir_);
     }
     static void make_current(const std::string& event) {
         cls_ControlGeneral::g_objEventoActual = cls_LogicaNegocio::mtd_Obtener_Eventos(event, Cmd::ID).at(0);
@@ -47,9 +43,6 @@ class GarageFlow : public ::testing::Test {
         cls_LogicaNegocio::mtd_UsuarioActual().prd_bolivares = amount;
         cls_LogicaNegocio::mtd_Actualizar_InfoUsuario();
     }
-
-    fs::path dir_;
-    std::unique_ptr<circuito_app::Game> game_;
 };
 
 TEST_F(GarageFlow, LentCarRefusalsThenAnOwnCarFromMarketToWorkshopPaintAndSaleSurvivingARestart) {

@@ -15,21 +15,17 @@ namespace {
 namespace fs = std::filesystem;
 using Cmd = cls_LogicaNegocio::enum_CmdBusqueda;
 
-class GarageLayout : public ::testing::Test {
+class GarageLayout : public test_app::HeadlessGameTest {
   protected:
+    GarageLayout() : HeadlessGameTest("circuito-garage-layout-") {}
     void SetUp() override {
-        dir_ = test_app::fresh_data_dir("circuito-garage-layout-");
-        game_ = test_app::headless_game(dir_);
+        HeadlessGameTest::SetUp();
         game_->start_up();
         cls_ControlGeneral::g_objEventoActual =
             cls_LogicaNegocio::mtd_Obtener_Eventos("E-D1_002", Cmd::ID).at(0);
         cls_ControlGeneral::g_str_CodEventoActual = "E-D1_002";
         cls_ControlGeneral::prd_TipoJuegoSeleccionado =
             cls_ControlGeneral::enum_TipoJuegoSeleccionado::EVENTOS;
-    }
-    void TearDown() override {
-        game_.reset();
-        fs::remove_all(dir_);
     }
     void open(const std::string& scene) {
         std::istringstream in("load " + scene + "\nframes 3\n");
@@ -44,9 +40,6 @@ class GarageLayout : public ::testing::Test {
     static bool apart(const platform::UiRect& a, const platform::UiRect& b) {
         return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
     }
-
-    fs::path dir_;
-    std::unique_ptr<circuito_app::Game> game_;
 };
 
 TEST_F(GarageLayout, MoneyStartsBesideItsCoinAndEndsBeforeTheStar) {

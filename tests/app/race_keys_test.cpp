@@ -51,20 +51,9 @@ struct Step {
     std::function<void(platform::Engine&)> check;
 };
 
-class RaceKeysTest : public ::testing::Test {
+class RaceKeysTest : public test_app::HeadlessGameTest {
   protected:
-    void SetUp() override {
-        dir_ = test_app::fresh_data_dir("circuito-keys-");
-        game_ = test_app::headless_game(dir_);
-    }
-    void TearDown() override {
-        game_.reset();
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-
-    fs::path dir_;
-    std::unique_ptr<circuito_app::Game> game_;
+    RaceKeysTest() : HeadlessGameTest("circuito-keys-") {}
 };
 
 TEST_F(RaceKeysTest, CameraResetAndPauseKeysActOncePerPress) {

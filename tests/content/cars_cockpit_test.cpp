@@ -10,6 +10,7 @@
 #include "content/cars/cockpit.h"
 #include "content/tracks/reference_cars.h"
 #include "content/tracks/track_scene.h"
+#include "grid_car.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/engine.h"
 #include "platform/vehicle/vehicle_components.h"
@@ -27,13 +28,7 @@ struct CockpitNeedlesTest : ::testing::Test {
         engine.scenes().register_scene("X007", [this](platform::Scene& scene) {
             platform::SceneObject& pista = content::build_track_scene(scene, track);
             const content::ReferenceCar ref = content::catalogue_car("ChevroletCobaltSS-V", "cero", "cero");
-            platform::SceneObject& car = scene.create_object("Vehiculo_User");
-            const platform::Pose grid = track.object("PosicionCarro_Usr").pose;
-            car.set_local_position(grid.position);
-            car.set_local_rotation(grid.rotation);
-            car.add<platform::VehicleRoot>().params = ref.params;
-            car.create_child("engine").add<platform::EngineModel>();
-            car.create_child("transmission").add<platform::GearboxState>();
+            platform::SceneObject& car = test_content::grid_car(scene, track, ref);
             auto& ai = car.add<platform::AiDriverBehaviour>();
             ai.path = track.waypoints;
             ai.target = pista.find_child("TargetFollowAi_0")->handle();

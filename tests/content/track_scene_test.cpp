@@ -7,9 +7,10 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/backend/headless/headless_backend.h"
 #include "content/tracks/reference_cars.h"
 #include "content/tracks/track_scene.h"
+#include "grid_car.h"
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/engine.h"
 #include "platform/physics/physics_components.h"
 #include "platform/vehicle/vehicle_components.h"
@@ -37,13 +38,7 @@ struct CircuitScene : ::testing::Test {
             pista.find_child("1")->add<EnterLog>().log = &first_trigger;
             pista.find_child("Meta")->add<EnterLog>().log = &finish_line;
             const content::ReferenceCar ref = content::catalogue_car("ChevroletCobaltSS-V", "cero", "cero");
-            platform::SceneObject& car = scene.create_object("Vehiculo_User");
-            const platform::Pose grid = track.object("PosicionCarro_Usr").pose;
-            car.set_local_position(grid.position);
-            car.set_local_rotation(grid.rotation);
-            car.add<platform::VehicleRoot>().params = ref.params;
-            car.create_child("engine").add<platform::EngineModel>();
-            car.create_child("transmission").add<platform::GearboxState>();
+            platform::SceneObject& car = test_content::grid_car(scene, track, ref);
             auto& marks =
                 car.create_child("suspensionRL").create_child("wheel").add<platform::TyreMarkComponent>();
             marks.wheel = platform::WheelPosition::rear_left;
