@@ -381,9 +381,8 @@ void CockpitNeedles::on_update() {
 }
 
 void register_cockpit_materials(platform::Resources& resources) {
-    const auto linear = [](glm::vec4 c) { return glm::vec4(glm::vec3(c) * glm::vec3(c), c.a); };
     platform::Material panel;
-    panel.colour = linear(pal::button_top);
+    panel.colour = pal::button_top;
     panel.specular = 0.08f;
     panel.shininess = 6.0f;
     resources.add_material(kCockpitPanelMaterial, panel);
@@ -398,11 +397,11 @@ void register_cockpit_materials(platform::Resources& resources) {
 
     platform::Material edge;
     edge.kind = platform::MaterialKind::emissive;
-    edge.colour = linear(pal::text_dim);
+    edge.colour = pal::text_dim;
     resources.add_material(kCockpitEdgeMaterial, edge);
 
     platform::Material wheel;
-    wheel.colour = linear(pal::button_bottom) * 1.6f;
+    wheel.colour = pal::button_bottom * 1.6f;
     wheel.colour.a = 1.0f;
     wheel.specular = 0.35f;
     wheel.shininess = 24.0f;
@@ -411,7 +410,7 @@ void register_cockpit_materials(platform::Resources& resources) {
 
     platform::Material accent;
     accent.kind = platform::MaterialKind::emissive;
-    accent.colour = linear(pal::accent);
+    accent.colour = pal::accent;
     resources.add_material(kCockpitAccentMaterial, accent);
 }
 
